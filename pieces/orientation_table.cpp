@@ -1,0 +1,106 @@
+// Building and validating the orientation table.
+#include "pieces/orientation_table.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "pieces/catalogue.h"
+#include "pieces/geometry.h"
+#include "pieces/run_state.h"
+
+OrientationTable orientationTable;
+
+namespace {
+
+constexpr int kTurnsPerAxis = 4;
+
+bool sameCube(const CubeOffset& a, const CubeOffset& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// The cubes of one record are distinct, so n equal pairs means the same set of n cubes.
+bool sameCubeSet(const PieceRecord& stored, const PieceRecord& candidate) {
+  const int n = candidate.cube_count;
+  int equal_pairs = 0;
+  for (int k = 0; k < n; ++k) {
+    for (int c = 0; c < n; ++c) {
+      if (sameCube(stored.cubes[k], candidate.cubes[c])) ++equal_pairs;
+    }
+  }
+  return equal_pairs == n;
+}
+
+}  // namespace
+
+void resetOrientationTable() {
+  // All bits set is -1 in every 32-bit field, cube slots and filler slots alike.
+  std::memset(&orientationTable, 0xFF, sizeof orientationTable);
+  for (OrientationRow& row : orientationTable.rows) row.count = 0;
+}
+
+// No capacity test: a rigid piece has at most kMaxOrientations distinct orientations.
+int addOrientationIfNew(const PieceRecord& record) {
+  OrientationRow& row = orientationTable.rows[record.piece_number];
+  for (int o = 0; o < row.count; ++o) {
+    if (sameCubeSet(row.records[o], record)) return 0;
+  }
+  row.records[row.count] = record;
+  ++row.count;
+  return 1;
+}
+
+// The 64 steps (i about axis 2, j about axis 1, k about axis 0) pass through all 24 rotations of
+// the cube; the first step stores the entry unturned, every other one turns it about axis 0 first.
+int buildOrientations(int piece_number) {
+  PieceRecord& entry = pieceCatalogue[piece_number];
+  int stored = 0;
+  for (int i = 0; i < kTurnsPerAxis; ++i) {
+    for (int j = 0; j < kTurnsPerAxis; ++j) {
+      for (int k = 0; k < kTurnsPerAxis; ++k) {
+        entry.orientation_number = stored;
+        if (i == 0 && j == 0 && k == 0) {
+          stored = addOrientationIfNew(entry);
+          if (stored == 0) {
+            std::printf("failed to add initial orientation for piece %d\n", piece_number);
+            stopOnInternalError();
+          }
+        } else {
+          rotatePiece(entry, 0);
+          stored += addOrientationIfNew(entry);
+        }
+      }
+      rotatePiece(entry, 1);
+    }
+    rotatePiece(entry, 2);
+  }
+  return stored;
+}
+
+void runOrientationPhase() {
+  for (int p = 0; p < kPieceCount; ++p) {
+    normalisePiece(pieceCatalogue[p]);
+    const int count = buildOrientations(p);
+    std::printf("Piece %2d has %d unique rotational orientations\n", p, count);
+    std::fprintf(solutionFile, "Piece %2d has %d unique rotational orientations\n", p, count);
+  }
+  std::printf("\n");
+  std::fprintf(solutionFile, "\n");
+}
+
+void validateOrientationTable() {
+  for (int p = 0; p < kPieceCount; ++p) {
+    const OrientationRow& row = orientationTable.rows[p];
+    for (int o = 0; o < row.count; ++o) {
+      const PieceRecord& record = row.records[o];
+      if (record.piece_number != p) {
+        std::printf("bad piece number %d\n", p);
+        stopOnInternalError();
+      }
+      if (record.orientation_number != o) {
+        std::printf("bad orientation_number %d\n", o);
+        stopOnInternalError();
+      }
+      checkPieceBounds(record);
+    }
+  }
+}

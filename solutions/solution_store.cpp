@@ -1,0 +1,72 @@
+// Board rotation and the solution store.
+//
+// Each turned state is compared cell by cell with every stored board: with a handful of solutions
+// that is cheaper and simpler than computing a canonical form.
+#include "solutions/solution_store.h"
+
+#include "pieces/run_state.h"
+
+SolutionStore solutionStore;
+
+namespace {
+
+constexpr int kTurnsPerAxis = 4;
+
+// Where the value at interior cell (x, y, z) goes; measured from the centre cell these are the same
+// quarter turns that rotatePiece applies to a piece's offsets.
+int turnedCellIndex(int axis, int x, int y, int z) {
+  switch (axis) {
+    case 0: return cellIndex(x, z, 4 - y);
+    case 1: return cellIndex(4 - z, y, x);
+    default: return cellIndex(y, 4 - x, z);
+  }
+}
+
+bool matchesStoredBoard(int stored_count) {
+  for (int s = 0; s < stored_count; ++s) {
+    if (board == solutionStore[s]) return true;
+  }
+  return false;
+}
+
+// Walks the 64 states i turns about axis 2, j about axis 1, k about axis 0 (each loop a full
+// circle, so the board ends where it began). They cover all 24 rotations and no mirror image.
+bool matchesAnyRotation(int stored_count) {
+  for (int i = 0; i < kTurnsPerAxis; ++i) {
+    for (int j = 0; j < kTurnsPerAxis; ++j) {
+      for (int k = 0; k < kTurnsPerAxis; ++k) {
+        if (matchesStoredBoard(stored_count)) return true;
+        rotateBoard(0);
+      }
+      rotateBoard(1);
+    }
+    rotateBoard(2);
+  }
+  return false;
+}
+
+}  // namespace
+
+// Reads all from the board and writes all to the scratch copy, so visiting order does not matter.
+void rotateBoard(int axis) {
+  Board turned = board;
+  for (int x = 1; x <= 3; ++x) {
+    for (int y = 1; y <= 3; ++y) {
+      for (int z = 1; z <= 3; ++z)
+        turned[turnedCellIndex(axis, x, y, z)] = board[cellIndex(x, y, z)];
+    }
+  }
+  board = turned;
+}
+
+int registerSolution() {
+  const int n = searchCounters.solutions;
+  const Board found = board;
+  const bool duplicate = matchesAnyRotation(n);
+  board = found;
+  if (duplicate) return 0;
+  if (n >= kMaxSolutions) return kStoreFull;
+  solutionStore[n] = found;
+  searchCounters.solutions = n + 1;
+  return 1;
+}

@@ -1,0 +1,5 @@
+#include "pieces/geometry.h"
+
+#include <gtest/gtest.h>
+
+TEST(Geometry, placeholder) { SUCCEED(); }
