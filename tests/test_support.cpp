@@ -1,0 +1,81 @@
+#include "tests/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "pieces/catalogue.h"
+#include "pieces/orientation_table.h"
+#include "pieces/run_state.h"
+#include "search/board.h"
+#include "search/piece_order.h"
+
+namespace {
+
+// The catalogue as the program starts with it; the orientation phase turns the live one in place.
+const std::array<PieceRecord, kPieceCount> kCatalogueAtStart = [] {
+  std::array<PieceRecord, kPieceCount> copy{};
+  std::memcpy(copy.data(), pieceCatalogue, sizeof pieceCatalogue);
+  return copy;
+}();
+
+}  // namespace
+
+void resetRunState() {
+  std::memcpy(pieceCatalogue, kCatalogueAtStart.data(), sizeof pieceCatalogue);
+  resetTables();
+  searchCounters = kCountersAtStart;
+  initBoard();
+  solutionFile = nullptr;
+}
+
+void prepareSearchTables() {
+  resetRunState();
+  FILE* discard = std::tmpfile();
+  solutionFile = discard;
+  capturedStdout(runOrientationPhase);
+  validateOrientationTable();
+  std::fclose(discard);
+  solutionFile = nullptr;
+}
+
+std::string capturedStdout(const std::function<void()>& fn) {
+  testing::internal::CaptureStdout();
+  fn();
+  std::fflush(stdout);
+  return testing::internal::GetCapturedStdout();
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+ScratchDir::ScratchDir() {
+  static std::atomic<int> serial{0};
+  const std::string name =
+      "korvandel-test-" + std::to_string(std::random_device{}()) + "-" + std::to_string(serial++);
+  path_ = std::filesystem::temp_directory_path() / name;
+  std::filesystem::create_directories(path_);
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+PieceRecord makeRecord(int piece_number, std::initializer_list<CubeOffset> cubes) {
+  PieceRecord record{piece_number, 0, static_cast<int32_t>(cubes.size()), {}};
+  int slot = 0;
+  for (const CubeOffset& c : cubes) record.cubes[slot++] = c;
+  for (; slot < kMaxCubes; ++slot) record.cubes[slot] = {9, 9, 9};
+  return record;
+}

@@ -1,0 +1,38 @@
+// Shared helpers for the unit tests: restoring the run-wide tables between tests, capturing
+// standard output, and scratch files.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "pieces/piece_record.h"
+
+// Puts every run-wide table back to its start-of-run state: catalogue, orientation table, piece
+// order and cursors, counters, board, solution file (null: standard output).
+void resetRunState();
+
+// resetRunState, then the orientation phase with its count lines discarded, as a run does before
+// its search.
+void prepareSearchTables();
+
+// Runs fn and returns everything it wrote to standard output.
+std::string capturedStdout(const std::function<void()>& fn);
+
+std::string readFile(const std::filesystem::path& path);
+
+// A fresh directory under the system's temporary directory, removed with its contents at the end.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A record of the given piece built from a list of cubes; unused slots hold the filler.
+PieceRecord makeRecord(int piece_number, std::initializer_list<CubeOffset> cubes);
