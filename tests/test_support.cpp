@@ -15,6 +15,7 @@
 #include "pieces/run_state.h"
 #include "search/board.h"
 #include "search/piece_order.h"
+#include "solutions/solution_store.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void resetRunState() {
   resetTables();
   searchCounters = kCountersAtStart;
   initBoard();
+  std::memset(solutionStore.data(), 0, sizeof solutionStore);
   solutionFile = nullptr;
 }
 

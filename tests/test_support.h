@@ -9,7 +9,7 @@
 #include "pieces/piece_record.h"
 
 // Puts every run-wide table back to its start-of-run state: catalogue, orientation table, piece
-// order and cursors, counters, board, solution file (null: standard output).
+// order and cursors, counters, board, solution store, solution file (null: standard output).
 void resetRunState();
 
 // resetRunState, then the orientation phase with its count lines discarded, as a run does before

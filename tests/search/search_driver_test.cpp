@@ -1,0 +1,117 @@
+#include "search/search_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "pieces/run_state.h"
+#include "search/board.h"
+#include "search/piece_order.h"
+#include "solutions/solution_store.h"
+#include "tests/test_support.h"
+
+namespace {
+
+const char kFirstSolutionReport[] =
+    "\nFound solution 1!\n"
+    " 5 5 3    5 3 3    1 1 2  \n"
+    " 1 5 3    1 0 0    1 2 2  \n"
+    " 4 4 4    4 0 2    0 0 2  \n"
+    "Permutation: 00 02 01 04 05 03 \n"
+    "Orientation: 02 08 21 15 06 07 \n"
+    "permutations = 233, tiles attempted = 4109, tiles succeeded = 150, solutions = 1, "
+    "duplicates = 0\n\n";
+
+const char kSecondSolutionReport[] =
+    "\nFound solution 2!\n"
+    " 5 1 4    5 5 4    3 3 2  \n"
+    " 5 1 4    3 0 0    3 2 2  \n"
+    " 1 1 4    1 0 2    0 0 2  \n"
+    "Permutation: 00 02 03 01 05 04 \n"
+    "Orientation: 02 08 08 10 03 18 \n"
+    "permutations = 246, tiles attempted = 4303, tiles succeeded = 161, solutions = 2, "
+    "duplicates = 0\n\n";
+
+const char kFileGrids[] =
+    "Solution 1\n"
+    " 5 5 3    5 3 3    1 1 2  \n"
+    " 1 5 3    1 0 0    1 2 2  \n"
+    " 4 4 4    4 0 2    0 0 2  \n"
+    "Solution 2\n"
+    " 5 1 4    5 5 4    3 3 2  \n"
+    " 5 1 4    3 0 0    3 2 2  \n"
+    " 1 1 4    1 0 2    0 0 2  \n";
+
+std::string duplicateNotices(int from, int to) {
+  std::string text;
+  for (int d = from; d <= to; ++d) {
+    text += "Discarded duplicate rotated solution " + std::to_string(d) + "\n";
+  }
+  return text;
+}
+
+std::string fileText(FILE* file) {
+  std::string text;
+  std::rewind(file);
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  return text;
+}
+
+class SearchDriverTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    prepareSearchTables();
+    file_ = std::tmpfile();
+    solutionFile = file_;
+  }
+  void TearDown() override {
+    std::fclose(file_);
+    solutionFile = nullptr;
+  }
+  FILE* file_ = nullptr;
+};
+
+TEST_F(SearchDriverTest, CompleteSearchFindsTwoSolutionsAndFortySixRotations) {
+  int completed = 0;
+  const std::string console = capturedStdout([&] { completed = runSearch(); });
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(console,
+            kFirstSolutionReport + std::string(kSecondSolutionReport) + duplicateNotices(1, 46));
+  EXPECT_EQ(fileText(file_), kFileGrids);
+
+  const SearchCounters& c = searchCounters;
+  EXPECT_EQ(c.permutations, 83334);
+  EXPECT_EQ(c.tiles_attempted, 1335360);
+  EXPECT_EQ(c.tiles_succeeded, 49028);
+  EXPECT_EQ(c.solutions, 2);
+  EXPECT_EQ(c.duplicates, 46);
+}
+
+TEST_F(SearchDriverTest, CompleteSearchLeavesTheBoardAndCursorsAsAtTheStart) {
+  capturedStdout([] { runSearch(); });
+  const Board after = board;
+  initBoard();
+  EXPECT_EQ(after, board);
+  EXPECT_EQ(orientationCursors, kCursorsAtStart);
+}
+
+// Pretends the store already holds all but one entry: the first solution takes the last slot, the
+// second finds no room, and the search stops there with a line that says so.
+TEST_F(SearchDriverTest, StopsWhenANewSolutionFindsTheStoreFull) {
+  searchCounters.solutions = kMaxSolutions - 1;
+  int completed = 1;
+  const std::string console = capturedStdout([&] { completed = runSearch(); });
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(searchCounters.solutions, kMaxSolutions);
+  EXPECT_EQ(searchCounters.duplicates, 0);
+  EXPECT_NE(console.find("\nFound solution 10000!\n"), std::string::npos);
+  const std::string last_line =
+      "Solution store full at 10000 solutions: search stopped, since a "
+      "new solution can no longer be told from a rotation\n";
+  ASSERT_GE(console.size(), last_line.size());
+  EXPECT_EQ(console.substr(console.size() - last_line.size()), last_line);
+  EXPECT_EQ(fileText(file_).find("Solution 10001"), std::string::npos);
+}
+
+}  // namespace
