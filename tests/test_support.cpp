@@ -61,6 +61,10 @@ std::string readFile(const std::filesystem::path& path) {
   return text.str();
 }
 
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
 ScratchDir::ScratchDir() {
   static std::atomic<int> serial{0};
   const std::string name =

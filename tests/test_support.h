@@ -20,6 +20,7 @@ void prepareSearchTables();
 std::string capturedStdout(const std::function<void()>& fn);
 
 std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& text);
 
 // A fresh directory under the system's temporary directory, removed with its contents at the end.
 class ScratchDir {
