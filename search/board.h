@@ -1,17 +1,19 @@
 // The board on which the search assembles the cube, and the four operations that set it up, find
 // the next cell to cover, and place and take off pieces. Placements count the tile counters.
 //
-// A 5x5x5 grid whose 3x3x3 interior is the puzzle space, inside a one-cell wall:
+// A 5x5x5 grid: the 3x3x3 interior is the puzzle space, the outer layer a one-cell wall. One Z
+// layer, X across and Y down (the layers Z = 0 and Z = 4 are wall throughout):
 //
-//     Z=0 and Z=4: all wall         Z=1..3:  W W W W W   <- Y=0
-//                                            W . . . W
-//     flat index = X*25 + Y*5 + Z            W . . . W
-//     (X slowest, Z fastest)                 W . . . W
-//                                            W W W W W   <- Y=4
-//                                            ^X=0    ^X=4
+//            X=0 1 2 3 4
+//       Y=0    W W W W W
+//       Y=1    W . . . W
+//       Y=2    W . . . W
+//       Y=3    W . . . W
+//       Y=4    W W W W W
 //
-// The scan for empty cells runs the other way round: Z first, then Y, with X fastest, matching the
-// (z, y, x) order in which a piece's reference cube is its smallest cube.
+// Cell (X, Y, Z) lives at flat index X*25 + Y*5 + Z: X slowest, Z fastest. The scan for empty
+// cells nests the other way round, Z slowest and X fastest, matching the (z, y, x) order in which
+// a piece's reference cube is its smallest cube.
 #pragma once
 
 #include <array>
@@ -35,7 +37,8 @@ struct CellPos {
 
 extern Board board;
 
-constexpr int cellIndex(int x, int y, int z) { return x * 25 + y * 5 + z; }
+// Flat index of cell (X, Y, Z).
+constexpr int cellIndex(int x, int y, int z) { return (x * kBoardSide + y) * kBoardSide + z; }
 
 // Sets the border to kWall and the 27 interior cells to kEmpty.
 void initBoard();
