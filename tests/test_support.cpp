@@ -65,6 +65,19 @@ void writeFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+std::string textModeBytes(const std::string& text) {
+#ifdef _WIN32
+  std::string bytes;
+  for (const char c : text) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  return bytes;
+#else
+  return text;
+#endif
+}
+
 ScratchDir::ScratchDir() {
   static std::atomic<int> serial{0};
   const std::string name =
@@ -76,6 +89,18 @@ ScratchDir::ScratchDir() {
 ScratchDir::~ScratchDir() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
+}
+
+DeathTestFile::DeathTestFile(const char* suffix) {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  path_ = std::filesystem::absolute(std::string(test->test_suite_name()) + "." + test->name() +
+                                    "." + suffix);
+  std::filesystem::remove(path_);
+}
+
+DeathTestFile::~DeathTestFile() {
+  std::error_code ignored;
+  std::filesystem::remove(path_, ignored);
 }
 
 PieceRecord makeRecord(int piece_number, std::initializer_list<CubeOffset> cubes) {

@@ -99,23 +99,26 @@ TEST(CheckPieceBounds, AcceptsAComponentOfFour) {
 // The check stops the process at once: its message and dump reach standard output, while text
 // still buffered for the solution file is lost.
 TEST(CheckPieceBoundsDeathTest, ReportsTheFirstSlotDumpsTheRecordAndLosesTheFileBuffer) {
-  const ScratchDir dir;
-  const auto console = dir.path() / "console.txt";
-  const auto file = dir.path() / "solutions.txt";
+  const DeathTestFile console("console.txt");
+  const DeathTestFile file("solutions.txt");
   PieceRecord bad = makeRecord(3, {{0, 0, 0}, {0, 5, 0}, {-5, 1, 0}, {1, 0, 1}});
   bad.orientation_number = 7;
   EXPECT_EXIT(
       {
-        std::freopen(console.string().c_str(), "w", stdout);
-        solutionFile = std::fopen(file.string().c_str(), "w");
+        std::freopen(console.path().string().c_str(), "w", stdout);
+        solutionFile = std::fopen(file.path().string().c_str(), "w");
         std::fputs("buffered, never flushed\n", solutionFile);
         checkPieceBounds(bad);
       },
       testing::ExitedWithCode(EXIT_FAILURE), "");
-  EXPECT_EQ(readFile(console),
-            "cube 1 out of bounds\n"
-            "PIECE  3 ORIENT  7 : ( 0, 0, 0) ( 0, 5, 0) (-5, 1, 0) ( 1, 0, 1) \n");
-  EXPECT_EQ(readFile(file), "");
+  EXPECT_EQ(readFile(console.path()),
+            textModeBytes("cube 1 out of bounds\n"
+                          "PIECE  3 ORIENT  7 : ( 0, 0, 0) ( 0, 5, 0) (-5, 1, 0) ( 1, 0, 1) \n"));
+  // std::_Exit leaves flushing to the C library: glibc drops the buffer, while Wine's C runtime
+  // writes it out as the process ends, so the loss is only checked where it is certain.
+#ifndef _WIN32
+  EXPECT_EQ(readFile(file.path()), "");
+#endif
 }
 
 }  // namespace

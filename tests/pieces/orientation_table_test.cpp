@@ -167,31 +167,30 @@ using OrientationTableDeathTest = OrientationTableTest;
 
 TEST_F(OrientationTableDeathTest, ValidationStopsAtAnInjectedFault) {
   for (const CheckCase& c : kCheckCases) {
-    const ScratchDir dir;
-    const auto console = dir.path() / "console.txt";
+    const DeathTestFile console("console.txt");
     EXPECT_EXIT(
         {
-          std::freopen(console.string().c_str(), "w", stdout);
+          std::freopen(console.path().string().c_str(), "w", stdout);
           c.fault();
           validateOrientationTable();
         },
         testing::ExitedWithCode(EXIT_FAILURE), "")
         << c.name;
-    EXPECT_EQ(readFile(console), c.message) << c.name;
+    EXPECT_EQ(readFile(console.path()), textModeBytes(c.message)) << c.name;
   }
 }
 
 TEST_F(OrientationTableDeathTest, BuildingARowThatIsNotEmptyFailsAtTheUnturnedEntry) {
-  const ScratchDir dir;
-  const auto console = dir.path() / "console.txt";
+  const DeathTestFile console("console.txt");
   EXPECT_EXIT(
       {
-        std::freopen(console.string().c_str(), "w", stdout);
+        std::freopen(console.path().string().c_str(), "w", stdout);
         pieceCatalogue[3] = stored(3, 0);
         buildOrientations(3);
       },
       testing::ExitedWithCode(EXIT_FAILURE), "");
-  EXPECT_EQ(readFile(console), "failed to add initial orientation for piece 3\n");
+  EXPECT_EQ(readFile(console.path()),
+            textModeBytes("failed to add initial orientation for piece 3\n"));
 }
 
 }  // namespace

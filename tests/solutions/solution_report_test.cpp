@@ -56,7 +56,8 @@ TEST_F(SolutionReportTest, FileGridHasAHeaderAndIsFlushedAtOnce) {
   FILE* file = std::fopen(path.string().c_str(), "w");
   searchCounters.solutions = 7;
   printSolutionGrid(file, 1);
-  EXPECT_EQ(readFile(path), "Solution 7\n" + std::string(kGrid));  // before any close
+  EXPECT_EQ(readFile(path),
+            textModeBytes("Solution 7\n" + std::string(kGrid)));  // before any close
   std::fclose(file);
 }
 
