@@ -1,5 +1,5 @@
 // Shared helpers for the unit tests: restoring the run-wide tables between tests, capturing
-// standard output, and scratch files.
+// standard output, scratch files, and the line ends of text-mode streams.
 #pragma once
 
 #include <filesystem>
