@@ -1,0 +1,4 @@
+// Entry point of korvandel-pictures.
+#include "pictures/pictures_program.h"
+
+int main(int argc, char** argv) { return runPictures(argc, argv); }

@@ -1,0 +1,16 @@
+// File access of the pictures program: reading the whole solution file, and replacing the page
+// only by a complete new one.
+#pragma once
+
+#include <string>
+
+// Reads the whole file into *text. Returns 1 when it did, 0 with the reason in *problem.
+int readWholeFile(const std::string& path, std::string* text, std::string* problem);
+
+// Writes text to a temporary file in the target's directory and renames it over the target, so
+// the target is either left as it was or holds the complete text. Returns 1 when the target was
+// replaced, 0 with the reason in *problem (the temporary file is then removed).
+int replaceFile(const std::string& path, const std::string& text, std::string* problem);
+
+// Path of the page beside the solution file it is drawn from.
+std::string pagePathBeside(const std::string& solution_path);

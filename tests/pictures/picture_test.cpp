@@ -1,0 +1,176 @@
+// The drawings of the assembled cube, checked through a real SVG renderer: each large view of the
+// page is cut out, rasterised with rsvg-convert, and sampled inside every face of every cell that
+// faces the viewer. Where that face is on the surface the pixel must have its piece's colour; where
+// it is hidden, the colour of the outer cube in front of it, never that of the hidden piece.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pictures/palette.h"
+#include "pictures/solution_file.h"
+#include "pictures/solution_page.h"
+#include "tests/pictures/golden_section.h"
+
+namespace {
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+};
+
+std::string cutDrawing(const std::string& page, const std::string& id) {
+  size_t at = page.find("id=\"" + id + "\"");
+  if (at == std::string::npos) return "";
+  size_t start = page.rfind("<svg", at), end = page.find("</svg>", at);
+  return page.substr(start, end + 6 - start);
+}
+
+Image rasterise(const std::string& svg, const std::string& name) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("korvandel-picture-test-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::path svg_path = dir / (name + ".svg"), png_path = dir / (name + ".png");
+  std::ofstream(svg_path) << svg;
+  std::string command =
+      std::string(RSVG_CONVERT) + " -o " + png_path.string() + " " + svg_path.string();
+  Image image;
+  if (std::system(command.c_str()) != 0) return image;
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, png_path.c_str())) return image;
+  png.format = PNG_FORMAT_RGBA;
+  image.rgba.resize(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) return Image{};
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  std::filesystem::remove_all(dir);
+  return image;
+}
+
+int colourDistance(const unsigned char* pixel, Rgb colour) {
+  return std::abs(pixel[0] - colour.r) + std::abs(pixel[1] - colour.g) +
+         std::abs(pixel[2] - colour.b);
+}
+
+// The piece whose face colour (any of the three shades) the pixel shows, or -1 for none.
+int pieceShownAt(const Image& image, Point2 at) {
+  const unsigned char* pixel =
+      &image.rgba[4 * (static_cast<int>(at.y) * image.width + static_cast<int>(at.x))];
+  for (int piece = 0; piece < 6; ++piece) {
+    for (int axis = 0; axis < 3; ++axis) {
+      if (colourDistance(pixel, shadedColour(piece, axis)) <= 6) return piece;
+    }
+  }
+  return -1;
+}
+
+// The piece of the outermost cell on the line from the point towards the viewer: the one whose
+// face the viewer sees there. Points on the surface give their own cell's piece.
+int pieceInFront(const CubeGrid& grid, CornerView view, Point3 point, int own_piece) {
+  int piece = own_piece;
+  for (double t = 0.001; t < 3.5; t += 0.01) {
+    int x = static_cast<int>(std::floor(point.x + t * view.a));
+    int y = static_cast<int>(std::floor(point.y + t * view.b));
+    int z = static_cast<int>(std::floor(point.z + t * view.c));
+    if (insideCube(x, y, z)) piece = grid.cells[x][y][z];
+  }
+  return piece;
+}
+
+SolutionSection goldenSolutions() {
+  SolutionSection section;
+  ParseError error;
+  EXPECT_EQ(parseSolutionText(goldenSection(), &section, &error), 1);
+  return section;
+}
+
+// The sampling below tells pieces apart by colour; that needs all face shades of different pieces
+// to be clearly apart.
+TEST(Pictures, faceColoursOfDifferentPiecesAreFarApart) {
+  for (int p = 0; p < 6; ++p) {
+    for (int q = p + 1; q < 6; ++q) {
+      for (int i = 0; i < 9; ++i) {
+        Rgb a = shadedColour(p, i / 3), b = shadedColour(q, i % 3);
+        const unsigned char pixel[3] = {static_cast<unsigned char>(a.r),
+                                        static_cast<unsigned char>(a.g),
+                                        static_cast<unsigned char>(a.b)};
+        EXPECT_GT(colourDistance(pixel, b), 40) << "pieces " << p << " and " << q;
+      }
+    }
+  }
+}
+
+TEST(Pictures, everyFaceShowsThePieceInFrontOfIt) {
+  SolutionSection section = goldenSolutions();
+  ASSERT_EQ(section.solutions.size(), 2u);
+  std::string page = buildSolutionPage(section, "KorvandelCubeSolutions.txt");
+  const struct {
+    CornerView view;
+    const char* part;
+  } kViews[] = {{kFromTopCorner, "top"}, {kFromBottomCorner, "bottom"}};
+  for (int solution = 1; solution <= 2; ++solution) {
+    const CubeGrid& grid = section.solutions[solution - 1];
+    for (const auto& v : kViews) {
+      std::string id = drawingId(solution, v.part);
+      Image image = rasterise(cutDrawing(page, id), id);
+      ASSERT_GT(image.width, 0) << id << " did not render";
+      IsoFrame frame = cubeViewFrame(v.view);
+      int visible = 0, hidden_behind_other_piece = 0;
+      for (int i = 0; i < 27; ++i) {
+        for (int axis = 0; axis < 3; ++axis) {
+          CubeFace face = {i / 9, i / 3 % 3, i % 3, axis};
+          int own = grid.cells[face.x][face.y][face.z];
+          // Away from the centre, where the piece number is written.
+          Point3 p = faceCentre(face, v.view);
+          double* along = (axis + 1) % 3 == 0 ? &p.x : (axis + 1) % 3 == 1 ? &p.y : &p.z;
+          *along += 0.3;
+          int expected = pieceInFront(grid, v.view, p, own);
+          visible += expected == own ? 1 : 0;
+          hidden_behind_other_piece += expected != own ? 1 : 0;
+          EXPECT_EQ(pieceShownAt(image, projectToFrame(frame, p)), expected)
+              << id << " cell " << face.x << face.y << face.z << " axis " << axis;
+        }
+      }
+      EXPECT_GE(visible, 27) << id;  // at least the 27 outer faces
+      EXPECT_GT(hidden_behind_other_piece, 0) << id;
+    }
+  }
+}
+
+// The projection itself: from the top corner the top layer is above the centre of the drawing,
+// the face X = 3 below right and Z = 3 below left; from the bottom corner the bottom layer is
+// below the centre. Positions are worked out by hand, in cube edges from the drawing's centre,
+// 0.3 beside the face centres of the middle cells (x, y, z) given.
+TEST(Pictures, facesSitWhereTheCornerViewPutsThem) {
+  SolutionSection section = goldenSolutions();
+  std::string page = buildSolutionPage(section, "KorvandelCubeSolutions.txt");
+  const struct {
+    const char* part;
+    CornerView view;
+    double across, down;
+    int x, y, z;
+  } kCases[] = {
+      {"top", kFromTopCorner, -0.3 * 0.866, -1.5 + 0.15, 1, 2, 1},          // top face, z + 0.3
+      {"top", kFromTopCorner, 1.5 * 0.866, 0.75 - 0.3, 2, 1, 1},            // face X = 3, y + 0.3
+      {"top", kFromTopCorner, -(1.5 - 0.3) * 0.866, 0.75 + 0.15, 1, 1, 2},  // face Z = 3, x + 0.3
+      {"bottom", kFromBottomCorner, 0.3 * 0.866, 1.5 + 0.15, 1, 0, 1},      // bottom face, z + 0.3
+  };
+  for (const auto& c : kCases) {
+    std::string id = drawingId(1, c.part);
+    Image image = rasterise(cutDrawing(page, id), id + "-place");
+    ASSERT_GT(image.width, 0) << id << " did not render";
+    IsoFrame frame = cubeViewFrame(c.view);
+    Point2 at = {frame.width / 2 + c.across * frame.scale, frame.height / 2 + c.down * frame.scale};
+    EXPECT_EQ(pieceShownAt(image, at), section.solutions[0].cells[c.x][c.y][c.z])
+        << c.part << " cell " << c.x << c.y << c.z;
+  }
+}
+
+}  // namespace
