@@ -75,10 +75,8 @@ CellSet cellsOfPieces(const CubeGrid& grid, PlacedMask pieces) {
   return cells;
 }
 
-// Paints the cells of the given pieces; those of the highlighted piece (or all, when it is -1) in
-// full colour with a heavy outline, the others faded.
-void appendCubeDrawing(std::string* page, const CubeGrid& grid, PlacedMask pieces,
-                       const IsoFrame& frame, int highlighted) {
+void appendFaces(std::string* svg, const CubeGrid& grid, PlacedMask pieces, const IsoFrame& frame,
+                 int highlighted) {
   for (const CubeFace& face : facesToPaint(cellsOfPieces(grid, pieces), frame.view)) {
     int piece = grid.cells[face.x][face.y][face.z];
     int strong = highlighted < 0 || piece == highlighted;
@@ -89,11 +87,11 @@ void appendCubeDrawing(std::string* page, const CubeGrid& grid, PlacedMask piece
       appendf(&points, "%.1f,%.1f ", p.x, p.y);
     }
     points.pop_back();
-    appendf(page,
+    appendf(svg,
             "<polygon points=\"%s\" fill=\"%s\" stroke=\"#222222\" stroke-width=\"%.1f\" "
             "stroke-linejoin=\"round\"/>\n",
             points.c_str(), hexColour(fill).c_str(), highlighted >= 0 && strong ? 2.4 : 0.8);
-    appendNumber(page, projectToFrame(frame, faceCentre(face, frame.view)), frame.scale * 0.36,
+    appendNumber(svg, projectToFrame(frame, faceCentre(face, frame.view)), frame.scale * 0.36,
                  piece);
   }
 }
@@ -115,9 +113,8 @@ void appendCubeViews(std::string* page, const CubeGrid& grid, int solution) {
   for (const auto& v : kViews) {
     IsoFrame frame = cubeViewFrame(v.view);
     appendf(page, "<figure>\n");
-    openSvg(page, drawingId(solution, v.part), frame.width, frame.height);
-    appendCubeDrawing(page, grid, 0x3f, frame, -1);
-    appendf(page, "</svg>\n<figcaption>Seen from the corner %s: the %s.</figcaption>\n</figure>\n",
+    *page += cubeDrawing(drawingId(solution, v.part), grid, kAllPieces, frame, -1);
+    appendf(page, "<figcaption>Seen from the corner %s: the %s.</figcaption>\n</figure>\n",
             cornerName(v.view).c_str(), v.faces);
   }
 }
@@ -204,10 +201,9 @@ void appendAssembly(std::string* page, const SolutionSection& section, const Cub
     placed |= 1U << piece;
     IsoFrame frame = makeIsoFrame(bestStepView(standing, placed, piece), kStepViewScale);
     appendf(page, "<figure>\n");
-    openSvg(page, drawingId(solution, "step-" + std::to_string(step + 1)), frame.width,
-            frame.height);
-    appendCubeDrawing(page, standing, placed, frame, piece);
-    appendf(page, "</svg>\n<figcaption>%d. piece %d %s</figcaption>\n</figure>\n", step + 1, piece,
+    *page += cubeDrawing(drawingId(solution, "step-" + std::to_string(step + 1)), standing, placed,
+                         frame, piece);
+    appendf(page, "<figcaption>%d. piece %d %s</figcaption>\n</figure>\n", step + 1, piece,
             escapeHtml(section.pieces[piece].label).c_str());
   }
   appendf(page, "</div>\n");
@@ -227,6 +223,15 @@ void appendLegend(std::string* page, const SolutionSection& section) {
 }
 
 }  // namespace
+
+std::string cubeDrawing(const std::string& id, const CubeGrid& grid, PlacedMask pieces,
+                        const IsoFrame& frame, int highlighted) {
+  std::string svg;
+  openSvg(&svg, id, frame.width, frame.height);
+  appendFaces(&svg, grid, pieces, frame, highlighted);
+  svg += "</svg>\n";
+  return svg;
+}
 
 std::string drawingId(int solution, const std::string& part) {
   return "solution-" + std::to_string(solution) + "-" + part;

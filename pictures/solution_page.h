@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "pictures/assembly_order.h"
 #include "pictures/isometric.h"
 #include "pictures/solution_file.h"
 
@@ -17,6 +18,14 @@ std::string drawingId(int solution, const std::string& part);
 
 // The frame that the large view of the given corner is drawn in.
 IsoFrame cubeViewFrame(CornerView view);
+
+inline constexpr PlacedMask kAllPieces = (1U << kGridPieceCount) - 1;
+
+// An <svg> element drawing the cells of the given pieces in the frame: every face the viewer sees
+// in its piece's shaded colour with its number, those of the highlighted piece (or all, when it is
+// -1) in full colour and a heavy outline, the others faded.
+std::string cubeDrawing(const std::string& id, const CubeGrid& grid, PlacedMask pieces,
+                        const IsoFrame& frame, int highlighted);
 
 // The whole page; source_name is the solution file, shown in the page's introduction.
 std::string buildSolutionPage(const SolutionSection& section, const std::string& source_name);

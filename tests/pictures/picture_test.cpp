@@ -71,17 +71,46 @@ int pieceShownAt(const Image& image, Point2 at) {
   return -1;
 }
 
-// The piece of the outermost cell on the line from the point towards the viewer: the one whose
-// face the viewer sees there. Points on the surface give their own cell's piece.
-int pieceInFront(const CubeGrid& grid, CornerView view, Point3 point, int own_piece) {
+// The piece of the outermost drawn cell on the line from the point towards the viewer: the one
+// whose face the viewer sees there. Points with nothing drawn in front give their own piece.
+int pieceInFront(const CubeGrid& grid, PlacedMask drawn, CornerView view, Point3 point,
+                 int own_piece) {
   int piece = own_piece;
   for (double t = 0.001; t < 3.5; t += 0.01) {
     int x = static_cast<int>(std::floor(point.x + t * view.a));
     int y = static_cast<int>(std::floor(point.y + t * view.b));
     int z = static_cast<int>(std::floor(point.z + t * view.c));
-    if (insideCube(x, y, z)) piece = grid.cells[x][y][z];
+    if (insideCube(x, y, z) && ((drawn >> grid.cells[x][y][z]) & 1U)) piece = grid.cells[x][y][z];
   }
   return piece;
+}
+
+struct FaceCounts {
+  int own = 0;          // faces whose own piece shows
+  int other_piece = 0;  // faces hidden behind another piece
+};
+
+// Samples every face, towards the viewer, of every drawn cell; away from its centre, where the
+// piece number is written.
+FaceCounts expectFacesShowPieceInFront(const Image& image, const IsoFrame& frame,
+                                       const CubeGrid& grid, PlacedMask drawn,
+                                       const std::string& id) {
+  FaceCounts counts;
+  for (int i = 0; i < 27; ++i) {
+    for (int axis = 0; axis < 3; ++axis) {
+      CubeFace face = {i / 9, i / 3 % 3, i % 3, axis};
+      int own = grid.cells[face.x][face.y][face.z];
+      if (!((drawn >> own) & 1U)) continue;
+      Point3 p = faceCentre(face, frame.view);
+      double* along = (axis + 1) % 3 == 0 ? &p.x : (axis + 1) % 3 == 1 ? &p.y : &p.z;
+      *along += 0.3;
+      int expected = pieceInFront(grid, drawn, frame.view, p, own);
+      (expected == own ? counts.own : counts.other_piece) += 1;
+      EXPECT_EQ(pieceShownAt(image, projectToFrame(frame, p)), expected)
+          << id << " cell " << face.x << face.y << face.z << " axis " << axis;
+    }
+  }
+  return counts;
 }
 
 SolutionSection goldenSolutions() {
@@ -107,39 +136,43 @@ TEST(Pictures, faceColoursOfDifferentPiecesAreFarApart) {
   }
 }
 
-TEST(Pictures, everyFaceShowsThePieceInFrontOfIt) {
+const struct {
+  CornerView view;
+  const char* part;
+} kLargeViews[] = {{kFromTopCorner, "top"}, {kFromBottomCorner, "bottom"}};
+
+TEST(Pictures, theLargeViewsShowEachOuterFaceInItsPiecesColour) {
   SolutionSection section = goldenSolutions();
   ASSERT_EQ(section.solutions.size(), 2u);
   std::string page = buildSolutionPage(section, "KorvandelCubeSolutions.txt");
-  const struct {
-    CornerView view;
-    const char* part;
-  } kViews[] = {{kFromTopCorner, "top"}, {kFromBottomCorner, "bottom"}};
   for (int solution = 1; solution <= 2; ++solution) {
-    const CubeGrid& grid = section.solutions[solution - 1];
-    for (const auto& v : kViews) {
+    for (const auto& v : kLargeViews) {
       std::string id = drawingId(solution, v.part);
       Image image = rasterise(cutDrawing(page, id), id);
       ASSERT_GT(image.width, 0) << id << " did not render";
-      IsoFrame frame = cubeViewFrame(v.view);
-      int visible = 0, hidden_behind_other_piece = 0;
-      for (int i = 0; i < 27; ++i) {
-        for (int axis = 0; axis < 3; ++axis) {
-          CubeFace face = {i / 9, i / 3 % 3, i % 3, axis};
-          int own = grid.cells[face.x][face.y][face.z];
-          // Away from the centre, where the piece number is written.
-          Point3 p = faceCentre(face, v.view);
-          double* along = (axis + 1) % 3 == 0 ? &p.x : (axis + 1) % 3 == 1 ? &p.y : &p.z;
-          *along += 0.3;
-          int expected = pieceInFront(grid, v.view, p, own);
-          visible += expected == own ? 1 : 0;
-          hidden_behind_other_piece += expected != own ? 1 : 0;
-          EXPECT_EQ(pieceShownAt(image, projectToFrame(frame, p)), expected)
-              << id << " cell " << face.x << face.y << face.z << " axis " << axis;
-        }
+      FaceCounts counts = expectFacesShowPieceInFront(
+          image, cubeViewFrame(v.view), section.solutions[solution - 1], kAllPieces, id);
+      EXPECT_GE(counts.own, 27) << id;  // at least the 27 outer faces
+      EXPECT_GT(counts.other_piece, 0) << id;
+    }
+  }
+}
+
+// Partly assembled cubes have hollows and overhangs, where only painting far to near, together
+// with leaving out shared faces, hides the right faces.
+TEST(Pictures, partlyAssembledCubesHideWhatIsBehind) {
+  SolutionSection section = goldenSolutions();
+  for (int solution = 1; solution <= 2; ++solution) {
+    const CubeGrid& grid = section.solutions[solution - 1];
+    for (PlacedMask drawn : {0x07U, 0x19U, 0x2aU, 0x36U}) {
+      for (const auto& v : kLargeViews) {
+        std::string id = drawingId(solution, v.part) + "-pieces-" + std::to_string(drawn);
+        IsoFrame frame = cubeViewFrame(v.view);
+        Image image = rasterise(cubeDrawing(id, grid, drawn, frame, -1), id);
+        ASSERT_GT(image.width, 0) << id << " did not render";
+        FaceCounts counts = expectFacesShowPieceInFront(image, frame, grid, drawn, id);
+        EXPECT_GT(counts.other_piece, 0) << id;
       }
-      EXPECT_GE(visible, 27) << id;  // at least the 27 outer faces
-      EXPECT_GT(hidden_behind_other_piece, 0) << id;
     }
   }
 }
