@@ -1,46 +1,49 @@
-// POSIX file calls are used where the standard library cannot say enough: the rename that replaces
-// the page in one step, and errno for the messages.
+// The page is written to a temporary file beside it and renamed over it: a rename within one
+// directory replaces the old page in one step (std::filesystem::rename replaces an existing target
+// on Windows too), so a reader never sees half a page.
 #include "pictures/page_file.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
 // Larger files are not solution files; refusing them keeps memory use bounded.
-constexpr long kMaxFileBytes = 64L * 1024 * 1024;
+constexpr size_t kMaxFileBytes = 64UL * 1024 * 1024;
 
-int failWith(std::string* problem, const std::string& what) {
+int failWithErrno(std::string* problem, const std::string& what) {
   *problem = what + ": " + std::strerror(errno);
   return 0;
 }
 
-int writeAll(int fd, const std::string& text) {
-  size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return 0;
-    written += static_cast<size_t>(n);
-  }
-  return 1;
+// Writes the whole text and closes the file. Returns 1 when all of it reached the file, 0
+// otherwise.
+int writeAndClose(FILE* file, const std::string& text) {
+  int written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  written = std::fflush(file) == 0 && written;
+  return std::fclose(file) == 0 && written;
 }
 
 }  // namespace
 
 int readWholeFile(const std::string& path, std::string* text, std::string* problem) {
   FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return failWith(problem, "cannot open the file");
+  if (file == nullptr) return failWithErrno(problem, "cannot open the file");
   text->clear();
   char buffer[65536];
   size_t n = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    if (static_cast<long>(text->size() + n) > kMaxFileBytes) {
+    if (text->size() + n > kMaxFileBytes) {
       std::fclose(file);
       *problem = "the file is larger than 64 MiB, too large for a solution file";
       return 0;
@@ -49,26 +52,24 @@ int readWholeFile(const std::string& path, std::string* text, std::string* probl
   }
   int failed = std::ferror(file);
   std::fclose(file);
-  if (failed) return failWith(problem, "cannot read the file");
+  if (failed) return failWithErrno(problem, "cannot read the file");
   return 1;
 }
 
 int replaceFile(const std::string& path, const std::string& text, std::string* problem) {
   std::string temporary = path + ".tmp-" + std::to_string(getpid());
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-  if (fd < 0) return failWith(problem, "cannot create " + temporary);
-  int written = writeAll(fd, text);
-  int saved_errno = errno;
-  int closed = close(fd) == 0;
-  if (!written || !closed) {
-    errno = written ? errno : saved_errno;
-    failWith(problem, "cannot write " + temporary);
-    unlink(temporary.c_str());
+  FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (file == nullptr) return failWithErrno(problem, "cannot create " + temporary);
+  if (!writeAndClose(file, text)) {
+    failWithErrno(problem, "cannot write " + temporary);
+    std::remove(temporary.c_str());
     return 0;
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    failWith(problem, "cannot rename " + temporary + " to " + path);
-    unlink(temporary.c_str());
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    *problem = "cannot rename " + temporary + " to " + path + ": " + error.message();
+    std::remove(temporary.c_str());
     return 0;
   }
   return 1;

@@ -249,8 +249,8 @@ std::string buildSolutionPage(const SolutionSection& section, const std::string&
       ".notice { font-weight: bold; }\n"
       "table.legend td { padding: 0.2em 0.8em 0.2em 0; }\n"
       "</style>\n</head>\n<body>\n";
-  appendf(&page, "<h1>Korvandel Cube: %zu solution%s</h1>\n", section.solutions.size(),
-          section.solutions.size() == 1 ? "" : "s");
+  int solutions = static_cast<int>(section.solutions.size());
+  appendf(&page, "<h1>Korvandel Cube: %d solution%s</h1>\n", solutions, solutions == 1 ? "" : "s");
   appendf(&page, "<p>Read from %s, the run whose section starts at line %d.</p>\n",
           escapeHtml(source_name).c_str(), section.banner_line);
   appendLegend(&page, section);

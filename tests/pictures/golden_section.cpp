@@ -1,8 +1,10 @@
 #include "tests/pictures/golden_section.h"
 
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 #include <vector>
+
+#include "tests/test_support.h"
 
 namespace {
 
@@ -22,10 +24,7 @@ std::string joinLines(const std::vector<std::string>& lines) {
 }  // namespace
 
 std::string goldenSection() {
-  std::ifstream in(KORVANDEL_GOLDEN_DIR "/section.txt", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return readFile(std::filesystem::path(KORVANDEL_GOLDEN_DIR) / "section.txt");
 }
 
 std::string withLine(const std::string& text, int line, const std::string& replacement) {

@@ -4,12 +4,10 @@
 // it is hidden, the colour of the outer cube in front of it, never that of the hidden piece.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "pictures/solution_file.h"
 #include "pictures/solution_page.h"
 #include "tests/pictures/golden_section.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -32,14 +31,14 @@ std::string cutDrawing(const std::string& page, const std::string& id) {
   return page.substr(start, end + 6 - start);
 }
 
-Image rasterise(const std::string& svg, const std::string& name) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("korvandel-picture-test-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::path svg_path = dir / (name + ".svg"), png_path = dir / (name + ".png");
-  std::ofstream(svg_path) << svg;
+// Renders the SVG element with rsvg-convert at one pixel per user unit and reads the pixels back.
+Image rasterise(const std::string& svg) {
+  ScratchDir dir;
+  const std::filesystem::path svg_path = dir.path() / "drawing.svg",
+                              png_path = dir.path() / "drawing.png";
+  writeFile(svg_path, svg);
   std::string command =
-      std::string(RSVG_CONVERT) + " -o " + png_path.string() + " " + svg_path.string();
+      std::string(RSVG_CONVERT) + " -o '" + png_path.string() + "' '" + svg_path.string() + "'";
   Image image;
   if (std::system(command.c_str()) != 0) return image;
   png_image png{};
@@ -50,7 +49,6 @@ Image rasterise(const std::string& svg, const std::string& name) {
   if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) return Image{};
   image.width = static_cast<int>(png.width);
   image.height = static_cast<int>(png.height);
-  std::filesystem::remove_all(dir);
   return image;
 }
 
@@ -148,7 +146,7 @@ TEST(Pictures, theLargeViewsShowEachOuterFaceInItsPiecesColour) {
   for (int solution = 1; solution <= 2; ++solution) {
     for (const auto& v : kLargeViews) {
       std::string id = drawingId(solution, v.part);
-      Image image = rasterise(cutDrawing(page, id), id);
+      Image image = rasterise(cutDrawing(page, id));
       ASSERT_GT(image.width, 0) << id << " did not render";
       FaceCounts counts = expectFacesShowPieceInFront(
           image, cubeViewFrame(v.view), section.solutions[solution - 1], kAllPieces, id);
@@ -168,7 +166,7 @@ TEST(Pictures, partlyAssembledCubesHideWhatIsBehind) {
       for (const auto& v : kLargeViews) {
         std::string id = drawingId(solution, v.part) + "-pieces-" + std::to_string(drawn);
         IsoFrame frame = cubeViewFrame(v.view);
-        Image image = rasterise(cubeDrawing(id, grid, drawn, frame, -1), id);
+        Image image = rasterise(cubeDrawing(id, grid, drawn, frame, -1));
         ASSERT_GT(image.width, 0) << id << " did not render";
         FaceCounts counts = expectFacesShowPieceInFront(image, frame, grid, drawn, id);
         EXPECT_GT(counts.other_piece, 0) << id;
@@ -197,7 +195,7 @@ TEST(Pictures, facesSitWhereTheCornerViewPutsThem) {
   };
   for (const auto& c : kCases) {
     std::string id = drawingId(1, c.part);
-    Image image = rasterise(cutDrawing(page, id), id + "-place");
+    Image image = rasterise(cutDrawing(page, id));
     ASSERT_GT(image.width, 0) << id << " did not render";
     IsoFrame frame = cubeViewFrame(c.view);
     Point2 at = {frame.width / 2 + c.across * frame.scale, frame.height / 2 + c.down * frame.scale};

@@ -2,15 +2,13 @@
 // program, then the command line and the rule that bad input leaves no page and keeps an old one.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/pictures/golden_section.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -21,41 +19,25 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// A fresh directory per test, removed afterwards.
 class ProgramTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("korvandel-program-test-" + std::to_string(getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs a command line in the test's directory.
+  // Runs a command line in the test's scratch directory.
   Outcome run(const std::string& command) {
-    std::string line = "cd '" + dir_.string() + "' && " + command + " >out.txt 2>err.txt";
+    std::string line = "cd '" + dir_.path().string() + "' && " + command + " >out.txt 2>err.txt";
     int raw = std::system(line.c_str());
-    Outcome outcome = {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir_ / "out.txt"),
-                       readFile(dir_ / "err.txt")};
-    fs::remove(dir_ / "out.txt");
-    fs::remove(dir_ / "err.txt");
+    Outcome outcome = {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir_.path() / "out.txt"),
+                       readFile(dir_.path() / "err.txt")};
+    fs::remove(dir_.path() / "out.txt");
+    fs::remove(dir_.path() / "err.txt");
     return outcome;
   }
 
-  fs::path dir_;
+  int filesInDir() {
+    return static_cast<int>(
+        std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()));
+  }
+
+  ScratchDir dir_;
 };
 
 TEST_F(ProgramTest, drawsTheSolutionsOfARealRun) {
@@ -64,20 +46,20 @@ TEST_F(ProgramTest, drawsTheSolutionsOfARealRun) {
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "KorvandelCubeSolutions.html\n");
   EXPECT_EQ(outcome.err, "");
-  std::string page = readFile(dir_ / "KorvandelCubeSolutions.html");
+  std::string page = readFile(dir_.path() / "KorvandelCubeSolutions.html");
   EXPECT_NE(page.find("id=\"solution-2-step-6\""), std::string::npos);
   EXPECT_EQ(page.find("id=\"solution-3-top\""), std::string::npos);
   EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
 }
 
 TEST_F(ProgramTest, writesThePageBesideTheFileNamed) {
-  fs::create_directories(dir_ / "runs");
-  writeFile(dir_ / "runs" / "solutions.txt", goldenSection());
+  fs::create_directories(dir_.path() / "runs");
+  writeFile(dir_.path() / "runs" / "solutions.txt", goldenSection());
   Outcome outcome = run(std::string(KORVANDEL_PICTURES_EXE) + " runs/solutions.txt");
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "runs/KorvandelCubeSolutions.html\n");
-  EXPECT_TRUE(fs::exists(dir_ / "runs" / "KorvandelCubeSolutions.html"));
-  EXPECT_FALSE(fs::exists(dir_ / "KorvandelCubeSolutions.html"));
+  EXPECT_TRUE(fs::exists(dir_.path() / "runs" / "KorvandelCubeSolutions.html"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "KorvandelCubeSolutions.html"));
 }
 
 TEST_F(ProgramTest, commandLine) {
@@ -102,10 +84,10 @@ TEST_F(ProgramTest, commandLine) {
 // Each failure is one line on standard error, status 1, and the page from an earlier good run is
 // left exactly as it was.
 TEST_F(ProgramTest, badInputKeepsTheOldPage) {
-  fs::create_directories(dir_ / "a-directory");
-  writeFile(dir_ / "bad.txt", withChar(goldenSection(), 19, 2, '7'));
-  writeFile(dir_ / "short.txt", firstLines(goldenSection(), 20));
-  writeFile(dir_ / "KorvandelCubeSolutions.html", "earlier page");
+  fs::create_directories(dir_.path() / "a-directory");
+  writeFile(dir_.path() / "bad.txt", withChar(goldenSection(), 19, 2, '7'));
+  writeFile(dir_.path() / "short.txt", firstLines(goldenSection(), 20));
+  writeFile(dir_.path() / "KorvandelCubeSolutions.html", "earlier page");
   const struct {
     const char* file;
     const char* message;
@@ -126,21 +108,20 @@ TEST_F(ProgramTest, badInputKeepsTheOldPage) {
     EXPECT_EQ(outcome.out, "") << c.file;
     EXPECT_EQ(outcome.err, c.message) << c.file;
   }
-  EXPECT_EQ(readFile(dir_ / "KorvandelCubeSolutions.html"), "earlier page");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4)
-      << "a temporary file was left behind";
+  EXPECT_EQ(readFile(dir_.path() / "KorvandelCubeSolutions.html"), "earlier page");
+  EXPECT_EQ(filesInDir(), 4) << "a temporary file was left behind";
 }
 
 TEST_F(ProgramTest, aPageThatCannotBeWrittenIsReported) {
-  fs::create_directories(dir_ / "KorvandelCubeSolutions.html");  // a directory in the page's place
-  writeFile(dir_ / "KorvandelCubeSolutions.txt", goldenSection());
+  fs::create_directories(dir_.path() /
+                         "KorvandelCubeSolutions.html");  // a directory in the page's place
+  writeFile(dir_.path() / "KorvandelCubeSolutions.txt", goldenSection());
   Outcome outcome = run(KORVANDEL_PICTURES_EXE);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err.rfind("korvandel-pictures: KorvandelCubeSolutions.html: cannot rename ", 0),
             0u)
       << outcome.err;
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2)
-      << "a temporary file was left behind";
+  EXPECT_EQ(filesInDir(), 2) << "a temporary file was left behind";
 }
 
 }  // namespace
