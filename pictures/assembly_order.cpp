@@ -30,7 +30,10 @@ std::array<int, kGridPieceCount> bottomFirstOrder(const CubeGrid& grid) {
   return order;
 }
 
-// Tries to complete plan->order from position step on. Returns 1 when it did, 0 otherwise.
+// Tries to complete plan->order from position step on. Returns 1 when it did, 0 otherwise. In a
+// full cube the support test never decides alone: below the lowest cube of a piece in a column
+// lies another piece, which could not be lowered in later. It is kept because it is the rule a
+// person follows, and the planner must not depend on that argument.
 int completeOrder(const CubeGrid& grid, const std::array<int, kGridPieceCount>& candidates,
                   int step, PlacedMask placed, AssemblyPlan* plan) {
   if (step == kGridPieceCount) return 1;

@@ -71,6 +71,10 @@ int takeNumber(std::string_view* text, int* value) {
   return 1;
 }
 
+int startsWith(std::string_view line, std::string_view prefix) {
+  return line.substr(0, prefix.size()) == prefix;
+}
+
 // Removes the prefix from *text. Returns 1 when *text started with it, 0 otherwise.
 int takeText(std::string_view* text, std::string_view prefix) {
   if (text->substr(0, prefix.size()) != prefix) return 0;
@@ -89,8 +93,7 @@ std::string piecePrefix(int piece) {
 int takeLine(SectionReader* reader, const std::string& what, std::string_view* line) {
   if (reader->next >= reader->end) {
     return fail(reader->error, reader->end,
-                "section cut short: expected " + what + " before its '" +
-                    std::string(kTotalsStart) + "...' line");
+                "section cut short: expected " + what + " before the \"Total permutations\" line");
   }
   *line = reader->lines[reader->next++];
   return 1;
@@ -221,8 +224,7 @@ int readSolution(SectionReader* reader, const SolutionSection& section, CubeGrid
 }
 
 int readSolutions(SectionReader* reader, SolutionSection* section) {
-  while (reader->next < reader->end &&
-         reader->lines[reader->next].substr(0, 9) == std::string_view("Solution ")) {
+  while (reader->next < reader->end && startsWith(reader->lines[reader->next], "Solution ")) {
     CubeGrid grid{};
     if (!readSolution(reader, *section, &grid)) return 0;
     section->solutions.push_back(grid);
@@ -250,10 +252,6 @@ int readSummary(SectionReader* reader, const SolutionSection& section) {
     return fail(reader->error, reader->next, "expected the \"Total permutations\" line");
   }
   return 1;
-}
-
-int startsWith(std::string_view line, std::string_view prefix) {
-  return line.substr(0, prefix.size()) == prefix;
 }
 
 // Finds the last complete section: *end at its totals line, *begin at the banner before it.

@@ -204,4 +204,26 @@ TEST(Pictures, facesSitWhereTheCornerViewPutsThem) {
   }
 }
 
+// The slices are laid out like the text grid: three groups Z = 3, 2, 1 from left to right, each
+// with X to the right and Y = 3 on the top row. Cells are 34 pixels, groups 24 apart, below a
+// 22-pixel caption line; each is sampled 10 pixels left of its centre, beside its number.
+TEST(Pictures, theSlicesMatchTheTextGrid) {
+  SolutionSection section = goldenSolutions();
+  std::string page = buildSolutionPage(section, "KorvandelCubeSolutions.txt");
+  for (int solution = 1; solution <= 2; ++solution) {
+    std::string id = drawingId(solution, "slices");
+    Image image = rasterise(cutDrawing(page, id));
+    ASSERT_GT(image.width, 0) << id << " did not render";
+    for (int group = 0; group < 3; ++group) {
+      for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+          Point2 at = {1.0 + group * (3 * 34 + 24) + column * 34 + 17 - 10, 22.0 + row * 34 + 17};
+          int piece = section.solutions[solution - 1].cells[column][2 - row][2 - group];
+          EXPECT_EQ(pieceShownAt(image, at), piece) << id << " group " << group << " row " << row;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

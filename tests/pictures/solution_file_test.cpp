@@ -95,8 +95,8 @@ TEST(SolutionFile, badInputNamesLineAndFault) {
       {"run stopped inside a grid", firstLines(golden, 20), 20,
        "section cut short: the section starting at line 1 has no \"Total permutations\" line"},
       {"grid lines missing before the totals", withoutLines(golden, 23, 27), 23,
-       "section cut short: expected grid line 1 of solution 2 before its 'Total permutations = "
-       "...' line"},
+       "section cut short: expected grid line 1 of solution 2 before the \"Total permutations\" "
+       "line"},
       {"grid line too short", withLine(golden, 19, " 5 5 3    5 3 3    1 1 2"), 19,
        "grid line 1 of solution 1 has 24 characters, expected 26"},
       {"grid line too long", withLine(golden, 24, " 5 1 4    3 0 0    3 2 2   "), 24,
