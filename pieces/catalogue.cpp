@@ -2,13 +2,16 @@
 // the 3x3x3 cube.
 #include "pieces/catalogue.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "pieces/run_state.h"
 
 namespace {
-constexpr CubeOffset kFiller = {9, 9, 9};
-}  // namespace
 
-PieceRecord pieceCatalogue[kPieceCount] = {
+constexpr CubeOffset kFiller = {9, 9, 9};
+
+constexpr PieceRecord kBuiltInPieces[kPieceCount] = {
     {0, 0, 5, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 1}, {-1, 1, 1}}},
     {1, 0, 5, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 2, 0}, {1, 0, 1}}},
     {2, 0, 5, {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {1, 1, 0}, {0, 2, 1}}},
@@ -16,6 +19,17 @@ PieceRecord pieceCatalogue[kPieceCount] = {
     {4, 0, 4, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 2, 0}, kFiller}},
     {5, 0, 4, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 1}, kFiller}},
 };
+
+}  // namespace
+
+PieceRecord pieceCatalogue[kPieceCount] = {
+    kBuiltInPieces[0], kBuiltInPieces[1], kBuiltInPieces[2],
+    kBuiltInPieces[3], kBuiltInPieces[4], kBuiltInPieces[5],
+};
+
+void restoreCatalogue() {
+  std::copy(std::begin(kBuiltInPieces), std::end(kBuiltInPieces), pieceCatalogue);
+}
 
 const char pieceLabels[kPieceCount][kLabelSize] = {
     "'Z-twisted'", "'L-bump'", "'T-bump'", "'twist-right'", "'L'", "'twist-left'",

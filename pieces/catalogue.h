@@ -11,6 +11,10 @@ inline constexpr int kLabelSize = 30;
 // while it builds that piece's orientations, and nothing reads an entry afterwards.
 extern PieceRecord pieceCatalogue[kPieceCount];
 
+// Gives every entry its built-in value again, for benchmarks and tests that repeat the orientation
+// phase in one process; a run itself never calls it.
+void restoreCatalogue();
+
 // Each label a terminated string; the single quotes are part of the text.
 extern const char pieceLabels[kPieceCount][kLabelSize];
 

@@ -1,0 +1,21 @@
+// Runs the orientation phase and then one search, with callgrind's collection switched on for the
+// search alone: run under `valgrind --tool=callgrind --collect-atstart=no`, its total is the
+// instruction count of runSearch. Exits with 1 when the search missed a run's totals.
+#include <valgrind/callgrind.h>
+
+#include "bench_support.h"
+#include "search/search_driver.h"
+
+int main() {
+  bool complete = false;
+  {
+    const DiscardedOutput discarded;
+    prepareOrientations();
+    prepareSearch();
+    CALLGRIND_TOGGLE_COLLECT;
+    runSearch();
+    CALLGRIND_TOGGLE_COLLECT;
+    complete = searchTotalsAreComplete();
+  }
+  return complete ? 0 : 1;
+}
