@@ -8,6 +8,7 @@
 #include "pieces/run_state.h"
 
 Board board;
+CellMask occupiedCells = kOutsideInterior;
 
 namespace {
 
@@ -17,9 +18,47 @@ bool onGrid(int x, int y, int z) {
   return x >= 0 && x < kBoardSide && y >= 0 && y < kBoardSide && z >= 0 && z < kBoardSide;
 }
 
-bool hasEmptyForwardNeighbour(int x, int y, int z) {
-  return board[cellIndex(x + 1, y, z)] == kEmpty || board[cellIndex(x, y + 1, z)] == kEmpty ||
-         board[cellIndex(x, y, z + 1)] == kEmpty;
+// Position of a cell in scan order: Z slowest, X fastest (the flat index runs the other way).
+constexpr int scanPosition(int x, int y, int z) { return z * 25 + y * 5 + x; }
+
+// Entry s: the number of the first interior cell at scan position s or after it; kInteriorCells
+// after the last one. It lets a scan that starts on a wall cell go straight to the interior.
+constexpr std::array<int8_t, kBoardCells> kFirstInteriorFrom = [] {
+  std::array<int8_t, kBoardCells> first{};
+  int next = kInteriorCells;
+  for (int s = kBoardCells - 1; s >= 0; --s) {
+    const CellPos cell = {s % 5, s / 5 % 5, s / 25};
+    if (isInterior(cell.x, cell.y, cell.z)) next = interiorNumber(cell);
+    first[s] = static_cast<int8_t>(next);
+  }
+  return first;
+}();
+
+// Entry n: interior cell n and its board index, so that the scan need not work them out.
+struct InteriorCell {
+  CellPos position;
+  int index;
+};
+constexpr std::array<InteriorCell, kInteriorCells> kInteriorCellAt = [] {
+  std::array<InteriorCell, kInteriorCells> cells{};
+  for (int n = 0; n < kInteriorCells; ++n) {
+    const CellPos cell = interiorCell(n);
+    cells[n] = {cell, cellIndex(cell.x, cell.y, cell.z)};
+  }
+  return cells;
+}();
+
+// Entry i: the bit of the cell at board index i, kOutsideInterior for a wall cell.
+constexpr std::array<CellMask, kBoardCells> kBitOfIndex = [] {
+  std::array<CellMask, kBoardCells> bits{};
+  for (int i = 0; i < kBoardCells; ++i) bits[i] = cellBit(i / 25, i / 5 % 5, i % 5);
+  return bits;
+}();
+
+// The forward neighbours are at +25 (X), +5 (Y) and +1 (Z); for an interior cell they are on the
+// grid.
+bool hasEmptyForwardNeighbour(int index) {
+  return board[index + 25] == kEmpty || board[index + 5] == kEmpty || board[index + 1] == kEmpty;
 }
 
 }  // namespace
@@ -33,21 +72,19 @@ void initBoard() {
       }
     }
   }
+  occupiedCells = kOutsideInterior;
 }
 
-// Only the first layer and row start part-way, at the anchor; later ones start at 0.
+// Wall cells are never empty, so the scan visits only the interior cells at or after the anchor,
+// in scan order.
 int findNextEmptyCell(CellPos& anchor) {
-  int x = anchor.x;
-  int y = anchor.y;
-  for (int z = anchor.z; z < kBoardSide; ++z, y = 0) {
-    for (; y < kBoardSide; ++y, x = 0) {
-      for (; x < kBoardSide; ++x) {
-        if (board[cellIndex(x, y, z)] != kEmpty) continue;
-        if (!hasEmptyForwardNeighbour(x, y, z)) return -1;
-        anchor = {x, y, z};
-        return 0;
-      }
-    }
+  for (int n = kFirstInteriorFrom[scanPosition(anchor.x, anchor.y, anchor.z)]; n < kInteriorCells;
+       ++n) {
+    const InteriorCell& cell = kInteriorCellAt[n];
+    if (board[cell.index] != kEmpty) continue;
+    if (!hasEmptyForwardNeighbour(cell.index)) return -1;
+    anchor = cell.position;
+    return 0;
   }
   return 1;
 }
@@ -61,18 +98,55 @@ int tryPlacePiece(const PieceRecord& record, const CellPos& anchor) {
   }
   for (int k = 0; k < record.cube_count; ++k) {
     const CubeOffset& c = record.cubes[k];
-    board[cellIndex(anchor.x + c.x, anchor.y + c.y, anchor.z + c.z)] = record.piece_number;
+    const int x = anchor.x + c.x, y = anchor.y + c.y, z = anchor.z + c.z;
+    board[cellIndex(x, y, z)] = record.piece_number;
+    occupiedCells |= cellBit(x, y, z);
   }
   ++searchCounters.tiles_succeeded;
   return 1;
 }
 
+// Each test is a single AND, since kOutsideInterior is always occupied. The attempts are counted
+// together once the loop has stopped.
+const Placement* placeFirstFitting(const Placement* first, const Placement* last) {
+  const CellMask occupied = occupiedCells;
+  const Placement* candidate = first;
+  while (candidate != last && (candidate->covered & occupied) != 0) ++candidate;
+  searchCounters.tiles_attempted += candidate - first;
+  if (candidate == last) return last;
+  ++searchCounters.tiles_attempted;
+  for (int k = 0; k < candidate->cube_count; ++k)
+    board[candidate->cells[k]] = candidate->piece_number;
+  occupiedCells |= candidate->covered;
+  ++searchCounters.tiles_succeeded;
+  return candidate;
+}
+
 int removePiece(const PieceRecord& record, const CellPos& anchor) {
   for (int k = 0; k < record.cube_count; ++k) {
     const CubeOffset& c = record.cubes[k];
-    int32_t& cell = board[cellIndex(anchor.x + c.x, anchor.y + c.y, anchor.z + c.z)];
+    const int x = anchor.x + c.x, y = anchor.y + c.y, z = anchor.z + c.z;
+    int32_t& cell = board[cellIndex(x, y, z)];
     if (cell != record.piece_number) return 0;
     cell = kEmpty;
+    occupiedCells &= ~cellBit(x, y, z);
   }
+  return 1;
+}
+
+// The cells' bits are cleared together once every cell is cleared; a removal that stops part-way
+// clears the bits of the cells it did clear.
+int removePlacement(const Placement& placement) {
+  for (int k = 0; k < placement.cube_count; ++k) {
+    int32_t& cell = board[placement.cells[k]];
+    if (cell != placement.piece_number) {
+      for (int cleared = 0; cleared < k; ++cleared) {
+        occupiedCells &= ~kBitOfIndex[placement.cells[cleared]];
+      }
+      return 0;
+    }
+    cell = kEmpty;
+  }
+  occupiedCells &= ~placement.covered;
   return 1;
 }

@@ -14,6 +14,12 @@
 // Cell (X, Y, Z) lives at flat index X*25 + Y*5 + Z: X slowest, Z fastest. The scan for empty
 // cells nests the other way round, Z slowest and X fastest, matching the (z, y, x) order in which
 // a piece's reference cube is its smallest cube.
+//
+// Beside the cells the board keeps an occupancy mask of the interior, so that the search can test
+// a whole placement with one AND (see Placement). Interior cells are numbered in scan order:
+//
+//     interior number = (Z-1)*9 + (Y-1)*3 + (X-1)      (0 .. 26, bit n of a CellMask)
+//     kOutsideInterior = bit 27, always set in the occupancy mask
 #pragma once
 
 #include <array>
@@ -35,12 +41,48 @@ struct CellPos {
   int32_t z;
 };
 
+inline constexpr int kInteriorCells = 27;
+
+// A set of interior cells; kOutsideInterior stands for every cell outside the interior.
+using CellMask = uint32_t;
+inline constexpr CellMask kOutsideInterior = CellMask{1} << kInteriorCells;
+
+// Where a record lands with its slot 0 on one interior cell, worked out in advance.
+struct Placement {
+  CellMask covered;      // the interior cells covered, plus kOutsideInterior if any cube leaves it
+  int32_t piece_number;  // the value written into the cells
+  int32_t cube_count;
+  std::array<uint8_t, kMaxCubes> cells;  // board index of each cube, in slot order
+};
+
 extern Board board;
+
+// The interior cells that tryPlacePiece or placeFirstFitting has covered and removePiece or
+// removePlacement has not cleared since initBoard, plus kOutsideInterior. Cells written by anything
+// else are not in it.
+extern CellMask occupiedCells;
 
 // Flat index of cell (X, Y, Z).
 constexpr int cellIndex(int x, int y, int z) { return (x * kBoardSide + y) * kBoardSide + z; }
 
-// Sets the border to kWall and the 27 interior cells to kEmpty.
+constexpr bool isInterior(int x, int y, int z) {
+  return x >= 1 && x <= 3 && y >= 1 && y <= 3 && z >= 1 && z <= 3;
+}
+
+// Number of an interior cell in scan order, 0 .. 26.
+constexpr int interiorNumber(const CellPos& cell) {
+  return (cell.z - 1) * 9 + (cell.y - 1) * 3 + (cell.x - 1);
+}
+
+// The interior cell of number n, 0 .. 26.
+constexpr CellPos interiorCell(int n) { return {1 + n % 3, 1 + n / 3 % 3, 1 + n / 9}; }
+
+// The bit of cell (x, y, z) in a CellMask: kOutsideInterior for any cell outside the interior.
+constexpr CellMask cellBit(int x, int y, int z) {
+  return isInterior(x, y, z) ? CellMask{1} << interiorNumber({x, y, z}) : kOutsideInterior;
+}
+
+// Sets the border to kWall and the 27 interior cells to kEmpty, and empties the occupancy mask.
 void initBoard();
 
 // Looks for the first empty cell at or after the anchor in scan order, never before it.
@@ -52,6 +94,17 @@ int findNextEmptyCell(CellPos& anchor);
 // at the anchor (and counting a success), 0 when any of those cells is not empty or off the grid.
 int tryPlacePiece(const PieceRecord& record, const CellPos& anchor);
 
-// Clears the record's cells at the anchor in slot order. Returns 1 when all were cleared, 0 at the
-// first cell that does not hold the piece (earlier cells stay cleared, later ones untouched).
+// Tries the placements first .. last-1 in order, each a counted attempt that tests the occupancy
+// mask: refused when any of its cells is occupied or outside the interior. Places the first that
+// is not refused (its piece number written into its cells, a success counted) and returns it;
+// returns last when every one was refused.
+const Placement* placeFirstFitting(const Placement* first, const Placement* last);
+
+// Clears the record's cells at the anchor in slot order, and their bits in the occupancy mask.
+// Returns 1 when all were cleared, 0 at the first cell that does not hold the piece (earlier cells
+// stay cleared, later ones untouched).
 int removePiece(const PieceRecord& record, const CellPos& anchor);
+
+// The same for the record and anchor the placement was worked out from: clears its cells in slot
+// order and their bits in the occupancy mask, with the same results.
+int removePlacement(const Placement& placement);

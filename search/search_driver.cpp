@@ -19,6 +19,7 @@
 #include "pieces/run_state.h"
 #include "search/board.h"
 #include "search/piece_order.h"
+#include "search/placement_table.h"
 #include "solutions/solution_report.h"
 #include "solutions/solution_store.h"
 
@@ -30,8 +31,12 @@ constexpr int kLastPosition = kPieceCount - 1;
 
 enum class Step { kScan, kBackOut, kCandidate, kFullBoard, kFinished, kStoreFull };
 
-// Entry L: the anchor at which the piece at position L was placed.
-using AnchorStack = std::array<CellPos, kPieceCount>;
+// Entry L: the anchor at which the piece at position L was placed, and its placement there.
+struct PlacedPiece {
+  CellPos anchor;
+  const Placement* placement;
+};
+using AnchorStack = std::array<PlacedPiece, kPieceCount>;
 
 struct DriverState {
   int level = -1;  // position of the last piece placed; -1 while the board is empty
@@ -39,11 +44,6 @@ struct DriverState {
   AnchorStack anchor_stack = {};
   int scan_result = 0;  // findNextEmptyCell's result, or kExhausted
 };
-
-const PieceRecord& recordInUse(int position) {
-  const OrientationRow& row = orientationTable.rows[pieceOrder[position]];
-  return row.records[orientationCursors[position]];
-}
 
 Step scanStep(DriverState& s) {
   s.scan_result = findNextEmptyCell(s.anchor);
@@ -53,28 +53,34 @@ Step scanStep(DriverState& s) {
 // Only an exhausted position puts the order after the level back; after an isolated cell or a
 // full board the same piece goes on with its next orientation.
 Step backOutStep(DriverState& s) {
-  s.anchor = s.anchor_stack[s.level];
-  removePiece(recordInUse(s.level), s.anchor);
+  const PlacedPiece& placed = s.anchor_stack[s.level];
+  s.anchor = placed.anchor;
+  removePlacement(*placed.placement);
   if (s.scan_result == kExhausted) resetOrderTail(s.level);
   --s.level;
   return Step::kCandidate;
 }
 
+// Tries the orientations left at position q in table order, one counted placement attempt each,
+// until one fits or the row is used up; the anchor is the same for all of them. The cursor is
+// stored once the step ends, since nothing reads it in between.
 Step candidateStep(DriverState& s) {
   const int q = s.level + 1;
-  int32_t& cursor = orientationCursors[q];
-  ++cursor;
-  if (cursor == orientationTable.rows[pieceOrder[q]].count) {
-    cursor = -1;
-    if (advancePieceAt(q) == 1) return Step::kCandidate;
-    if (s.level <= -1) return Step::kFinished;
-    s.scan_result = kExhausted;
-    return Step::kBackOut;
+  const int32_t piece = pieceOrder[q];
+  const Placement* const row = placementTable.at[piece][interiorNumber(s.anchor)];
+  const Placement* const row_end = row + orientationTable.rows[piece].count;
+  const Placement* const placed = placeFirstFitting(row + orientationCursors[q] + 1, row_end);
+  if (placed != row_end) {
+    orientationCursors[q] = static_cast<int32_t>(placed - row);
+    s.level = q;
+    s.anchor_stack[q] = {s.anchor, placed};
+    return q == kLastPosition ? Step::kFullBoard : Step::kScan;
   }
-  if (tryPlacePiece(recordInUse(q), s.anchor) == 0) return Step::kCandidate;
-  s.level = q;
-  s.anchor_stack[q] = s.anchor;
-  return q == kLastPosition ? Step::kFullBoard : Step::kScan;
+  orientationCursors[q] = -1;
+  if (advancePieceAt(q) == 1) return Step::kCandidate;
+  if (s.level <= -1) return Step::kFinished;
+  s.scan_result = kExhausted;
+  return Step::kBackOut;
 }
 
 // A full board then scans to 1, so the back-out takes the last piece off without touching the
@@ -113,6 +119,7 @@ Step perform(Step step, DriverState& s) {
 
 int runSearch() {
   initBoard();
+  buildPlacementTable();
   DriverState state;
   Step step = Step::kScan;
   while (step != Step::kFinished && step != Step::kStoreFull) step = perform(step, state);
