@@ -5,6 +5,8 @@
 // always on the grid.
 #include "search/board.h"
 
+#include <bit>
+
 #include "pieces/run_state.h"
 
 Board board;
@@ -55,10 +57,34 @@ constexpr std::array<CellMask, kBoardCells> kBitOfIndex = [] {
   return bits;
 }();
 
+constexpr CellMask kInterior = kOutsideInterior - 1;
+
+// Entry n: the forward neighbours of interior cell n that are interior cells themselves.
+constexpr std::array<CellMask, kInteriorCells> kForwardNeighbours = [] {
+  std::array<CellMask, kInteriorCells> neighbours{};
+  for (int n = 0; n < kInteriorCells; ++n) {
+    const CellPos c = interiorCell(n);
+    neighbours[n] =
+        (cellBit(c.x + 1, c.y, c.z) | cellBit(c.x, c.y + 1, c.z) | cellBit(c.x, c.y, c.z + 1)) &
+        kInterior;
+  }
+  return neighbours;
+}();
+
 // The forward neighbours are at +25 (X), +5 (Y) and +1 (Z); for an interior cell they are on the
 // grid.
 bool hasEmptyForwardNeighbour(int index) {
   return board[index + 25] == kEmpty || board[index + 5] == kEmpty || board[index + 1] == kEmpty;
+}
+
+int removeUpToMismatch(const Placement& placement) {
+  for (int k = 0; k < placement.cube_count; ++k) {
+    int32_t& cell = board[placement.cells[k]];
+    if (cell != placement.piece_number) return 0;
+    cell = kEmpty;
+    occupiedCells &= ~kBitOfIndex[placement.cells[k]];
+  }
+  return 1;
 }
 
 }  // namespace
@@ -89,6 +115,16 @@ int findNextEmptyCell(CellPos& anchor) {
   return 1;
 }
 
+// Interior cells are numbered in scan order, so the first free one is the lowest clear bit.
+int findNextFreeCell(int& n) {
+  const CellMask free = ~occupiedCells & kInterior & (~CellMask{0} << n);
+  if (free == 0) return 1;
+  const int first = std::countr_zero(free);
+  if ((kForwardNeighbours[first] & ~occupiedCells) == 0) return -1;
+  n = first;
+  return 0;
+}
+
 int tryPlacePiece(const PieceRecord& record, const CellPos& anchor) {
   ++searchCounters.tiles_attempted;
   for (int k = 0; k < record.cube_count; ++k) {
@@ -115,8 +151,7 @@ const Placement* placeFirstFitting(const Placement* first, const Placement* last
   searchCounters.tiles_attempted += candidate - first;
   if (candidate == last) return last;
   ++searchCounters.tiles_attempted;
-  for (int k = 0; k < candidate->cube_count; ++k)
-    board[candidate->cells[k]] = candidate->piece_number;
+  for (const uint8_t index : candidate->cells) board[index] = candidate->piece_number;
   occupiedCells |= candidate->covered;
   ++searchCounters.tiles_succeeded;
   return candidate;
@@ -134,19 +169,15 @@ int removePiece(const PieceRecord& record, const CellPos& anchor) {
   return 1;
 }
 
-// The cells' bits are cleared together once every cell is cleared; a removal that stops part-way
-// clears the bits of the cells it did clear.
+// In the search every cell holds the piece, so all are cleared at once; a removal that stops
+// part-way clears in slot order up to the mismatch, and the bits of the cells it did clear.
 int removePlacement(const Placement& placement) {
-  for (int k = 0; k < placement.cube_count; ++k) {
-    int32_t& cell = board[placement.cells[k]];
-    if (cell != placement.piece_number) {
-      for (int cleared = 0; cleared < k; ++cleared) {
-        occupiedCells &= ~kBitOfIndex[placement.cells[cleared]];
-      }
-      return 0;
-    }
-    cell = kEmpty;
+  bool all_hold_piece = true;
+  for (const uint8_t index : placement.cells) {
+    all_hold_piece &= board[index] == placement.piece_number;
   }
+  if (!all_hold_piece) return removeUpToMismatch(placement);
+  for (const uint8_t index : placement.cells) board[index] = kEmpty;
   occupiedCells &= ~placement.covered;
   return 1;
 }

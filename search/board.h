@@ -52,7 +52,9 @@ struct Placement {
   CellMask covered;      // the interior cells covered, plus kOutsideInterior if any cube leaves it
   int32_t piece_number;  // the value written into the cells
   int32_t cube_count;
-  std::array<uint8_t, kMaxCubes> cells;  // board index of each cube, in slot order
+  // Board index of each cube in slot order; slots past cube_count repeat the last cube, so that
+  // writing or testing all kMaxCubes slots takes no branch and changes nothing more.
+  std::array<uint8_t, kMaxCubes> cells;
 };
 
 extern Board board;
@@ -89,6 +91,11 @@ void initBoard();
 // Returns 0 after moving the anchor there; 1 when there is none; -1 when that cell has no empty
 // forward neighbour and so can never be covered (the anchor is left unchanged).
 int findNextEmptyCell(CellPos& anchor);
+
+// The same scan for an anchor on interior cell number n, reading the occupancy mask in place of
+// the cells: 0 after moving n to the first free interior cell at or after it; 1 when there is none;
+// -1 when that cell has no free forward neighbour (n unchanged).
+int findNextFreeCell(int& n);
 
 // Counts one attempt. Returns 1 after writing the piece number into every cell the record covers
 // at the anchor (and counting a success), 0 when any of those cells is not empty or off the grid.

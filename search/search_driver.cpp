@@ -33,20 +33,22 @@ enum class Step { kScan, kBackOut, kCandidate, kFullBoard, kFinished, kStoreFull
 
 // Entry L: the anchor at which the piece at position L was placed, and its placement there.
 struct PlacedPiece {
-  CellPos anchor;
+  int anchor;
   const Placement* placement;
 };
 using AnchorStack = std::array<PlacedPiece, kPieceCount>;
 
 struct DriverState {
   int level = -1;  // position of the last piece placed; -1 while the board is empty
-  CellPos anchor = {0, 0, 0};
+  // Interior number of the anchor. The scan starts from cell (1, 1, 1), number 0: every cell
+  // before it in scan order is a wall.
+  int anchor = 0;
   AnchorStack anchor_stack = {};
-  int scan_result = 0;  // findNextEmptyCell's result, or kExhausted
+  int scan_result = 0;  // findNextFreeCell's result, or kExhausted
 };
 
 Step scanStep(DriverState& s) {
-  s.scan_result = findNextEmptyCell(s.anchor);
+  s.scan_result = findNextFreeCell(s.anchor);
   return s.scan_result == 0 ? Step::kCandidate : Step::kBackOut;
 }
 
@@ -67,7 +69,7 @@ Step backOutStep(DriverState& s) {
 Step candidateStep(DriverState& s) {
   const int q = s.level + 1;
   const int32_t piece = pieceOrder[q];
-  const Placement* const row = placementTable.at[piece][interiorNumber(s.anchor)];
+  const Placement* const row = placementTable.at[piece][s.anchor];
   const Placement* const row_end = row + orientationTable.rows[piece].count;
   const Placement* const placed = placeFirstFitting(row + orientationCursors[q] + 1, row_end);
   if (placed != row_end) {
