@@ -3,6 +3,10 @@
 // The wall layer is what keeps these operations free of range tests: a piece that overhangs the
 // interior by one cell meets a kWall cell, and the forward neighbours of an interior cell are
 // always on the grid.
+//
+// The search uses the mask twins (findNextFreeCell, placeFirstFitting, removePlacement): with the
+// placement table they need no arithmetic on cube offsets and test a whole placement with one AND.
+// The cell operations keep the occupancy mask up to date too, so both kinds can be mixed.
 #include "search/board.h"
 
 #include <bit>
@@ -19,36 +23,6 @@ bool isBorder(int coordinate) { return coordinate == 0 || coordinate == kBoardSi
 bool onGrid(int x, int y, int z) {
   return x >= 0 && x < kBoardSide && y >= 0 && y < kBoardSide && z >= 0 && z < kBoardSide;
 }
-
-// Position of a cell in scan order: Z slowest, X fastest (the flat index runs the other way).
-constexpr int scanPosition(int x, int y, int z) { return z * 25 + y * 5 + x; }
-
-// Entry s: the number of the first interior cell at scan position s or after it; kInteriorCells
-// after the last one. It lets a scan that starts on a wall cell go straight to the interior.
-constexpr std::array<int8_t, kBoardCells> kFirstInteriorFrom = [] {
-  std::array<int8_t, kBoardCells> first{};
-  int next = kInteriorCells;
-  for (int s = kBoardCells - 1; s >= 0; --s) {
-    const CellPos cell = {s % 5, s / 5 % 5, s / 25};
-    if (isInterior(cell.x, cell.y, cell.z)) next = interiorNumber(cell);
-    first[s] = static_cast<int8_t>(next);
-  }
-  return first;
-}();
-
-// Entry n: interior cell n and its board index, so that the scan need not work them out.
-struct InteriorCell {
-  CellPos position;
-  int index;
-};
-constexpr std::array<InteriorCell, kInteriorCells> kInteriorCellAt = [] {
-  std::array<InteriorCell, kInteriorCells> cells{};
-  for (int n = 0; n < kInteriorCells; ++n) {
-    const CellPos cell = interiorCell(n);
-    cells[n] = {cell, cellIndex(cell.x, cell.y, cell.z)};
-  }
-  return cells;
-}();
 
 // Entry i: the bit of the cell at board index i, kOutsideInterior for a wall cell.
 constexpr std::array<CellMask, kBoardCells> kBitOfIndex = [] {
@@ -71,10 +45,9 @@ constexpr std::array<CellMask, kInteriorCells> kForwardNeighbours = [] {
   return neighbours;
 }();
 
-// The forward neighbours are at +25 (X), +5 (Y) and +1 (Z); for an interior cell they are on the
-// grid.
-bool hasEmptyForwardNeighbour(int index) {
-  return board[index + 25] == kEmpty || board[index + 5] == kEmpty || board[index + 1] == kEmpty;
+bool hasEmptyForwardNeighbour(int x, int y, int z) {
+  return board[cellIndex(x + 1, y, z)] == kEmpty || board[cellIndex(x, y + 1, z)] == kEmpty ||
+         board[cellIndex(x, y, z + 1)] == kEmpty;
 }
 
 int removeUpToMismatch(const Placement& placement) {
@@ -101,16 +74,19 @@ void initBoard() {
   occupiedCells = kOutsideInterior;
 }
 
-// Wall cells are never empty, so the scan visits only the interior cells at or after the anchor,
-// in scan order.
+// Only the first layer and row start part-way, at the anchor; later ones start at 0.
 int findNextEmptyCell(CellPos& anchor) {
-  for (int n = kFirstInteriorFrom[scanPosition(anchor.x, anchor.y, anchor.z)]; n < kInteriorCells;
-       ++n) {
-    const InteriorCell& cell = kInteriorCellAt[n];
-    if (board[cell.index] != kEmpty) continue;
-    if (!hasEmptyForwardNeighbour(cell.index)) return -1;
-    anchor = cell.position;
-    return 0;
+  int x = anchor.x;
+  int y = anchor.y;
+  for (int z = anchor.z; z < kBoardSide; ++z, y = 0) {
+    for (; y < kBoardSide; ++y, x = 0) {
+      for (; x < kBoardSide; ++x) {
+        if (board[cellIndex(x, y, z)] != kEmpty) continue;
+        if (!hasEmptyForwardNeighbour(x, y, z)) return -1;
+        anchor = {x, y, z};
+        return 0;
+      }
+    }
   }
   return 1;
 }

@@ -10,6 +10,9 @@
 // is covered or a wall. A placement puts the reference cube, the piece's smallest cube in scan
 // order, on the anchor, so all its other cubes lie after it; a back-out restores the anchor at
 // which the removed piece was placed.
+//
+// The steps work on the occupancy mask and the placement table (search/placement_table.h): the
+// anchor is an interior cell number, and a placement is found by its piece, anchor and cursor.
 #include "search/search_driver.h"
 
 #include <array>
