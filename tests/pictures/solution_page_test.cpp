@@ -1,0 +1,26 @@
+// The page carries text from the solution file; it must reach the page as text, never as markup.
+#include "pictures/solution_page.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pictures/solution_file.h"
+#include "tests/pictures/golden_section.h"
+
+namespace {
+
+TEST(SolutionPage, labelsAndFileNamesFromTheFileAreEscaped) {
+  const std::string text =
+      withLine(goldenSection(), 7, "Piece  4 has 4 cubes, labeled '<script>x&y\"</script>'");
+  SolutionSection section;
+  ParseError error;
+  ASSERT_EQ(parseSolutionText(text, &section, &error), 1) << error.line << ": " << error.message;
+  const std::string page = buildSolutionPage(section, "runs/<img src=x>.txt");
+  EXPECT_EQ(page.find("<script>"), std::string::npos);
+  EXPECT_EQ(page.find("<img"), std::string::npos);
+  EXPECT_NE(page.find("&#39;&lt;script&gt;x&amp;y&quot;&lt;/script&gt;&#39;"), std::string::npos);
+  EXPECT_NE(page.find("runs/&lt;img src=x&gt;.txt"), std::string::npos);
+}
+
+}  // namespace
