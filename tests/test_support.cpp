@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -17,19 +16,8 @@
 #include "search/piece_order.h"
 #include "solutions/solution_store.h"
 
-namespace {
-
-// The catalogue as the program starts with it; the orientation phase turns the live one in place.
-const std::array<PieceRecord, kPieceCount> kCatalogueAtStart = [] {
-  std::array<PieceRecord, kPieceCount> copy{};
-  std::memcpy(copy.data(), pieceCatalogue, sizeof pieceCatalogue);
-  return copy;
-}();
-
-}  // namespace
-
 void resetRunState() {
-  std::memcpy(pieceCatalogue, kCatalogueAtStart.data(), sizeof pieceCatalogue);
+  restoreCatalogue();
   resetTables();
   searchCounters = kCountersAtStart;
   initBoard();
