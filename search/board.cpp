@@ -127,10 +127,14 @@ const Placement* placeFirstFitting(const Placement* first, const Placement* last
   searchCounters.tiles_attempted += candidate - first;
   if (candidate == last) return last;
   ++searchCounters.tiles_attempted;
-  for (const uint8_t index : candidate->cells) board[index] = candidate->piece_number;
-  occupiedCells |= candidate->covered;
-  ++searchCounters.tiles_succeeded;
+  placeOnBoard(*candidate);
   return candidate;
+}
+
+void placeOnBoard(const Placement& placement) {
+  for (const uint8_t index : placement.cells) board[index] = placement.piece_number;
+  occupiedCells |= placement.covered;
+  ++searchCounters.tiles_succeeded;
 }
 
 int removePiece(const PieceRecord& record, const CellPos& anchor) {
@@ -153,7 +157,11 @@ int removePlacement(const Placement& placement) {
     all_hold_piece &= board[index] == placement.piece_number;
   }
   if (!all_hold_piece) return removeUpToMismatch(placement);
+  liftPlacement(placement);
+  return 1;
+}
+
+void liftPlacement(const Placement& placement) {
   for (const uint8_t index : placement.cells) board[index] = kEmpty;
   occupiedCells &= ~placement.covered;
-  return 1;
 }

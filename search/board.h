@@ -59,9 +59,9 @@ struct Placement {
 
 extern Board board;
 
-// The interior cells that tryPlacePiece or placeFirstFitting has covered and removePiece or
-// removePlacement has not cleared since initBoard, plus kOutsideInterior. Cells written by anything
-// else are not in it.
+// The interior cells that tryPlacePiece or placeOnBoard has covered and removePiece,
+// removePlacement or liftPlacement has not cleared since initBoard, plus kOutsideInterior. Cells
+// written by anything else are not in it.
 extern CellMask occupiedCells;
 
 // Flat index of cell (X, Y, Z).
@@ -107,6 +107,10 @@ int tryPlacePiece(const PieceRecord& record, const CellPos& anchor);
 // returns last when every one was refused.
 const Placement* placeFirstFitting(const Placement* first, const Placement* last);
 
+// Writes the placement's piece number into its cells and sets them in the occupancy mask, counting
+// a success: the placing half of placeFirstFitting, for a placement already tested.
+void placeOnBoard(const Placement& placement);
+
 // Clears the record's cells at the anchor in slot order, and their bits in the occupancy mask.
 // Returns 1 when all were cleared, 0 at the first cell that does not hold the piece (earlier cells
 // stay cleared, later ones untouched).
@@ -115,3 +119,7 @@ int removePiece(const PieceRecord& record, const CellPos& anchor);
 // The same for the record and anchor the placement was worked out from: clears its cells in slot
 // order and their bits in the occupancy mask, with the same results.
 int removePlacement(const Placement& placement);
+
+// removePlacement for a placement that is on the board, as the search's always are: clears its
+// cells and their bits without testing them first.
+void liftPlacement(const Placement& placement);

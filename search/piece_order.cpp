@@ -1,6 +1,7 @@
 // Piece order, orientation cursors and the progress report.
 #include "search/piece_order.h"
 
+#include <bit>
 #include <cinttypes>
 #include <cstdio>
 #include <utility>
@@ -49,6 +50,22 @@ int advancePieceAt(int k) {
   resetOrderTail(k);
   if (searchCounters.permutations % kProgressInterval == 0) printProgressReport();
   return 1;
+}
+
+int advancePieceWithin(int k, PieceSet remaining) {
+  const PieceSet larger = remaining & ~(pieceBit(pieceOrder[k] + 1) - 1);
+  if (larger == 0) return 0;
+  pieceOrder[k] = std::countr_zero(larger);
+  ++searchCounters.permutations;
+  if (searchCounters.permutations % kProgressInterval == 0) {
+    writeOrderTail(k, remaining & ~pieceBit(pieceOrder[k]));
+    printProgressReport();
+  }
+  return 1;
+}
+
+void writeOrderTail(int k, PieceSet tail) {
+  for (int i = k + 1; tail != 0; ++i, tail &= tail - 1) pieceOrder[i] = std::countr_zero(tail);
 }
 
 void printProgressReport() {

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "pieces/piece_record.h"
+#include "pieces/run_state.h"
 
 // A progress report is printed whenever an advance brings the permutations counter to a multiple
 // of this.
@@ -35,6 +36,27 @@ void resetOrderTail(int k);
 // (the tail then ascending, one permutation counted, and a progress report when due); 0 when no
 // larger piece remains there, with nothing changed.
 int advancePieceAt(int k);
+
+// A set of pieces: bit p stands for piece p.
+using PieceSet = uint32_t;
+
+inline constexpr PieceSet pieceBit(int32_t piece) { return PieceSet{1} << piece; }
+
+// The search keeps the pieces after a position as a set, since they are always ascending there:
+// advancePieceAt keeps a tail ascending and resetOrderTail makes it so. These twins of the two
+// moves write position k only; writeOrderTail writes the tail out whenever something reads it.
+
+// advancePieceAt for position k, `remaining` holding the piece at k and the pieces after it: puts
+// the smallest larger one of them at k, counts a permutation, and before a progress report writes
+// the tail (the rest of `remaining`); returns 0, with nothing changed, when none is larger.
+int advancePieceWithin(int k, PieceSet remaining);
+
+// resetOrderTail for a tail kept as a set: the tail is already the set, so only the permutation
+// is counted.
+inline void resetOrderTailWithin() { ++searchCounters.permutations; }
+
+// Writes the pieces of `tail` ascending into the positions after k, one per position.
+void writeOrderTail(int k, PieceSet tail);
 
 // Writes the piece order, the cursors and the five counters to standard output.
 void printProgressReport();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,48 @@ TEST_F(PieceOrderTest, ProgressReportIsDueOnlyWhenAnAdvanceReachesTheInterval) {
   EXPECT_NE(report.find("permutations = " + std::to_string(searchCounters.permutations) + ","),
             std::string::npos)
       << report;
+}
+
+PieceSet piecesFrom(const PieceOrder& order, int k) {
+  PieceSet pieces = 0;
+  for (int i = k; i < kPieceCount; ++i) pieces |= pieceBit(order[i]);
+  return pieces;
+}
+
+// The search's twins must leave what the plain moves leave, for every order whose tail after the
+// position is ascending (the only kind the search advances), once writeOrderTail has written the
+// tail; position k itself is right at once.
+TEST_F(PieceOrderTest, AdvanceWithinASetMatchesAdvanceOnAnAscendingTail) {
+  PieceOrder order = kPieceOrderAtStart;
+  do {
+    for (int k = 0; k < kPieceCount; ++k) {
+      if (!std::is_sorted(order.begin() + k + 1, order.end())) continue;
+      SCOPED_TRACE(testing::Message() << "position " << k << ", order " << order[0] << order[1]
+                                      << order[2] << order[3] << order[4] << order[5]);
+      searchCounters.permutations = 1;
+      pieceOrder = order;
+      const int expected = advancePieceAt(k);
+      const PieceOrder expected_order = pieceOrder;
+      pieceOrder = order;
+      EXPECT_EQ(advancePieceWithin(k, piecesFrom(order, k)), expected);
+      EXPECT_EQ(pieceOrder[k], expected_order[k]);
+      EXPECT_EQ(searchCounters.permutations, 1 + 2 * expected);
+      writeOrderTail(k, piecesFrom(order, k) & ~pieceBit(pieceOrder[k]));
+      EXPECT_EQ(pieceOrder, expected_order);
+    }
+  } while (std::next_permutation(order.begin(), order.end()));
+}
+
+// The tail is not written on every advance, so the report must write it first.
+TEST_F(PieceOrderTest, ProgressReportAfterAnAdvanceWithinShowsTheWholeOrder) {
+  searchCounters.permutations = kProgressInterval - 1;
+  orientationCursors = {2, 8, -1, -1, -1, -1};
+  pieceOrder = {0, 1, 2, 9, 9, 9};  // the tail as the search leaves it: not yet written
+  EXPECT_EQ(capturedStdout([] { advancePieceWithin(2, pieceBit(2) | pieceBit(3) | pieceBit(5)); }),
+            "permutation: 00 01 03 02 05 09 \n"
+            "orientation: 02 08 -1 -1 -1 -1 \n"
+            "permutations = 100000, tiles attempted = 0, tiles succeeded = 0, solutions = 0, "
+            "duplicates = 0\n");
 }
 
 }  // namespace

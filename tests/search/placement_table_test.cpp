@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "pieces/run_state.h"
 #include "search/board.h"
 #include "tests/test_support.h"
@@ -141,6 +143,62 @@ TEST_F(PlacementTableTest, MaskScanFindsWhatTheCellScanFinds) {
       EXPECT_EQ(interiorCell(by_mask).x, by_cells.x);
       EXPECT_EQ(interiorCell(by_mask).y, by_cells.y);
       EXPECT_EQ(interiorCell(by_mask).z, by_cells.z);
+    }
+  }
+}
+
+// Reachable boards and masks no search builds: each bit of fittingOrientations must be the one
+// AND of placeFirstFitting, and no bit may stand for an empty orientation slot or padding slot.
+TEST_F(PlacementTableTest, FittingOrientationsAreTheOneAndTestOfEveryPlacement) {
+  std::vector<CellMask> masks;
+  for (int pieces_placed = 0; pieces_placed <= 2; ++pieces_placed) {
+    prepareBoard(pieces_placed);
+    masks.push_back(occupiedCells);
+  }
+  for (const CellMask scattered : {0x0000001u, 0x2AAAAAAu, 0x5555555u, 0x7FFFFFEu, 0x0F0F0F0u}) {
+    masks.push_back(scattered | kOutsideInterior);
+  }
+  for (const CellMask mask : masks) {
+    for (int n = 0; n < kInteriorCells; ++n) {
+      const PieceOrientations fitting = fittingOrientations(n, mask);
+      for (int p = 0; p < kPieceSlots; ++p) {
+        SCOPED_TRACE(testing::Message() << "mask " << mask << ", anchor " << n << ", piece " << p);
+        OrientationSet expected = 0;
+        for (int o = 0; p < kPieceCount && o < orientationTable.rows[p].count; ++o) {
+          if ((placementTable.at[p][n][o].covered & mask) == 0) expected |= OrientationSet{1} << o;
+        }
+        EXPECT_EQ(fitting[p], expected);
+      }
+    }
+  }
+}
+
+// From every start in the row, including the row's end: the same placement, board and counts as
+// placeFirstFitting over the rest of the row; and the lift takes the placement off again.
+TEST_F(PlacementTableTest, PlaceFirstOfCountsAndPlacesAsPlaceFirstFitting) {
+  prepareBoard(1);
+  const int n = interiorNumber(nextEmptyCell());
+  const BoardState start = saved();
+  const PieceOrientations fitting = fittingOrientations(n, occupiedCells);
+  for (int p = 0; p < kPieceCount; ++p) {
+    const Placement* const row = placementTable.at[p][n];
+    const int count = orientationTable.rows[p].count;
+    for (int first = 0; first <= count; ++first) {
+      SCOPED_TRACE(testing::Message() << "piece " << p << ", first " << first);
+      const Placement* const expected = placeFirstFitting(row + first, row + count);
+      const BoardState expected_state = saved();
+      restore(start);
+      const int o = placeFirstOf(fitting[p], p, n, first);
+      EXPECT_EQ(o < 0 ? row + count : row + o, expected);
+      EXPECT_EQ(board, expected_state.cells);
+      EXPECT_EQ(occupiedCells, expected_state.occupied);
+      EXPECT_TRUE(sameCounters(searchCounters, expected_state.counters));
+      if (o >= 0) {
+        liftPlacement(row[o]);
+        EXPECT_EQ(board, start.cells);
+        EXPECT_EQ(occupiedCells, start.occupied);
+      }
+      restore(start);
     }
   }
 }

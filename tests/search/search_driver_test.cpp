@@ -114,4 +114,22 @@ TEST_F(SearchDriverTest, StopsWhenANewSolutionFindsTheStoreFull) {
   EXPECT_EQ(fileText(file_).find("Solution 10001"), std::string::npos);
 }
 
+// The search keeps the tail of the piece order as a set, so a progress report part-way must still
+// show the whole order, and the search must end with the order the moves leave. Started with the
+// counter at 50000, the advance that reaches 100000 comes between the 32nd and 33rd rotation.
+TEST_F(SearchDriverTest, ProgressReportPartWayShowsTheStateOfItsMoment) {
+  searchCounters.permutations = 50000;
+  const std::string console = capturedStdout([] { runSearch(); });
+  EXPECT_NE(console.find("Discarded duplicate rotated solution 32\n"
+                         "permutation: 04 03 02 05 00 01 \n"
+                         "orientation: 03 05 07 -1 -1 -1 \n"
+                         "permutations = 100000, tiles attempted = 787290, tiles succeeded = "
+                         "29965, solutions = 2, duplicates = 32\n"
+                         "Discarded duplicate rotated solution 33\n"),
+            std::string::npos)
+      << console;
+  EXPECT_EQ(searchCounters.permutations, 50000 + 83333);
+  EXPECT_EQ(pieceOrder, (PieceOrder{5, 0, 1, 2, 3, 4}));
+}
+
 }  // namespace
