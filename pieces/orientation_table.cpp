@@ -14,8 +14,10 @@ namespace {
 
 constexpr int kTurnsPerAxis = 4;
 
-bool sameCube(const CubeOffset& a, const CubeOffset& b) {
-  return a.x == b.x && a.y == b.y && a.z == b.z;
+// Without short-circuits: the outcome of each comparison is close to random, and the table of 108
+// records takes some 30000 of them, so branches on them would mostly guess wrong.
+int sameCube(const CubeOffset& a, const CubeOffset& b) {
+  return (a.x == b.x) & (a.y == b.y) & (a.z == b.z);
 }
 
 // The cubes of one record are distinct, so n equal pairs means the same set of n cubes.
@@ -24,7 +26,7 @@ bool sameCubeSet(const PieceRecord& stored, const PieceRecord& candidate) {
   int equal_pairs = 0;
   for (int k = 0; k < n; ++k) {
     for (int c = 0; c < n; ++c) {
-      if (sameCube(stored.cubes[k], candidate.cubes[c])) ++equal_pairs;
+      equal_pairs += sameCube(stored.cubes[k], candidate.cubes[c]);
     }
   }
   return equal_pairs == n;
