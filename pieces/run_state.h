@@ -11,7 +11,7 @@ inline constexpr const char* kSolutionFileName = "KorvandelCubeSolutions.txt";
 // The five counters the run reports. Each is counted in exactly one place, named beside it.
 struct SearchCounters {
   int64_t permutations;     // resetOrderTail, advancePieceWithin, resetOrderTailWithin; from 1
-  int64_t tiles_attempted;  // tryPlacePiece, every call; placeFirstFitting, placeFirstOf, per test
+  int64_t tiles_attempted;  // tryPlacePiece, every call; placeFirstOf, per test
   int64_t tiles_succeeded;  // tryPlacePiece and placeOnBoard, every placement
   int32_t solutions;        // registerSolution; also the number of stored boards
   int32_t duplicates;       // the search driver, per rotated repetition

@@ -4,8 +4,8 @@
 // interior by one cell meets a kWall cell, and the forward neighbours of an interior cell are
 // always on the grid.
 //
-// The search uses the mask twins (findNextFreeCell, placeFirstFitting, removePlacement): with the
-// placement table they need no arithmetic on cube offsets and test a whole placement with one AND.
+// The search uses the mask twins (findNextFreeCell, placeOnBoard, liftPlacement, and placeFirstOf
+// in search/placement_table.h): with the placement table they need no arithmetic on cube offsets.
 // The cell operations keep the occupancy mask up to date too, so both kinds can be mixed.
 #include "search/board.h"
 
@@ -24,13 +24,6 @@ bool onGrid(int x, int y, int z) {
   return x >= 0 && x < kBoardSide && y >= 0 && y < kBoardSide && z >= 0 && z < kBoardSide;
 }
 
-// Entry i: the bit of the cell at board index i, kOutsideInterior for a wall cell.
-constexpr std::array<CellMask, kBoardCells> kBitOfIndex = [] {
-  std::array<CellMask, kBoardCells> bits{};
-  for (int i = 0; i < kBoardCells; ++i) bits[i] = cellBit(i / 25, i / 5 % 5, i % 5);
-  return bits;
-}();
-
 constexpr CellMask kInterior = kOutsideInterior - 1;
 
 // Entry n: the forward neighbours of interior cell n that are interior cells themselves.
@@ -48,16 +41,6 @@ constexpr std::array<CellMask, kInteriorCells> kForwardNeighbours = [] {
 bool hasEmptyForwardNeighbour(int x, int y, int z) {
   return board[cellIndex(x + 1, y, z)] == kEmpty || board[cellIndex(x, y + 1, z)] == kEmpty ||
          board[cellIndex(x, y, z + 1)] == kEmpty;
-}
-
-int removeUpToMismatch(const Placement& placement) {
-  for (int k = 0; k < placement.cube_count; ++k) {
-    int32_t& cell = board[placement.cells[k]];
-    if (cell != placement.piece_number) return 0;
-    cell = kEmpty;
-    occupiedCells &= ~kBitOfIndex[placement.cells[k]];
-  }
-  return 1;
 }
 
 }  // namespace
@@ -118,19 +101,6 @@ int tryPlacePiece(const PieceRecord& record, const CellPos& anchor) {
   return 1;
 }
 
-// Each test is a single AND, since kOutsideInterior is always occupied. The attempts are counted
-// together once the loop has stopped.
-const Placement* placeFirstFitting(const Placement* first, const Placement* last) {
-  const CellMask occupied = occupiedCells;
-  const Placement* candidate = first;
-  while (candidate != last && (candidate->covered & occupied) != 0) ++candidate;
-  searchCounters.tiles_attempted += candidate - first;
-  if (candidate == last) return last;
-  ++searchCounters.tiles_attempted;
-  placeOnBoard(*candidate);
-  return candidate;
-}
-
 void placeOnBoard(const Placement& placement) {
   for (const uint8_t index : placement.cells) board[index] = placement.piece_number;
   occupiedCells |= placement.covered;
@@ -146,18 +116,6 @@ int removePiece(const PieceRecord& record, const CellPos& anchor) {
     cell = kEmpty;
     occupiedCells &= ~cellBit(x, y, z);
   }
-  return 1;
-}
-
-// In the search every cell holds the piece, so all are cleared at once; a removal that stops
-// part-way clears in slot order up to the mismatch, and the bits of the cells it did clear.
-int removePlacement(const Placement& placement) {
-  bool all_hold_piece = true;
-  for (const uint8_t index : placement.cells) {
-    all_hold_piece &= board[index] == placement.piece_number;
-  }
-  if (!all_hold_piece) return removeUpToMismatch(placement);
-  liftPlacement(placement);
   return 1;
 }
 

@@ -60,7 +60,7 @@ struct Placement {
 extern Board board;
 
 // The interior cells that tryPlacePiece or placeOnBoard has covered and removePiece,
-// removePlacement or liftPlacement has not cleared since initBoard, plus kOutsideInterior. Cells
+// liftPlacement has not cleared since initBoard, plus kOutsideInterior. Cells
 // written by anything else are not in it.
 extern CellMask occupiedCells;
 
@@ -101,14 +101,8 @@ int findNextFreeCell(int& n);
 // at the anchor (and counting a success), 0 when any of those cells is not empty or off the grid.
 int tryPlacePiece(const PieceRecord& record, const CellPos& anchor);
 
-// Tries the placements first .. last-1 in order, each a counted attempt that tests the occupancy
-// mask: refused when any of its cells is occupied or outside the interior. Places the first that
-// is not refused (its piece number written into its cells, a success counted) and returns it;
-// returns last when every one was refused.
-const Placement* placeFirstFitting(const Placement* first, const Placement* last);
-
 // Writes the placement's piece number into its cells and sets them in the occupancy mask, counting
-// a success: the placing half of placeFirstFitting, for a placement already tested.
+// a success; for a placement already tested against the mask (placeFirstOf).
 void placeOnBoard(const Placement& placement);
 
 // Clears the record's cells at the anchor in slot order, and their bits in the occupancy mask.
@@ -116,10 +110,6 @@ void placeOnBoard(const Placement& placement);
 // stay cleared, later ones untouched).
 int removePiece(const PieceRecord& record, const CellPos& anchor);
 
-// The same for the record and anchor the placement was worked out from: clears its cells in slot
-// order and their bits in the occupancy mask, with the same results.
-int removePlacement(const Placement& placement);
-
-// removePlacement for a placement that is on the board, as the search's always are: clears its
-// cells and their bits without testing them first.
+// Takes off a placement that is on the board, as the search's always are: clears its cells and
+// their bits without testing them first.
 void liftPlacement(const Placement& placement);

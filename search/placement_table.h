@@ -42,14 +42,14 @@ extern RefusalTable refusalTable;
 // table from those placements.
 void buildPlacementTable();
 
-// Tests every orientation of every piece at the anchor against the occupancy mask, as
-// placeFirstFitting tests one placement: slot p holds those of piece p with no cell occupied or
-// outside the interior.
+// Tests every orientation of every piece at the anchor against the occupancy mask: slot p holds
+// those of piece p whose placement has no cell occupied or outside the interior.
 PieceOrientations fittingOrientations(int anchor, CellMask occupied);
 
-// placeFirstFitting on the piece's row at the anchor from orientation `first` to the row's end,
-// for an occupancy mask whose fitting orientations were found by fittingOrientations: the tests
-// are those, so only the counting and the placing are left. Counts an attempt for each orientation
-// up to the first in `fitting`, places that one (a success counted) and returns its orientation;
-// returns -1, with every orientation from `first` on counted, when `fitting` has none from there.
+// Tries the piece's orientations at the anchor from `first` to the row's end in order, as
+// tryPlacePiece would one after another, on the board whose fitting orientations `fitting` holds
+// (fittingOrientations): those tests are made, so only the counting and the placing are left.
+// Counts an attempt for each orientation up to the first in `fitting`, places that one (a success
+// counted) and returns it; returns -1, with every orientation from `first` on counted, when
+// `fitting` has none from there.
 int placeFirstOf(OrientationSet fitting, int piece, int anchor, int first);
