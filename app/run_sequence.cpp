@@ -14,6 +14,11 @@
 #include "search/piece_order.h"
 #include "search/search_driver.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr const char* kBanner =
@@ -56,6 +61,17 @@ bool flushStandardOutput() {
   return reportUnwritten("standard output", flush_failed || std::ferror(stdout) != 0);
 }
 
+// A closed standard output or error would leave its descriptor free, and the solution file would
+// take it: the console text would then be appended to the file. Each closed one is taken by
+// /dev/null opened for reading only, so writes to it still fail and are reported as such.
+void keepStandardDescriptorsTaken() {
+#ifndef _WIN32
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDONLY);
+  }
+#endif
+}
+
 }  // namespace
 
 int runSolver() {
@@ -63,6 +79,7 @@ int runSolver() {
   // A console that goes away must not cost the solution file its section.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
+  keepStandardDescriptorsTaken();
   solutionFile = std::fopen(kSolutionFileName, "a+");
   if (solutionFile == nullptr) {
     std::fprintf(stderr, "cannot open %s: %s\n", kSolutionFileName, std::strerror(errno));

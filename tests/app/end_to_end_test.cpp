@@ -34,6 +34,7 @@ enum class ConsoleSink {
 #ifndef _WIN32
   kDevFull,     // every write fails for lack of space
   kClosedPipe,  // every write fails because nobody reads
+  kClosed,      // no standard output at all
 #endif
 };
 
@@ -90,6 +91,7 @@ int openConsole(ConsoleSink sink, const fs::path& console) {
       close(ends[0]);
       return ends[1];
     }
+    case ConsoleSink::kClosed: return dup(STDOUT_FILENO);  // stands in until it is closed
   }
   return -1;
 }
@@ -105,6 +107,9 @@ int runChild(const fs::path& dir, ConsoleSink sink, const fs::path& console,
     if (out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(126);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
+    close(out);
+    close(err);
+    if (sink == ConsoleSink::kClosed) close(STDOUT_FILENO);
     execl(KORVANDEL_CUBE_EXE, KORVANDEL_CUBE_EXE, static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -203,6 +208,8 @@ const FailureCase kFailureCases[] = {
      true, "cannot write standard output: No space left on device\n"},
     {"standard output is a pipe nobody reads", [](const fs::path&) {}, ConsoleSink::kClosedPipe,
      false, true, "cannot write standard output: Broken pipe\n"},
+    {"standard output is closed", [](const fs::path&) {}, ConsoleSink::kClosed, false, true,
+     "cannot write standard output: Bad file descriptor\n"},
 #endif
 };
 
