@@ -53,24 +53,27 @@ Position arriveAt(int anchor, PieceSet remaining) {
   return {anchor, remaining, fittingOrientations(anchor, occupiedCells), nullptr};
 }
 
-// Registers the full board and reports it. Returns false when a new solution found the store full.
-bool fullBoard() {
+// Registers the full board and reports it. A new solution that finds the store full is neither
+// stored nor counted; the first one is announced, and store_overflowed is set.
+void fullBoard(bool& store_overflowed) {
   switch (registerSolution()) {
     case 1:
       printFoundNotice();
       printSolutionReport(nullptr);
       printSolutionGrid(solutionFile, 1);
-      return true;
+      break;
     case 0:
       ++searchCounters.duplicates;
       printDuplicateNotice();
-      return true;
+      break;
     default:
-      std::printf(
-          "Solution store full at %d solutions: search stopped, since a new solution can no "
-          "longer be told from a rotation\n",
-          searchCounters.solutions);
-      return false;
+      if (!store_overflowed) {
+        std::printf(
+            "Solution store full at %d solutions: later new solutions can be neither stored nor "
+            "told from rotations, and are not counted\n",
+            searchCounters.solutions);
+      }
+      store_overflowed = true;
   }
 }
 
@@ -84,6 +87,7 @@ int runSearch() {
   std::array<Position, kPieceCount> at = {};
   int q = 0;
   at[0] = arriveAt(0, kAllPieces);
+  bool store_overflowed = false;
   for (;;) {
     Position& position = at[q];
     const int32_t piece = pieceOrder[q];
@@ -93,7 +97,7 @@ int runSearch() {
       orientationCursors[q] = o;
       position.placed = &placementTable.at[piece][position.anchor][o];
       if (q == kLastPosition) {
-        if (!fullBoard()) return 0;
+        fullBoard(store_overflowed);
         liftPlacement(*position.placed);
         continue;
       }
@@ -116,5 +120,5 @@ int runSearch() {
     resetOrderTailWithin();
   }
   writeOrderTail(0, kAllPieces & ~pieceBit(pieceOrder[0]));
-  return 1;
+  return store_overflowed ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 // Sets up the board and the placement table and searches, from the start values of the piece order
 // and the cursors, until position 0 has tried every piece.
-// Returns 1 when every order is exhausted, 0 when it stopped early because a new solution found the
-// store full (a line on standard output says so). The counters then hold the run's totals.
+// Returns 1 after a complete search; 0 when some new solution found the solution store full, so
+// that it could be neither stored nor counted (a line on standard output says so once). The
+// counters then hold the run's totals.
 int runSearch();

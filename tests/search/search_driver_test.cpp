@@ -96,21 +96,25 @@ TEST_F(SearchDriverTest, CompleteSearchLeavesTheBoardAndCursorsAsAtTheStart) {
   EXPECT_EQ(orientationCursors, kCursorsAtStart);
 }
 
-// Pretends the store already holds all but one entry: the first solution takes the last slot, the
-// second finds no room, and the search stops there with a line that says so.
-TEST_F(SearchDriverTest, StopsWhenANewSolutionFindsTheStoreFull) {
+// Pretends the store already holds all but one entry: the first solution takes the last slot; the
+// second finds no room, is announced once, and neither it nor its rotations are counted, while the
+// rotations of the first are still told apart and the search runs to its end.
+TEST_F(SearchDriverTest, GoesOnWhenANewSolutionFindsTheStoreFull) {
   searchCounters.solutions = kMaxSolutions - 1;
   int completed = 1;
   const std::string console = capturedStdout([&] { completed = runSearch(); });
   EXPECT_EQ(completed, 0);
   EXPECT_EQ(searchCounters.solutions, kMaxSolutions);
-  EXPECT_EQ(searchCounters.duplicates, 0);
+  EXPECT_EQ(searchCounters.duplicates, 23);
+  EXPECT_EQ(searchCounters.permutations, 83334);
   EXPECT_NE(console.find("\nFound solution 10000!\n"), std::string::npos);
-  const std::string last_line =
-      "Solution store full at 10000 solutions: search stopped, since a "
-      "new solution can no longer be told from a rotation\n";
-  ASSERT_GE(console.size(), last_line.size());
-  EXPECT_EQ(console.substr(console.size() - last_line.size()), last_line);
+  const std::string full_line =
+      "Solution store full at 10000 solutions: later new solutions can be neither stored nor "
+      "told from rotations, and are not counted\n";
+  const size_t first = console.find(full_line);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(console.find(full_line, first + 1), std::string::npos);
+  EXPECT_TRUE(console.ends_with("Discarded duplicate rotated solution 23\n"));
   EXPECT_EQ(fileText(file_).find("Solution 10001"), std::string::npos);
 }
 
