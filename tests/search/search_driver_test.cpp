@@ -9,6 +9,7 @@
 #include "search/board.h"
 #include "search/piece_order.h"
 #include "solutions/solution_store.h"
+#include "tests/search/reference_search.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -94,6 +95,40 @@ TEST_F(SearchDriverTest, CompleteSearchLeavesTheBoardAndCursorsAsAtTheStart) {
   initBoard();
   EXPECT_EQ(after, board);
   EXPECT_EQ(orientationCursors, kCursorsAtStart);
+}
+
+// The step-by-step search over the cell operations shows the figures of a complete run that
+// runSearch keeps to itself, and runSearch must produce exactly its texts and counters.
+TEST_F(SearchDriverTest, MatchesTheStepByStepSearchOverTheCellOperations) {
+  ReferenceTrace trace;
+  const std::string reference_console = capturedStdout([&] { trace = runReferenceSearch(); });
+  const std::string reference_file = fileText(file_);
+  const SearchCounters reference = searchCounters;
+  const PieceOrder reference_order = pieceOrder;
+
+  EXPECT_EQ(trace.scans_found, 40495);
+  EXPECT_EQ(trace.scans_isolated, 8486);
+  EXPECT_EQ(trace.scans_full, 48);
+  EXPECT_EQ(trace.advances, 42839);
+  EXPECT_EQ(trace.exhausted_backouts, 40494);
+  EXPECT_EQ(reference.permutations, 1 + 42839 + 40494);
+  ASSERT_EQ(trace.full_board_orders.size(), 48u);
+  EXPECT_EQ(trace.full_board_orders.back(), (PieceOrder{5, 3, 1, 4, 0, 2}));
+  EXPECT_EQ(trace.full_board_cursors.back(), (OrientationCursors{4, 5, 23, 13, 0, 10}));
+
+  std::fclose(file_);
+  prepareSearchTables();
+  file_ = std::tmpfile();
+  solutionFile = file_;
+  EXPECT_EQ(capturedStdout([] { runSearch(); }), reference_console);
+  EXPECT_EQ(fileText(file_), reference_file);
+  const SearchCounters& c = searchCounters;
+  EXPECT_EQ(c.permutations, reference.permutations);
+  EXPECT_EQ(c.tiles_attempted, reference.tiles_attempted);
+  EXPECT_EQ(c.tiles_succeeded, reference.tiles_succeeded);
+  EXPECT_EQ(c.solutions, reference.solutions);
+  EXPECT_EQ(c.duplicates, reference.duplicates);
+  EXPECT_EQ(pieceOrder, reference_order);
 }
 
 // Pretends the store already holds all but one entry: the first solution takes the last slot; the
