@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <string>
 
+#include "pieces/catalogue.h"
+
 namespace {
 
 constexpr std::string_view kBannerStart = "Korvandel Cube Solver";
@@ -115,24 +117,21 @@ int readPieceLine(SectionReader* reader, int piece, PieceListEntry* entry) {
     return fail(reader->error, reader->next - 1,
                 "expected " + what + ": \"" + piecePrefix(piece) + "N cubes, labeled LABEL\"");
   }
-  if (entry->cube_count < 1 || entry->cube_count > kCubeSide * kCubeSide * kCubeSide) {
+  // The grids are checked against these counts, so they must be the puzzle's own.
+  const int puzzle_count = pieceCatalogue[piece].cube_count;
+  if (entry->cube_count != puzzle_count) {
     return fail(reader->error, reader->next - 1,
-                "piece " + std::to_string(piece) + " has an impossible cube count " +
-                    std::to_string(entry->cube_count));
+                "piece " + std::to_string(piece) + " is listed with " +
+                    std::to_string(entry->cube_count) + " cubes, but the puzzle's piece " +
+                    std::to_string(piece) + " has " + std::to_string(puzzle_count));
   }
   entry->label = std::string(line);
   return 1;
 }
 
 int readPieceList(SectionReader* reader, SolutionSection* section) {
-  int cubes = 0;
   for (int piece = 0; piece < kGridPieceCount; ++piece) {
     if (!readPieceLine(reader, piece, &section->pieces[piece])) return 0;
-    cubes += section->pieces[piece].cube_count;
-  }
-  if (cubes != kCubeSide * kCubeSide * kCubeSide) {
-    return fail(reader->error, reader->next - 1,
-                "the piece list has " + std::to_string(cubes) + " cubes, the cube needs 27");
   }
   return readEmptyLine(reader, "an empty line after the piece list") &&
          readEmptyLine(reader, "a second empty line after the piece list");
