@@ -172,8 +172,10 @@ CornerView bestStepView(const CubeGrid& grid, PlacedMask placed, int piece) {
 
 std::string standingText(UpDirection up) {
   const char axis = static_cast<char>('X' + up.axis);
-  return std::string("Stand the cube on its face ") + axis + " = " + (up.sign > 0 ? "1" : "3") +
-         ", so that " + axis + " = " + (up.sign > 0 ? "3" : "1") + " is on top";
+  char text[64];
+  std::snprintf(text, sizeof text, "Stand the cube on its face %c = %c, so that %c = %c is on top",
+                axis, up.sign > 0 ? '1' : '3', axis, up.sign > 0 ? '3' : '1');
+  return text;
 }
 
 void appendAssembly(std::string* page, const SolutionSection& section, const CubeGrid& grid,
