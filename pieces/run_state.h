@@ -8,7 +8,7 @@
 
 inline constexpr const char* kSolutionFileName = "KorvandelCubeSolutions.txt";
 
-// The five counters the run reports. Each is counted in exactly one place, named beside it.
+// The five counters the run reports, with the operations that count each.
 struct SearchCounters {
   int64_t permutations;     // resetOrderTail, advancePieceWithin, resetOrderTailWithin; from 1
   int64_t tiles_attempted;  // tryPlacePiece, every call; placeFirstOf, per test

@@ -51,9 +51,8 @@ inline constexpr CellMask kOutsideInterior = CellMask{1} << kInteriorCells;
 struct Placement {
   CellMask covered;      // the interior cells covered, plus kOutsideInterior if any cube leaves it
   int32_t piece_number;  // the value written into the cells
-  int32_t cube_count;
-  // Board index of each cube in slot order; slots past cube_count repeat the last cube, so that
-  // writing or testing all kMaxCubes slots takes no branch and changes nothing more.
+  // Board index of each cube in slot order; the slot of a four-cube record's filler repeats the
+  // last cube, so that writing all kMaxCubes slots takes no branch and changes nothing more.
   std::array<uint8_t, kMaxCubes> cells;
 };
 

@@ -14,7 +14,7 @@ namespace {
 // written, so its board index is never used and may be left 0. The filler slot of a four-cube
 // record repeats its last cube.
 Placement placementOf(const PieceRecord& record, const CellPos& anchor) {
-  Placement placement = {0, record.piece_number, record.cube_count, {}};
+  Placement placement = {0, record.piece_number, {}};
   for (int k = 0; k < record.cube_count; ++k) {
     const CubeOffset& c = record.cubes[k];
     const int x = anchor.x + c.x, y = anchor.y + c.y, z = anchor.z + c.z;
