@@ -168,15 +168,21 @@ using OrientationTableDeathTest = OrientationTableTest;
 TEST_F(OrientationTableDeathTest, ValidationStopsAtAnInjectedFault) {
   for (const CheckCase& c : kCheckCases) {
     const DeathTestFile console("console.txt");
+    const DeathTestFile file("solutions.txt");
     EXPECT_EXIT(
         {
           std::freopen(console.path().string().c_str(), "w", stdout);
+          solutionFile = std::fopen(file.path().string().c_str(), "w");
+          std::fputs("buffered, never flushed\n", solutionFile);
           c.fault();
           validateOrientationTable();
         },
         testing::ExitedWithCode(EXIT_FAILURE), "")
         << c.name;
     EXPECT_EQ(readFile(console.path()), textModeBytes(c.message)) << c.name;
+#ifndef _WIN32  // see CheckPieceBoundsDeathTest: only glibc is sure to drop the buffer
+    EXPECT_EQ(readFile(file.path()), "") << c.name;
+#endif
   }
 }
 

@@ -129,9 +129,11 @@ TEST_F(PieceOrderTest, AdvanceWithinASetMatchesAdvanceOnAnAscendingTail) {
 TEST_F(PieceOrderTest, ProgressReportAfterAnAdvanceWithinShowsTheWholeOrder) {
   searchCounters.permutations = kProgressInterval - 1;
   orientationCursors = {2, 8, -1, -1, -1, -1};
-  pieceOrder = {0, 1, 2, 9, 9, 9};  // the tail as the search leaves it: not yet written
-  EXPECT_EQ(capturedStdout([] { advancePieceWithin(2, pieceBit(2) | pieceBit(3) | pieceBit(5)); }),
-            "permutation: 00 01 03 02 05 09 \n"
+  pieceOrder = {0, 1, 2, 5, 4, 3};  // a tail the search has not written back yet
+  EXPECT_EQ(capturedStdout([] {
+              advancePieceWithin(2, pieceBit(2) | pieceBit(3) | pieceBit(4) | pieceBit(5));
+            }),
+            "permutation: 00 01 03 02 04 05 \n"
             "orientation: 02 08 -1 -1 -1 -1 \n"
             "permutations = 100000, tiles attempted = 0, tiles succeeded = 0, solutions = 0, "
             "duplicates = 0\n");
