@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kTurnsPerAxis = 4;
 
-// Without short-circuits: the outcome of each comparison is close to random, and the table of 108
-// records takes some 30000 of them, so branches on them would mostly guess wrong.
+// Without short-circuits: the outcome of each comparison is close to random, and building the
+// table takes tens of thousands of them, so branches on them would often guess wrong.
 int sameCube(const CubeOffset& a, const CubeOffset& b) {
   return (a.x == b.x) & (a.y == b.y) & (a.z == b.z);
 }

@@ -58,9 +58,9 @@ struct Placement {
 
 extern Board board;
 
-// The interior cells that tryPlacePiece or placeOnBoard has covered and removePiece,
-// liftPlacement has not cleared since initBoard, plus kOutsideInterior. Cells
-// written by anything else are not in it.
+// The interior cells that tryPlacePiece or placeOnBoard has covered and removePiece or
+// liftPlacement has not cleared since initBoard, plus kOutsideInterior. Cells written by anything
+// else are not in it.
 extern CellMask occupiedCells;
 
 // Flat index of cell (X, Y, Z).

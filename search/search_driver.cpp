@@ -24,7 +24,6 @@
 #include <bit>
 #include <cstdio>
 
-#include "pieces/orientation_table.h"
 #include "pieces/run_state.h"
 #include "search/board.h"
 #include "search/piece_order.h"
