@@ -20,6 +20,19 @@ int sameCube(const CubeOffset& a, const CubeOffset& b) {
   return (a.x == b.x) & (a.y == b.y) & (a.z == b.z);
 }
 
+// x + 64y + 4096z summed over the first n cubes. The same set of cubes in any slot order has the
+// same sum, so records whose sums differ need no cube-by-cube comparison. Each coordinate sum is
+// below 32 in magnitude, so the one number keeps all three, and different orientations rarely
+// share all three.
+int coordinateSums(const PieceRecord& record, int n) {
+  int sums = 0;
+  for (int k = 0; k < n; ++k) {
+    const CubeOffset& c = record.cubes[k];
+    sums += c.x + 64 * c.y + 4096 * c.z;
+  }
+  return sums;
+}
+
 // The cubes of one record are distinct, so n equal pairs means the same set of n cubes.
 bool sameCubeSet(const PieceRecord& stored, const PieceRecord& candidate) {
   const int n = candidate.cube_count;
@@ -43,8 +56,11 @@ void resetOrientationTable() {
 // No capacity test: a rigid piece has at most kMaxOrientations distinct orientations.
 int addOrientationIfNew(const PieceRecord& record) {
   OrientationRow& row = orientationTable.rows[record.piece_number];
+  const int n = record.cube_count;
+  const int sums = coordinateSums(record, n);
   for (int o = 0; o < row.count; ++o) {
-    if (sameCubeSet(row.records[o], record)) return 0;
+    const PieceRecord& stored = row.records[o];
+    if (coordinateSums(stored, n) == sums && sameCubeSet(stored, record)) return 0;
   }
   row.records[row.count] = record;
   ++row.count;
