@@ -22,3 +22,8 @@ struct PieceRecord {
   int32_t cube_count;          // 5 or 4
   CubeOffset cubes[kMaxCubes];
 };
+
+// A set of pieces: bit p stands for piece p.
+using PieceSet = uint32_t;
+
+inline constexpr PieceSet pieceBit(int32_t piece) { return PieceSet{1} << piece; }

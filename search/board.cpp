@@ -4,8 +4,9 @@
 // interior by one cell meets a kWall cell, and the forward neighbours of an interior cell are
 // always on the grid.
 //
-// The search uses the mask twins (findNextFreeCell, placeOnBoard, liftPlacement, and placeFirstOf
-// in search/placement_table.h): with the placement table they need no arithmetic on cube offsets.
+// The search uses the mask twins (findNextFreeCell, placeOnBoard, liftPlacement, and
+// fittingOrientations in search/placement_table.h): with the placement table they need no
+// arithmetic on cube offsets.
 // The cell operations keep the occupancy mask up to date too, so both kinds can be mixed.
 #include "search/board.h"
 
@@ -75,11 +76,11 @@ int findNextEmptyCell(CellPos& anchor) {
 }
 
 // Interior cells are numbered in scan order, so the first free one is the lowest clear bit.
-int findNextFreeCell(int& n) {
-  const CellMask free = ~occupiedCells & kInterior & (~CellMask{0} << n);
+int findNextFreeCell(CellMask occupied, int& n) {
+  const CellMask free = ~occupied & kInterior & (~CellMask{0} << n);
   if (free == 0) return 1;
   const int first = std::countr_zero(free);
-  if ((kForwardNeighbours[first] & ~occupiedCells) == 0) return -1;
+  if ((kForwardNeighbours[first] & ~occupied) == 0) return -1;
   n = first;
   return 0;
 }

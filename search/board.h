@@ -78,6 +78,18 @@ constexpr int interiorNumber(const CellPos& cell) {
 // The interior cell of number n, 0 .. 26.
 constexpr CellPos interiorCell(int n) { return {1 + n % 3, 1 + n / 3 % 3, 1 + n / 9}; }
 
+inline constexpr std::array<uint8_t, kInteriorCells> kInteriorBoardIndices = [] {
+  std::array<uint8_t, kInteriorCells> indices{};
+  for (int n = 0; n < kInteriorCells; ++n) {
+    const CellPos c = interiorCell(n);
+    indices[n] = static_cast<uint8_t>(cellIndex(c.x, c.y, c.z));
+  }
+  return indices;
+}();
+
+// Flat index of interior cell number n.
+constexpr int boardIndexOf(int n) { return kInteriorBoardIndices[n]; }
+
 // The bit of cell (x, y, z) in a CellMask: kOutsideInterior for any cell outside the interior.
 constexpr CellMask cellBit(int x, int y, int z) {
   return isInterior(x, y, z) ? CellMask{1} << interiorNumber({x, y, z}) : kOutsideInterior;
@@ -91,17 +103,18 @@ void initBoard();
 // forward neighbour and so can never be covered (the anchor is left unchanged).
 int findNextEmptyCell(CellPos& anchor);
 
-// The same scan for an anchor on interior cell number n, reading the occupancy mask in place of
-// the cells: 0 after moving n to the first free interior cell at or after it; 1 when there is none;
-// -1 when that cell has no free forward neighbour (n unchanged).
-int findNextFreeCell(int& n);
+// The same scan for an anchor on interior cell number n, reading an occupancy mask in place of
+// the cells (occupiedCells for this board, or the mask a placement would leave): 0 after moving n
+// to the first free interior cell at or after it; 1 when there is none; -1 when that cell has no
+// free forward neighbour (n unchanged).
+int findNextFreeCell(CellMask occupied, int& n);
 
 // Counts one attempt. Returns 1 after writing the piece number into every cell the record covers
 // at the anchor (and counting a success), 0 when any of those cells is not empty or off the grid.
 int tryPlacePiece(const PieceRecord& record, const CellPos& anchor);
 
 // Writes the placement's piece number into its cells and sets them in the occupancy mask, counting
-// a success; for a placement already tested against the mask (placeFirstOf).
+// a success; for a placement already tested against the mask (fittingOrientations).
 void placeOnBoard(const Placement& placement);
 
 // Clears the record's cells at the anchor in slot order, and their bits in the occupancy mask.

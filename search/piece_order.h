@@ -37,11 +37,6 @@ void resetOrderTail(int k);
 // larger piece remains there, with nothing changed.
 int advancePieceAt(int k);
 
-// A set of pieces: bit p stands for piece p.
-using PieceSet = uint32_t;
-
-inline constexpr PieceSet pieceBit(int32_t piece) { return PieceSet{1} << piece; }
-
 // The search keeps the pieces after a position as a set, since they are always ascending there:
 // advancePieceAt keeps a tail ascending and resetOrderTail makes it so. These twins of the two
 // moves write position k only; writeOrderTail writes the tail out whenever something reads it.

@@ -1,92 +1,130 @@
-// Building the placement and refusal tables; the all-at-once test and placement.
+// Building the placement table; the all-at-once test and the counting of attempts.
 #include "search/placement_table.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "pieces/run_state.h"
 
 PlacementTable placementTable;
-RefusalTable refusalTable;
 
 namespace {
 
-// A cube outside the interior makes the placement fail on kOutsideInterior before any cell is
-// written, so its board index is never used and may be left 0. The filler slot of a four-cube
-// record repeats its last cube.
-Placement placementOf(const PieceRecord& record, const CellPos& anchor) {
-  Placement placement = {0, record.piece_number, {}};
-  for (int k = 0; k < record.cube_count; ++k) {
+constexpr int kPieceSets = 1 << kPieceCount;
+
+// Entry s, slot p: every bit when piece p is in set s, else none.
+constexpr std::array<PieceOrientations, kPieceSets> kSlotsOf = [] {
+  std::array<PieceOrientations, kPieceSets> slots{};
+  for (unsigned s = 0; s < kPieceSets; ++s) {
+    for (int p = 0; p < kPieceCount; ++p) slots[s][p] = (s >> p & 1) != 0 ? ~OrientationSet{0} : 0;
+  }
+  return slots;
+}();
+
+// The smallest and the largest offset of a record's cubes along each axis.
+struct Extent {
+  CubeOffset low;
+  CubeOffset high;
+};
+
+Extent extentOf(const PieceRecord& record) {
+  Extent e = {record.cubes[0], record.cubes[0]};
+  for (int k = 1; k < record.cube_count; ++k) {
     const CubeOffset& c = record.cubes[k];
-    const int x = anchor.x + c.x, y = anchor.y + c.y, z = anchor.z + c.z;
-    placement.covered |= cellBit(x, y, z);
-    if (isInterior(x, y, z)) placement.cells[k] = static_cast<uint8_t>(cellIndex(x, y, z));
+    e.low = {std::min(e.low.x, c.x), std::min(e.low.y, c.y), std::min(e.low.z, c.z)};
+    e.high = {std::max(e.high.x, c.x), std::max(e.high.y, c.y), std::max(e.high.z, c.z)};
   }
-  for (int k = record.cube_count; k < kMaxCubes; ++k) {
-    placement.cells[k] = placement.cells[record.cube_count - 1];
-  }
-  return placement;
+  return e;
 }
 
-// The refusals of piece p at anchor n: first the orientations covering each mask bit, then each
-// group value as the union over its set bits (the value with its lowest bit cleared comes earlier
-// and is already filled).
-void fillRefusals(int p, int n) {
-  const Placement* const row = placementTable.at[p][n];
+bool axisWithin(int anchor, int low, int high) { return anchor + low >= 1 && anchor + high <= 3; }
+
+// A placement stays within the interior when the box around its cubes does.
+bool staysWithin(const Extent& e, const CellPos& a) {
+  return axisWithin(a.x, e.low.x, e.high.x) && axisWithin(a.y, e.low.y, e.high.y) &&
+         axisWithin(a.z, e.low.z, e.high.z);
+}
+
+// The interior number of an interior cell is linear in its coordinates, and so is the board index:
+// an offset's distance and board step are the same linear forms of the offset.
+void fillShape(int p, int o, bool within_somewhere) {
+  const PieceRecord& record = orientationTable.rows[p].records[o];
+  CellMask steps = 0;
+  for (int k = 0; k < kMaxCubes; ++k) {
+    const CubeOffset& c = record.cubes[k < record.cube_count ? k : record.cube_count - 1];
+    if (within_somewhere) steps |= CellMask{1} << (c.z * 9 + c.y * 3 + c.x);
+    placementTable.cell_steps[p][o][k] = static_cast<int8_t>(cellIndex(c.x, c.y, c.z));
+  }
+  placementTable.steps[p][o] = steps;
+}
+
+// The refusals of piece p: first the orientations with a cube on each distance, then each group
+// value as the union over its set bits (the value with its lowest bit cleared comes earlier and is
+// already filled).
+void fillRefusals(int p) {
   OrientationSet covering[kMaskGroups * kGroupBits] = {};
   for (int o = 0; o < orientationTable.rows[p].count; ++o) {
-    for (CellMask bits = row[o].covered; bits != 0; bits &= bits - 1) {
+    for (CellMask bits = placementTable.steps[p][o]; bits != 0; bits &= bits - 1) {
       covering[std::countr_zero(bits)] |= OrientationSet{1} << o;
     }
   }
   for (int g = 0; g < kMaskGroups; ++g) {
-    auto& groups = refusalTable.at[n][g];
+    auto& groups = placementTable.refusals[g];
     groups[0][p] = 0;
-    for (unsigned v = 1; v < 16; ++v) {
+    for (unsigned v = 1; v < (1u << kGroupBits); ++v) {
       groups[v][p] = groups[v & (v - 1)][p] | covering[g * kGroupBits + std::countr_zero(v)];
     }
   }
 }
-
-// Slot p: the filled orientation slots of piece p's row, set with the tables.
-PieceOrientations filledSlots = {};
 
 }  // namespace
 
 void buildPlacementTable() {
   for (int p = 0; p < kPieceCount; ++p) {
     const OrientationRow& row = orientationTable.rows[p];
-    filledSlots[p] = (OrientationSet{1} << row.count) - 1;
-    for (int n = 0; n < kInteriorCells; ++n) {
-      for (int o = 0; o < row.count; ++o) {
-        placementTable.at[p][n][o] = placementOf(row.records[o], interiorCell(n));
+    placementTable.orientation_counts[p] = row.count;
+    for (auto& within : placementTable.within) within[p] = 0;
+    for (int o = 0; o < row.count; ++o) {
+      const Extent extent = extentOf(row.records[o]);
+      bool within_somewhere = false;
+      for (int n = 0; n < kInteriorCells; ++n) {
+        if (!staysWithin(extent, interiorCell(n))) continue;
+        placementTable.within[n][p] |= OrientationSet{1} << o;
+        within_somewhere = true;
       }
-      fillRefusals(p, n);
+      fillShape(p, o, within_somewhere);
     }
+    fillRefusals(p);
   }
 }
 
-// An orientation fits when no occupied bit of the mask is one of its cells, that is when no
-// group's entry for the mask refuses it.
-PieceOrientations fittingOrientations(int anchor, CellMask occupied) {
+// An orientation fits when it stays within the interior and no group's entry for the relative
+// occupancy refuses it. Cells before the anchor never matter: no placement reaches back there.
+// Kept out of line: here the compiler turns the slot loops into vector operations, which it no
+// longer does once they are inlined into the search loop.
+[[gnu::noinline]] PieceOrientations fittingOrientations(int anchor, CellMask occupied,
+                                                        PieceSet pieces) {
+  const CellMask relative = occupied >> anchor;
   PieceOrientations refused = {};
   for (int g = 0; g < kMaskGroups; ++g) {
     const PieceOrientations& entry =
-        refusalTable.at[anchor][g][(occupied >> (g * kGroupBits)) & 15];
+        placementTable.refusals[g][(relative >> (g * kGroupBits)) & ((1u << kGroupBits) - 1)];
     for (int p = 0; p < kPieceSlots; ++p) refused[p] |= entry[p];
   }
+  const PieceOrientations& within = placementTable.within[anchor];
+  const PieceOrientations& slots = kSlotsOf[pieces];
   PieceOrientations fitting;
-  for (int p = 0; p < kPieceSlots; ++p) fitting[p] = filledSlots[p] & ~refused[p];
+  for (int p = 0; p < kPieceSlots; ++p) fitting[p] = within[p] & slots[p] & ~refused[p];
   return fitting;
 }
 
-int placeFirstOf(OrientationSet fitting, int piece, int anchor, int first) {
+int tryOrientationsFrom(OrientationSet fitting, int piece, int first) {
   const OrientationSet later = fitting >> first;
   if (later == 0) {
-    searchCounters.tiles_attempted += orientationTable.rows[piece].count - first;
+    searchCounters.tiles_attempted += placementTable.orientation_counts[piece] - first;
     return -1;
   }
   const int o = first + std::countr_zero(later);
   searchCounters.tiles_attempted += o - first + 1;
-  placeOnBoard(placementTable.at[piece][anchor][o]);
   return o;
 }

@@ -1,7 +1,11 @@
-// The placement of every orientation of every piece at every interior anchor, worked out from the
-// orientation table before the search, so that the search tests a candidate with one AND and no
-// arithmetic on cube offsets; and, beside it, which orientations each cell rules out, so that the
-// search tests all orientations of a piece at an anchor at once.
+// What the search needs to know of every orientation, worked out from the orientation table before
+// the search: its shape in interior-number steps and board-index steps, so that a placement at any
+// anchor takes one shift and a few additions; and which orientations each occupied cell rules out,
+// so that the search tests all orientations of all pieces at an anchor at once.
+//
+// Both rest on one fact: a placement that stays within the interior covers the cells
+// anchor + d for the same distances d, in interior numbers, at every anchor. Only whether it stays
+// within depends on the anchor, and that is tabled per anchor.
 #pragma once
 
 #include <array>
@@ -10,46 +14,67 @@
 #include "pieces/orientation_table.h"
 #include "search/board.h"
 
-// Entry [p][n][o]: orientation o of piece p with its reference cube on interior cell n. The
-// orientations tried one after another at an anchor lie side by side.
-struct PlacementTable {
-  Placement at[kPieceCount][kInteriorCells][kMaxOrientations];
-};
-
-extern PlacementTable placementTable;
-
 // A set of orientations of one piece: bit o stands for orientation o.
 using OrientationSet = uint32_t;
-
-// The 28 bits of an occupancy mask (the interior cells and kOutsideInterior) in groups of four.
-inline constexpr int kMaskGroups = 7;
-inline constexpr int kGroupBits = 4;
 
 // One orientation set per piece, padded to eight so that whole rows combine in vector registers.
 inline constexpr int kPieceSlots = 8;
 using PieceOrientations = std::array<OrientationSet, kPieceSlots>;
 
-// Entry [n][g][v], slot p: the orientations of piece p at anchor n that cover at least one cell of
-// group g set in v (bit i of v standing for mask bit 4g + i). OR-ing the entries of an occupancy
-// mask's seven groups gives every orientation it refuses. The padding slots stay 0.
-struct RefusalTable {
-  PieceOrientations at[kInteriorCells][kMaskGroups][1 << kGroupBits];
+// The relative occupancy of a mask at an anchor n is the mask shifted right by n: bit d stands for
+// the cell d after n. Its bits 0 .. 26 (27 - n and up lie beyond the interior, where no placement
+// that stays within reaches) form four groups of seven.
+inline constexpr int kGroupBits = 7;
+inline constexpr int kMaskGroups = (kInteriorCells + kGroupBits - 1) / kGroupBits;
+
+// Each orientation is measured from its reference cube (slot 0) wherever it stays within the
+// interior; [p][o] entries are filled for the filled slots of the orientation table only.
+struct PlacementTable {
+  int32_t orientation_counts[kPieceCount];  // the row sizes of the orientation table
+  // Bit d: a cube d interior numbers after the reference cube; 0 for an orientation that stays
+  // within the interior nowhere.
+  CellMask steps[kPieceCount][kMaxOrientations];
+  // Board index of each cube minus that of the reference cube, in slot order; a four-cube
+  // record's filler slot repeats its last cube.
+  std::array<int8_t, kMaxCubes> cell_steps[kPieceCount][kMaxOrientations];
+  // Entry [n], slot p: the filled orientations of piece p that stay within the interior with their
+  // reference cube on interior cell n.
+  PieceOrientations within[kInteriorCells];
+  // Entry [g][v], slot p: the orientations of piece p with a cube on some distance 7g + i for
+  // which bit i of v is set. OR-ing the entries of a relative occupancy's groups gives every
+  // orientation that meets an occupied cell. The padding slots stay 0.
+  PieceOrientations refusals[kMaskGroups][1 << kGroupBits];
 };
 
-extern RefusalTable refusalTable;
+extern PlacementTable placementTable;
 
-// Fills every entry of the filled orientation slots from the orientation table, and the refusal
-// table from those placements.
+// Fills the table from the orientation table.
 void buildPlacementTable();
 
-// Tests every orientation of every piece at the anchor against the occupancy mask: slot p holds
-// those of piece p whose placement has no cell occupied or outside the interior.
-PieceOrientations fittingOrientations(int anchor, CellMask occupied);
+// The cells covered by a placement known to stay within the interior.
+inline CellMask coveredWithin(int piece, int anchor, int o) {
+  return placementTable.steps[piece][o] << anchor;
+}
 
-// Tries the piece's orientations at the anchor from `first` to the row's end in order, as
-// tryPlacePiece would one after another, on the board whose fitting orientations `fitting` holds
-// (fittingOrientations): those tests are made, so only the counting and the placing are left.
-// Counts an attempt for each orientation up to the first in `fitting`, places that one (a success
-// counted) and returns it; returns -1, with every orientation from `first` on counted, when
-// `fitting` has none from there.
-int placeFirstOf(OrientationSet fitting, int piece, int anchor, int first);
+// Where orientation o of piece p lands with its reference cube on interior cell `anchor`, for a
+// placement known to stay within the interior.
+inline Placement placementWithin(int piece, int anchor, int o) {
+  const std::array<int8_t, kMaxCubes>& cell_steps = placementTable.cell_steps[piece][o];
+  const int base = boardIndexOf(anchor);
+  Placement placement = {coveredWithin(piece, anchor, o), piece, {}};
+  for (int k = 0; k < kMaxCubes; ++k)
+    placement.cells[k] = static_cast<uint8_t>(base + cell_steps[k]);
+  return placement;
+}
+
+// Tests every orientation of the pieces of `pieces` at the anchor against the
+// occupancy mask, which holds kOutsideInterior: slot p holds those orientations of piece p whose
+// placement stays within the interior and meets no occupied cell, and is 0 for every other piece.
+PieceOrientations fittingOrientations(int anchor, CellMask occupied, PieceSet pieces);
+
+// Tries the piece's orientations from `first` to the row's end in order, as tryPlacePiece would
+// one after another, on the board whose fitting orientations of the piece `fitting` holds: those
+// tests are made, so only the counting is left. Counts an attempt for each orientation up to the
+// first one in `fitting` and returns it, placing nothing; returns -1, with every orientation from
+// `first` on counted, when `fitting` has none from there.
+int tryOrientationsFrom(OrientationSet fitting, int piece, int first);

@@ -18,11 +18,18 @@
 // The pieces after position q are always ascending (see advancePieceWithin), so each position keeps
 // its piece and the later ones as a set, and pieceOrder holds positions 0 .. q; the tail is written
 // out before a report prints it and when the search ends.
+//
+// A placement is first judged on the mask it would leave. When that mask has an isolated cell
+// next, or no piece left fits at its next anchor (a dead end), the loop would place the piece, find
+// nothing to do but the fixed steps that follow, and take it off again, with no report reading the
+// board in between. Those steps are counted at once and the cells are never written: a placement
+// is written to the board only when the loop goes on to position q+1 on it, or fills the board.
 #include "search/search_driver.h"
 
 #include <array>
 #include <bit>
 #include <cstdio>
+#include <cstring>
 
 #include "pieces/run_state.h"
 #include "search/board.h"
@@ -40,16 +47,63 @@ constexpr PieceSet kAllPieces = pieceBit(kPieceCount) - 1;
 struct Position {
   int anchor;          // interior number of the cell its piece goes on
   PieceSet remaining;  // its piece and the pieces after it
-  // The orientations of each piece that fit at the anchor, tested when the loop came to the
-  // position. Every piece placed after it is off again whenever the loop is back at the position,
-  // so the board they were tested on is the board there.
+  // The orientations of each of those pieces that fit at the anchor, tested when the loop came to
+  // the position. Every piece placed after it is off again whenever the loop is back at the
+  // position, so the board they were tested on is the board there.
   PieceOrientations fitting;
-  const Placement* placed;  // its piece's placement while on the board
+  Placement placed;  // its piece's placement while on the board
 };
 
-// Position q, newly reached, at the anchor.
-Position arriveAt(int anchor, PieceSet remaining) {
-  return {anchor, remaining, fittingOrientations(anchor, occupiedCells), nullptr};
+// What a dead end's fixed steps count, per set of the pieces left.
+struct DeadEndCounts {
+  int64_t attempts;  // every orientation of every piece, each refused in full
+  int32_t pieces;    // one permutation per piece: an advance to each but the first, the back-out
+};
+
+std::array<DeadEndCounts, kAllPieces + 1> deadEndCounts = {};
+
+void countDeadEnds() {
+  for (PieceSet s = 1; s <= kAllPieces; ++s) {
+    const int last = std::bit_width(s) - 1;
+    const DeadEndCounts& rest = deadEndCounts[s & ~pieceBit(last)];
+    deadEndCounts[s] = {rest.attempts + placementTable.orientation_counts[last], rest.pieces + 1};
+  }
+}
+
+// Reads the sets as four words, which is all one OR of two vector registers.
+bool noneFits(const PieceOrientations& fitting) {
+  uint64_t words[sizeof fitting / sizeof(uint64_t)];
+  std::memcpy(words, fitting.data(), sizeof words);
+  uint64_t any = 0;
+  for (const uint64_t word : words) any |= word;
+  return any == 0;
+}
+
+// The first multiple of kProgressInterval above the permutations counter, as last worked out. The
+// counter also moves elsewhere, so the value may lag behind it; that only makes the next test work
+// it out again.
+int64_t nextReportAt = 0;
+
+// Whether one of the next `advances` advances would bring the counter to a progress report.
+bool reportDueWithin(int advances) {
+  const int64_t last = searchCounters.permutations + advances;
+  if (last < nextReportAt) return false;
+  nextReportAt = (searchCounters.permutations / kProgressInterval + 1) * kProgressInterval;
+  return last >= nextReportAt;
+}
+
+// A dead end: no piece left fits at the next anchor of a placement. The loop would make the
+// placement (a success), try each piece left in full there with an advance from each to the next,
+// back out (a permutation) and take the placement off again. Counts all of that and returns true,
+// unless one of those advances is due for a progress report: then it counts nothing and returns
+// false, and the loop visits the dead end step by step, so that the report shows its moment.
+bool passDeadEnd(PieceSet later) {
+  const DeadEndCounts& counts = deadEndCounts[later];
+  if (reportDueWithin(counts.pieces - 1)) return false;
+  searchCounters.tiles_attempted += counts.attempts;
+  searchCounters.permutations += counts.pieces;
+  ++searchCounters.tiles_succeeded;
+  return true;
 }
 
 // Registers the full board and reports it. A new solution that finds the store full is neither
@@ -83,31 +137,38 @@ void fullBoard(bool& store_overflowed) {
 int runSearch() {
   initBoard();
   buildPlacementTable();
+  countDeadEnds();
+  nextReportAt = 0;
   std::array<Position, kPieceCount> at = {};
   int q = 0;
-  at[0] = arriveAt(0, kAllPieces);
+  at[0] = {0, kAllPieces, fittingOrientations(0, occupiedCells, kAllPieces), {}};
   bool store_overflowed = false;
   for (;;) {
     Position& position = at[q];
     const int32_t piece = pieceOrder[q];
-    const int o =
-        placeFirstOf(position.fitting[piece], piece, position.anchor, orientationCursors[q] + 1);
+    const int o = tryOrientationsFrom(position.fitting[piece], piece, orientationCursors[q] + 1);
     if (o >= 0) {
       orientationCursors[q] = o;
-      position.placed = &placementTable.at[piece][position.anchor][o];
       if (q == kLastPosition) {
+        const Placement placement = placementWithin(piece, position.anchor, o);
+        placeOnBoard(placement);
         fullBoard(store_overflowed);
-        liftPlacement(*position.placed);
+        liftPlacement(placement);
         continue;
       }
+      const CellMask after = occupiedCells | coveredWithin(piece, position.anchor, o);
       int next = position.anchor;
-      if (findNextFreeCell(next) != 0) {
-        liftPlacement(*position.placed);
+      if (findNextFreeCell(after, next) != 0) {
+        ++searchCounters.tiles_succeeded;  // made, and taken off at once
         continue;
       }
       const PieceSet later = position.remaining & ~pieceBit(piece);
+      const PieceOrientations fitting = fittingOrientations(next, after, later);
+      if (noneFits(fitting) && passDeadEnd(later)) continue;
+      position.placed = placementWithin(piece, position.anchor, o);
+      placeOnBoard(position.placed);
       ++q;
-      at[q] = arriveAt(next, later);
+      at[q] = {next, later, fitting, {}};
       pieceOrder[q] = std::countr_zero(later);
       continue;
     }
@@ -115,7 +176,7 @@ int runSearch() {
     if (advancePieceWithin(q, position.remaining) == 1) continue;
     if (q == 0) break;
     --q;
-    liftPlacement(*at[q].placed);
+    liftPlacement(at[q].placed);
     resetOrderTailWithin();
   }
   writeOrderTail(0, kAllPieces & ~pieceBit(pieceOrder[0]));

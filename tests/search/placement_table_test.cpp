@@ -1,6 +1,6 @@
 // The mask operations of the search must do exactly what the cell operations do for the record and
-// anchor each placement was worked out from. Every table entry is checked against them on a few
-// boards built through the cell operations.
+// anchor each placement was worked out from. Every orientation at every anchor is checked against
+// them on a few boards built through the cell operations.
 #include "search/placement_table.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include "tests/test_support.h"
 
 namespace {
+
+constexpr PieceSet kAllPieces = pieceBit(kPieceCount) - 1;
 
 struct BoardState {
   Board cells;
@@ -29,6 +31,17 @@ void restore(const BoardState& state) {
 
 bool sameCounters(const SearchCounters& a, const SearchCounters& b) {
   return a.tiles_attempted == b.tiles_attempted && a.tiles_succeeded == b.tiles_succeeded;
+}
+
+// The cells the record covers at the anchor, worked out from its offsets alone.
+CellMask coveredByRecord(const PieceRecord& record, int anchor) {
+  const CellPos a = interiorCell(anchor);
+  CellMask covered = 0;
+  for (int k = 0; k < record.cube_count; ++k) {
+    const CubeOffset& c = record.cubes[k];
+    covered |= cellBit(a.x + c.x, a.y + c.y, a.z + c.z);
+  }
+  return covered;
 }
 
 class PlacementTableTest : public testing::Test {
@@ -66,7 +79,7 @@ TEST_F(PlacementTableTest, EveryPlacementFitsPlacesAndLiftsAsTheCellOperationsDo
     prepareBoard(pieces_placed);
     const BoardState start = saved();
     for (int n = 0; n < kInteriorCells; ++n) {
-      const PieceOrientations fitting = fittingOrientations(n, occupiedCells);
+      const PieceOrientations fitting = fittingOrientations(n, occupiedCells, kAllPieces);
       for (int p = 0; p < kPieceCount; ++p) {
         const OrientationRow& row = orientationTable.rows[p];
         for (int o = 0; o < row.count; ++o) {
@@ -78,11 +91,13 @@ TEST_F(PlacementTableTest, EveryPlacementFitsPlacesAndLiftsAsTheCellOperationsDo
           const bool fits = (fitting[p] >> o & 1) != 0;
           ASSERT_EQ(fits, by_cells == 1);
           if (!fits) continue;
-          placeOnBoard(placementTable.at[p][n][o]);
+          const Placement placement = placementWithin(p, n, o);
+          EXPECT_EQ(occupiedCells | coveredWithin(p, n, o), expected.occupied);
+          placeOnBoard(placement);
           EXPECT_EQ(board, expected.cells);
           EXPECT_EQ(occupiedCells, expected.occupied);
           EXPECT_EQ(searchCounters.tiles_succeeded, expected.counters.tiles_succeeded);
-          liftPlacement(placementTable.at[p][n][o]);
+          liftPlacement(placement);
           EXPECT_EQ(board, start.cells);
           EXPECT_EQ(occupiedCells, start.occupied);
           restore(start);
@@ -92,25 +107,29 @@ TEST_F(PlacementTableTest, EveryPlacementFitsPlacesAndLiftsAsTheCellOperationsDo
   }
 }
 
+// The scan reads whatever mask it is given: the board's own, or the one a placement would leave.
 TEST_F(PlacementTableTest, MaskScanFindsWhatTheCellScanFinds) {
   for (int pieces_placed = 0; pieces_placed <= 2; ++pieces_placed) {
     prepareBoard(pieces_placed);
+    const CellMask occupied = occupiedCells;
+    occupiedCells = kOutsideInterior;
     for (int n = 0; n < kInteriorCells; ++n) {
       SCOPED_TRACE(testing::Message() << "board " << pieces_placed << ", anchor " << n);
       CellPos by_cells = interiorCell(n);
       int by_mask = n;
       const int expected = findNextEmptyCell(by_cells);
-      EXPECT_EQ(findNextFreeCell(by_mask), expected);
+      EXPECT_EQ(findNextFreeCell(occupied, by_mask), expected);
       EXPECT_EQ(interiorCell(by_mask).x, by_cells.x);
       EXPECT_EQ(interiorCell(by_mask).y, by_cells.y);
       EXPECT_EQ(interiorCell(by_mask).z, by_cells.z);
     }
+    occupiedCells = occupied;
   }
 }
 
-// Reachable boards and masks no search builds: each bit of fittingOrientations must be the one
-// AND of its placement's cells with the mask, and no bit may stand for an empty orientation slot
-// or padding slot.
+// Reachable boards and masks no search builds, and every subset of the pieces: each bit of
+// fittingOrientations must be the one AND of its record's cells with the mask, for the pieces asked
+// about only, and no bit may stand for an empty orientation slot or padding slot.
 TEST_F(PlacementTableTest, FittingOrientationsAreTheOneAndTestOfEveryPlacement) {
   std::vector<CellMask> masks;
   for (int pieces_placed = 0; pieces_placed <= 2; ++pieces_placed) {
@@ -122,40 +141,46 @@ TEST_F(PlacementTableTest, FittingOrientationsAreTheOneAndTestOfEveryPlacement) 
   }
   for (const CellMask mask : masks) {
     for (int n = 0; n < kInteriorCells; ++n) {
-      const PieceOrientations fitting = fittingOrientations(n, mask);
-      for (int p = 0; p < kPieceSlots; ++p) {
-        SCOPED_TRACE(testing::Message() << "mask " << mask << ", anchor " << n << ", piece " << p);
-        OrientationSet expected = 0;
-        for (int o = 0; p < kPieceCount && o < orientationTable.rows[p].count; ++o) {
-          if ((placementTable.at[p][n][o].covered & mask) == 0) expected |= OrientationSet{1} << o;
+      PieceOrientations expected = {};
+      for (int p = 0; p < kPieceCount; ++p) {
+        for (int o = 0; o < orientationTable.rows[p].count; ++o) {
+          const CellMask covered = coveredByRecord(orientationTable.rows[p].records[o], n);
+          if ((covered & mask) == 0) expected[p] |= OrientationSet{1} << o;
         }
-        EXPECT_EQ(fitting[p], expected);
+      }
+      for (PieceSet pieces = 0; pieces <= kAllPieces; ++pieces) {
+        const PieceOrientations fitting = fittingOrientations(n, mask, pieces);
+        for (int p = 0; p < kPieceSlots; ++p) {
+          const bool asked = (pieces & pieceBit(p)) != 0;
+          ASSERT_EQ(fitting[p], asked ? expected[p] : 0)
+              << "mask " << mask << ", anchor " << n << ", pieces " << pieces << ", piece " << p;
+        }
       }
     }
   }
 }
 
-// From every start in the row, including the row's end: the same placement, board and counts as
-// tryPlacePiece called on each orientation in turn until one is placed.
-TEST_F(PlacementTableTest, PlaceFirstOfCountsAndPlacesAsSuccessiveTryPlacePiece) {
+// From every start in the row, including the row's end: the same orientation and counts as
+// tryPlacePiece called on each orientation in turn until one is placed; the board stays as it was.
+TEST_F(PlacementTableTest, TryOrientationsFromCountsAsSuccessiveTryPlacePiece) {
   prepareBoard(1);
   const CellPos anchor = nextEmptyCell();
   const int n = interiorNumber(anchor);
   const BoardState start = saved();
-  const PieceOrientations fitting = fittingOrientations(n, occupiedCells);
+  const PieceOrientations fitting = fittingOrientations(n, occupiedCells, kAllPieces);
   for (int p = 0; p < kPieceCount; ++p) {
     const OrientationRow& row = orientationTable.rows[p];
     for (int first = 0; first <= row.count; ++first) {
       SCOPED_TRACE(testing::Message() << "piece " << p << ", first " << first);
       int expected = first;
       while (expected < row.count && tryPlacePiece(row.records[expected], anchor) == 0) ++expected;
-      const BoardState expected_state = saved();
+      SearchCounters expected_counters = searchCounters;
+      if (expected < row.count) --expected_counters.tiles_succeeded;  // counted by the placing
       restore(start);
-      const int o = placeFirstOf(fitting[p], p, n, first);
-      EXPECT_EQ(o, expected < row.count ? expected : -1);
-      EXPECT_EQ(board, expected_state.cells);
-      EXPECT_EQ(occupiedCells, expected_state.occupied);
-      EXPECT_TRUE(sameCounters(searchCounters, expected_state.counters));
+      EXPECT_EQ(tryOrientationsFrom(fitting[p], p, first), expected < row.count ? expected : -1);
+      EXPECT_EQ(board, start.cells);
+      EXPECT_EQ(occupiedCells, start.occupied);
+      EXPECT_TRUE(sameCounters(searchCounters, expected_counters));
       restore(start);
     }
   }

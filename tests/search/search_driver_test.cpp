@@ -171,4 +171,28 @@ TEST_F(SearchDriverTest, ProgressReportPartWayShowsTheStateOfItsMoment) {
   EXPECT_EQ(pieceOrder, (PieceOrder{5, 0, 1, 2, 3, 4}));
 }
 
+// The search counts a dead end's steps at once, except when one of its advances is due for a
+// progress report. From 30000 the report falls inside a dead end, from 50000 at an advance of its
+// own, and from 20000 the multiple is reached by a back-out, which prints none: console text,
+// counters and final order must be the step-by-step search's each time.
+TEST_F(SearchDriverTest, ProgressReportFromAnyStartMatchesTheStepByStepSearch) {
+  for (const int64_t start : {20000, 30000, 50000}) {
+    SCOPED_TRACE(testing::Message() << "permutations from " << start);
+    prepareSearchTables();
+    searchCounters.permutations = start;
+    const std::string reference_console = capturedStdout([] { runReferenceSearch(); });
+    const SearchCounters reference = searchCounters;
+    const PieceOrder reference_order = pieceOrder;
+
+    prepareSearchTables();
+    searchCounters.permutations = start;
+    EXPECT_EQ(capturedStdout([] { runSearch(); }), reference_console);
+    const SearchCounters& c = searchCounters;
+    EXPECT_EQ(c.permutations, reference.permutations);
+    EXPECT_EQ(c.tiles_attempted, reference.tiles_attempted);
+    EXPECT_EQ(c.tiles_succeeded, reference.tiles_succeeded);
+    EXPECT_EQ(pieceOrder, reference_order);
+  }
+}
+
 }  // namespace
