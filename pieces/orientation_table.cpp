@@ -24,6 +24,8 @@ int sameCube(const CubeOffset& a, const CubeOffset& b) {
 // same sum, so records whose sums differ need no cube-by-cube comparison. Each coordinate sum is
 // below 32 in magnitude, so the one number keeps all three, and different orientations rarely
 // share all three.
+static_assert(kMaxCubes * kMaxOffset < 32, "a coordinate sum must stay below 32 in magnitude");
+
 int coordinateSums(const PieceRecord& record, int n) {
   int sums = 0;
   for (int k = 0; k < n; ++k) {

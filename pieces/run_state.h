@@ -10,11 +10,16 @@ inline constexpr const char* kSolutionFileName = "KorvandelCubeSolutions.txt";
 
 // The five counters the run reports, with the operations that count each.
 struct SearchCounters {
-  int64_t permutations;     // resetOrderTail, advancePieceWithin, resetOrderTailWithin; from 1
-  int64_t tiles_attempted;  // tryPlacePiece, every call; placeFirstOf, per test
-  int64_t tiles_succeeded;  // tryPlacePiece and placeOnBoard, every placement
-  int32_t solutions;        // registerSolution; also the number of stored boards
-  int32_t duplicates;       // the search driver, per rotated repetition
+  // From 1: resetOrderTail, advancePieceWithin, resetOrderTailWithin; the search driver, for a dead
+  // end it passes in one step.
+  int64_t permutations;
+  // tryPlacePiece, every call; tryOrientationsFrom, per test; the search driver, for a dead end.
+  int64_t tiles_attempted;
+  // tryPlacePiece and placeOnBoard, every placement; the search driver, for a placement it takes
+  // off without writing it to the board.
+  int64_t tiles_succeeded;
+  int32_t solutions;   // registerSolution; also the number of stored boards
+  int32_t duplicates;  // the search driver, per rotated repetition
 };
 
 inline constexpr SearchCounters kCountersAtStart = {1, 0, 0, 0, 0};

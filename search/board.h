@@ -16,10 +16,11 @@
 // a piece's reference cube is its smallest cube.
 //
 // Beside the cells the board keeps an occupancy mask of the interior, so that the search can test
-// a whole placement with one AND (see Placement). Interior cells are numbered in scan order:
+// placements on masks (see search/placement_table.h). Interior cells are numbered in scan order:
 //
 //     interior number = (Z-1)*9 + (Y-1)*3 + (X-1)      (0 .. 26, bit n of a CellMask)
-//     kOutsideInterior = bit 27, always set in the occupancy mask
+//     kOutsideInterior = bit 27, always set in the occupancy mask, so that a mask test of cells
+//                        worked out from a record's offsets refuses any cube outside the interior
 #pragma once
 
 #include <array>
@@ -47,9 +48,10 @@ inline constexpr int kInteriorCells = 27;
 using CellMask = uint32_t;
 inline constexpr CellMask kOutsideInterior = CellMask{1} << kInteriorCells;
 
-// Where a record lands with its slot 0 on one interior cell, worked out in advance.
+// Where a record lands with its slot 0 on one interior cell, for a placement that stays within the
+// interior (placementWithin builds it).
 struct Placement {
-  CellMask covered;      // the interior cells covered, plus kOutsideInterior if any cube leaves it
+  CellMask covered;      // the interior cells covered
   int32_t piece_number;  // the value written into the cells
   // Board index of each cube in slot order; the slot of a four-cube record's filler repeats the
   // last cube, so that writing all kMaxCubes slots takes no branch and changes nothing more.

@@ -10,17 +10,6 @@ PlacementTable placementTable;
 
 namespace {
 
-constexpr int kPieceSets = 1 << kPieceCount;
-
-// Entry s, slot p: every bit when piece p is in set s, else none.
-constexpr std::array<PieceOrientations, kPieceSets> kSlotsOf = [] {
-  std::array<PieceOrientations, kPieceSets> slots{};
-  for (unsigned s = 0; s < kPieceSets; ++s) {
-    for (int p = 0; p < kPieceCount; ++p) slots[s][p] = (s >> p & 1) != 0 ? ~OrientationSet{0} : 0;
-  }
-  return slots;
-}();
-
 // The smallest and the largest offset of a record's cubes along each axis.
 struct Extent {
   CubeOffset low;
@@ -46,16 +35,19 @@ bool staysWithin(const Extent& e, const CellPos& a) {
 }
 
 // The interior number of an interior cell is linear in its coordinates, and so is the board index:
-// an offset's distance and board step are the same linear forms of the offset.
+// an offset's distance and board step are the same linear forms of the offset. Distances are
+// taken only for an orientation that stays within the interior somewhere, which puts each in
+// 0 .. 26; one that never does (longer than three cells along an axis) could give distances of 32
+// or more, and no placement of it is ever made.
 void fillShape(int p, int o, bool within_somewhere) {
   const PieceRecord& record = orientationTable.rows[p].records[o];
-  CellMask steps = 0;
+  CellMask distances = 0;
   for (int k = 0; k < kMaxCubes; ++k) {
     const CubeOffset& c = record.cubes[k < record.cube_count ? k : record.cube_count - 1];
-    if (within_somewhere) steps |= CellMask{1} << (c.z * 9 + c.y * 3 + c.x);
-    placementTable.cell_steps[p][o][k] = static_cast<int8_t>(cellIndex(c.x, c.y, c.z));
+    if (within_somewhere) distances |= CellMask{1} << (c.z * 9 + c.y * 3 + c.x);
+    placementTable.board_steps[p][o][k] = static_cast<int8_t>(cellIndex(c.x, c.y, c.z));
   }
-  placementTable.steps[p][o] = steps;
+  placementTable.distances[p][o] = distances;
 }
 
 // The refusals of piece p: first the orientations with a cube on each distance, then each group
@@ -64,7 +56,7 @@ void fillShape(int p, int o, bool within_somewhere) {
 void fillRefusals(int p) {
   OrientationSet covering[kMaskGroups * kGroupBits] = {};
   for (int o = 0; o < orientationTable.rows[p].count; ++o) {
-    for (CellMask bits = placementTable.steps[p][o]; bits != 0; bits &= bits - 1) {
+    for (CellMask bits = placementTable.distances[p][o]; bits != 0; bits &= bits - 1) {
       covering[std::countr_zero(bits)] |= OrientationSet{1} << o;
     }
   }
@@ -96,26 +88,6 @@ void buildPlacementTable() {
     }
     fillRefusals(p);
   }
-}
-
-// An orientation fits when it stays within the interior and no group's entry for the relative
-// occupancy refuses it. Cells before the anchor never matter: no placement reaches back there.
-// Kept out of line: here the compiler turns the slot loops into vector operations, which it no
-// longer does once they are inlined into the search loop.
-[[gnu::noinline]] PieceOrientations fittingOrientations(int anchor, CellMask occupied,
-                                                        PieceSet pieces) {
-  const CellMask relative = occupied >> anchor;
-  PieceOrientations refused = {};
-  for (int g = 0; g < kMaskGroups; ++g) {
-    const PieceOrientations& entry =
-        placementTable.refusals[g][(relative >> (g * kGroupBits)) & ((1u << kGroupBits) - 1)];
-    for (int p = 0; p < kPieceSlots; ++p) refused[p] |= entry[p];
-  }
-  const PieceOrientations& within = placementTable.within[anchor];
-  const PieceOrientations& slots = kSlotsOf[pieces];
-  PieceOrientations fitting;
-  for (int p = 0; p < kPieceSlots; ++p) fitting[p] = within[p] & slots[p] & ~refused[p];
-  return fitting;
 }
 
 int tryOrientationsFrom(OrientationSet fitting, int piece, int first) {

@@ -5,8 +5,9 @@
 //   none left    the next larger piece at q, same anchor    -> try again | back out to q-1
 //
 // Taking a piece off keeps position q and goes on with its next orientation; that is what follows
-// an isolated cell and every full board (which has no empty cell left to scan for). Backing out
-// takes the piece at q-1 off and goes on with its next orientation.
+// an isolated cell, a dead end (no piece left fits at the next anchor) and every full board (which
+// has no empty cell left to scan for). Backing out takes the piece at q-1 off and goes on with its
+// next orientation.
 //
 // The invariant that makes a forward-only scan sound: every cell before the anchor in scan order
 // is covered or a wall. A placement puts the reference cube, the piece's smallest cube in scan
@@ -20,10 +21,11 @@
 // out before a report prints it and when the search ends.
 //
 // A placement is first judged on the mask it would leave. When that mask has an isolated cell
-// next, or no piece left fits at its next anchor (a dead end), the loop would place the piece, find
-// nothing to do but the fixed steps that follow, and take it off again, with no report reading the
-// board in between. Those steps are counted at once and the cells are never written: a placement
-// is written to the board only when the loop goes on to position q+1 on it, or fills the board.
+// next, or a dead end, all the loop would do is place the piece, take the fixed steps that follow,
+// which print nothing, and take it off again. Those steps are counted at once and the cells are
+// never written: a placement is written to the board only when the loop goes on to position q+1 on
+// it, or fills the board. The one exception is a dead end on whose advances a progress report falls
+// (see passDeadEnd): it is visited step by step.
 #include "search/search_driver.h"
 
 #include <array>
@@ -47,26 +49,27 @@ constexpr PieceSet kAllPieces = pieceBit(kPieceCount) - 1;
 struct Position {
   int anchor;          // interior number of the cell its piece goes on
   PieceSet remaining;  // its piece and the pieces after it
-  // The orientations of each of those pieces that fit at the anchor, tested when the loop came to
-  // the position. Every piece placed after it is off again whenever the loop is back at the
-  // position, so the board they were tested on is the board there.
+  // The orientations of each of those pieces that fit at the anchor, tested on the mask the
+  // placement before it leaves, just before the loop came to the position. Every piece placed
+  // after it is off again whenever the loop is back at the position, so that is the board there.
   PieceOrientations fitting;
   Placement placed;  // its piece's placement while on the board
 };
 
 // What a dead end's fixed steps count, per set of the pieces left.
 struct DeadEndCounts {
-  int64_t attempts;  // every orientation of every piece, each refused in full
-  int32_t pieces;    // one permutation per piece: an advance to each but the first, the back-out
+  int64_t attempts;      // every orientation of every piece, each refused in full
+  int32_t permutations;  // one per piece: an advance to each but the first, and the back-out
 };
 
 std::array<DeadEndCounts, kAllPieces + 1> deadEndCounts = {};
 
-void countDeadEnds() {
+void buildDeadEndCounts() {
   for (PieceSet s = 1; s <= kAllPieces; ++s) {
     const int last = std::bit_width(s) - 1;
     const DeadEndCounts& rest = deadEndCounts[s & ~pieceBit(last)];
-    deadEndCounts[s] = {rest.attempts + placementTable.orientation_counts[last], rest.pieces + 1};
+    deadEndCounts[s] = {rest.attempts + placementTable.orientation_counts[last],
+                        rest.permutations + 1};
   }
 }
 
@@ -79,17 +82,14 @@ bool noneFits(const PieceOrientations& fitting) {
   return any == 0;
 }
 
-// The first multiple of kProgressInterval above the permutations counter, as last worked out. The
-// counter also moves elsewhere, so the value may lag behind it; that only makes the next test work
-// it out again.
-int64_t nextReportAt = 0;
-
 // Whether one of the next `advances` advances would bring the counter to a progress report.
-bool reportDueWithin(int advances) {
+// next_report is the first multiple of kProgressInterval above the counter as last worked out; the
+// counter also moves elsewhere, so it may lag behind, which only makes this work it out again.
+bool reportDueWithin(int advances, int64_t& next_report) {
   const int64_t last = searchCounters.permutations + advances;
-  if (last < nextReportAt) return false;
-  nextReportAt = (searchCounters.permutations / kProgressInterval + 1) * kProgressInterval;
-  return last >= nextReportAt;
+  if (last < next_report) return false;
+  next_report = (searchCounters.permutations / kProgressInterval + 1) * kProgressInterval;
+  return last >= next_report;
 }
 
 // A dead end: no piece left fits at the next anchor of a placement. The loop would make the
@@ -97,11 +97,11 @@ bool reportDueWithin(int advances) {
 // back out (a permutation) and take the placement off again. Counts all of that and returns true,
 // unless one of those advances is due for a progress report: then it counts nothing and returns
 // false, and the loop visits the dead end step by step, so that the report shows its moment.
-bool passDeadEnd(PieceSet later) {
+bool passDeadEnd(PieceSet later, int64_t& next_report) {
   const DeadEndCounts& counts = deadEndCounts[later];
-  if (reportDueWithin(counts.pieces - 1)) return false;
+  if (reportDueWithin(counts.permutations - 1, next_report)) return false;
   searchCounters.tiles_attempted += counts.attempts;
-  searchCounters.permutations += counts.pieces;
+  searchCounters.permutations += counts.permutations;
   ++searchCounters.tiles_succeeded;
   return true;
 }
@@ -137,8 +137,8 @@ void fullBoard(bool& store_overflowed) {
 int runSearch() {
   initBoard();
   buildPlacementTable();
-  countDeadEnds();
-  nextReportAt = 0;
+  buildDeadEndCounts();
+  int64_t next_report = 0;
   std::array<Position, kPieceCount> at = {};
   int q = 0;
   at[0] = {0, kAllPieces, fittingOrientations(0, occupiedCells, kAllPieces), {}};
@@ -164,7 +164,7 @@ int runSearch() {
       }
       const PieceSet later = position.remaining & ~pieceBit(piece);
       const PieceOrientations fitting = fittingOrientations(next, after, later);
-      if (noneFits(fitting) && passDeadEnd(later)) continue;
+      if (noneFits(fitting) && passDeadEnd(later, next_report)) continue;
       position.placed = placementWithin(piece, position.anchor, o);
       placeOnBoard(position.placed);
       ++q;

@@ -172,11 +172,12 @@ TEST_F(SearchDriverTest, ProgressReportPartWayShowsTheStateOfItsMoment) {
 }
 
 // The search counts a dead end's steps at once, except when one of its advances is due for a
-// progress report. From 30000 the report falls inside a dead end, from 50000 at an advance of its
-// own, and from 20000 the multiple is reached by a back-out, which prints none: console text,
-// counters and final order must be the step-by-step search's each time.
-TEST_F(SearchDriverTest, ProgressReportFromAnyStartMatchesTheStepByStepSearch) {
-  for (const int64_t start : {20000, 30000, 50000}) {
+// progress report. From 30000 the report falls on the one advance of a two-piece dead end, from
+// 88478 on the third advance of a four-piece one, from 50000 on an advance outside any dead end,
+// and from 20000 the multiple is reached by a back-out, which prints none: console text, counters
+// and final order must be the step-by-step search's each time.
+TEST_F(SearchDriverTest, ProgressReportsMatchTheStepByStepSearchFromSeveralStarts) {
+  for (const int64_t start : {20000, 30000, 50000, 88478}) {
     SCOPED_TRACE(testing::Message() << "permutations from " << start);
     prepareSearchTables();
     searchCounters.permutations = start;
