@@ -57,7 +57,7 @@ int advancePieceWithin(int k, PieceSet remaining) {
   if (larger == 0) return 0;
   pieceOrder[k] = std::countr_zero(larger);
   ++searchCounters.permutations;
-  if (searchCounters.permutations % kProgressInterval == 0) {
+  if (searchCounters.permutations % kProgressInterval == 0) [[unlikely]] {
     writeOrderTail(k, remaining & ~pieceBit(pieceOrder[k]));
     printProgressReport();
   }

@@ -99,7 +99,8 @@ bool reportDueWithin(int advances, int64_t& next_report) {
 // false, and the loop visits the dead end step by step, so that the report shows its moment.
 bool passDeadEnd(PieceSet later, int64_t& next_report) {
   const DeadEndCounts& counts = deadEndCounts[later];
-  if (reportDueWithin(counts.permutations - 1, next_report)) return false;
+  if (reportDueWithin(counts.permutations - 1, next_report)) [[unlikely]]
+    return false;
   searchCounters.tiles_attempted += counts.attempts;
   searchCounters.permutations += counts.permutations;
   ++searchCounters.tiles_succeeded;
@@ -149,7 +150,7 @@ int runSearch() {
     const int o = tryOrientationsFrom(position.fitting[piece], piece, orientationCursors[q] + 1);
     if (o >= 0) {
       orientationCursors[q] = o;
-      if (q == kLastPosition) {
+      if (q == kLastPosition) [[unlikely]] {
         const Placement placement = placementWithin(piece, position.anchor, o);
         placeOnBoard(placement);
         fullBoard(store_overflowed);
