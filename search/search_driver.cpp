@@ -46,14 +46,14 @@ constexpr int kLastPosition = kPieceCount - 1;
 constexpr PieceSet kAllPieces = pieceBit(kPieceCount) - 1;
 
 // What the loop keeps for one position while it is filled.
-struct Position {
-  int anchor;          // interior number of the cell its piece goes on
-  PieceSet remaining;  // its piece and the pieces after it
-  // The orientations of each of those pieces that fit at the anchor, tested on the mask the
+struct alignas(16) Position {
+  // The orientations of each of its pieces that fit at the anchor, tested on the mask the
   // placement before it leaves, just before the loop came to the position. Every piece placed
   // after it is off again whenever the loop is back at the position, so that is the board there.
+  // First, so that its rows load and store whole.
   PieceOrientations fitting;
-  Placement placed;  // its piece's placement while on the board
+  int anchor;          // interior number of the cell its piece goes on
+  PieceSet remaining;  // its piece and the pieces after it
 };
 
 // What a dead end's fixed steps count, per set of the pieces left.
@@ -142,7 +142,7 @@ int runSearch() {
   int64_t next_report = 0;
   std::array<Position, kPieceCount> at = {};
   int q = 0;
-  at[0] = {0, kAllPieces, fittingOrientations(0, occupiedCells, kAllPieces), {}};
+  at[0] = {fittingOrientations(0, occupiedCells, kAllPieces), 0, kAllPieces};
   bool store_overflowed = false;
   for (;;) {
     Position& position = at[q];
@@ -166,10 +166,9 @@ int runSearch() {
       const PieceSet later = position.remaining & ~pieceBit(piece);
       const PieceOrientations fitting = fittingOrientations(next, after, later);
       if (noneFits(fitting) && passDeadEnd(later, next_report)) continue;
-      position.placed = placementWithin(piece, position.anchor, o);
-      placeOnBoard(position.placed);
+      placeOnBoard(placementWithin(piece, position.anchor, o));
       ++q;
-      at[q] = {next, later, fitting, {}};
+      at[q] = {fitting, next, later};
       pieceOrder[q] = std::countr_zero(later);
       continue;
     }
@@ -177,7 +176,7 @@ int runSearch() {
     if (advancePieceWithin(q, position.remaining) == 1) continue;
     if (q == 0) break;
     --q;
-    liftPlacement(at[q].placed);
+    liftPlacement(placementWithin(pieceOrder[q], at[q].anchor, orientationCursors[q]));
     resetOrderTailWithin();
   }
   writeOrderTail(0, kAllPieces & ~pieceBit(pieceOrder[0]));
