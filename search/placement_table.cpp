@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
+#include <iterator>
 
 #include "pieces/run_state.h"
 
@@ -50,21 +52,75 @@ void fillShape(int p, int o, bool within_somewhere) {
   placementTable.distances[p][o] = distances;
 }
 
-// The refusals of piece p: first the orientations with a cube on each distance, then each group
-// value as the union over its set bits (the value with its lowest bit cleared comes earlier and is
-// already filled).
-void fillRefusals(int p) {
-  OrientationSet covering[kMaskGroups * kGroupBits] = {};
-  for (int o = 0; o < orientationTable.rows[p].count; ++o) {
-    for (CellMask bits = placementTable.distances[p][o]; bits != 0; bits &= bits - 1) {
-      covering[std::countr_zero(bits)] |= OrientationSet{1} << o;
+// Lays out the lanes in piece order, each in the first word with room for all of its piece's
+// orientations. There is room for every set of pieces with 128 orientations or fewer in all that
+// fits word by word; the pieces are built in, so a piece without room is an internal error.
+void layOutLanes() {
+  int used[kOrientationWords] = {};
+  for (int p = 0; p < kPieceCount; ++p) {
+    const int count = orientationTable.rows[p].count;
+    int word = 0;
+    while (word < kOrientationWords && used[word] + count > 64) ++word;
+    if (word == kOrientationWords) {
+      std::printf("no room for the orientations of piece %d in the placement table\n", p);
+      stopOnInternalError();
+    }
+    placementTable.lanes[p] = {word, used[word], (OrientationSet{1} << count) - 1};
+    used[word] += count;
+  }
+}
+
+// Adds orientations of one piece to a set of every piece's.
+void addOrientations(PieceOrientations& sets, int piece, OrientationSet orientations) {
+  const OrientationLane& lane = placementTable.lanes[piece];
+  sets[lane.word] |= uint64_t{orientations} << lane.shift;
+}
+
+PieceOrientations unionOf(const PieceOrientations& a, const PieceOrientations& b) {
+  return {a[0] | b[0], a[1] | b[1]};
+}
+
+// Enters orientation o of piece p at every anchor where it stays within the interior; returns
+// whether there is one.
+bool fillWithin(int p, int o) {
+  const Extent extent = extentOf(orientationTable.rows[p].records[o]);
+  bool within_somewhere = false;
+  for (int n = 0; n < kInteriorCells; ++n) {
+    if (!staysWithin(extent, interiorCell(n))) continue;
+    addOrientations(placementTable.within[n], p, OrientationSet{1} << o);
+    within_somewhere = true;
+  }
+  return within_somewhere;
+}
+
+// Each set as the union of the set with its lowest bit cleared, which comes earlier and is
+// already filled, and what that bit adds.
+void fillPieceSets() {
+  placementTable.of_pieces[0] = {};
+  for (unsigned s = 1; s < std::size(placementTable.of_pieces); ++s) {
+    PieceOrientations sets = placementTable.of_pieces[s & (s - 1)];
+    const int p = std::countr_zero(s);
+    addOrientations(sets, p, placementTable.lanes[p].all);
+    placementTable.of_pieces[s] = sets;
+  }
+}
+
+// First the orientations with a cube on each distance, then each group value the same way as the
+// piece sets.
+void fillRefusals() {
+  PieceOrientations covering[kMaskGroups * kGroupBits] = {};
+  for (int p = 0; p < kPieceCount; ++p) {
+    for (int o = 0; o < orientationTable.rows[p].count; ++o) {
+      for (CellMask bits = placementTable.distances[p][o]; bits != 0; bits &= bits - 1) {
+        addOrientations(covering[std::countr_zero(bits)], p, OrientationSet{1} << o);
+      }
     }
   }
   for (int g = 0; g < kMaskGroups; ++g) {
     auto& groups = placementTable.refusals[g];
-    groups[0][p] = 0;
-    for (unsigned v = 1; v < (1u << kGroupBits); ++v) {
-      groups[v][p] = groups[v & (v - 1)][p] | covering[g * kGroupBits + std::countr_zero(v)];
+    groups[0] = {};
+    for (unsigned v = 1; v < std::size(groups); ++v) {
+      groups[v] = unionOf(groups[v & (v - 1)], covering[g * kGroupBits + std::countr_zero(v)]);
     }
   }
 }
@@ -72,22 +128,15 @@ void fillRefusals(int p) {
 }  // namespace
 
 void buildPlacementTable() {
+  layOutLanes();
+  for (auto& within : placementTable.within) within = {};
   for (int p = 0; p < kPieceCount; ++p) {
     const OrientationRow& row = orientationTable.rows[p];
     placementTable.orientation_counts[p] = row.count;
-    for (auto& within : placementTable.within) within[p] = 0;
-    for (int o = 0; o < row.count; ++o) {
-      const Extent extent = extentOf(row.records[o]);
-      bool within_somewhere = false;
-      for (int n = 0; n < kInteriorCells; ++n) {
-        if (!staysWithin(extent, interiorCell(n))) continue;
-        placementTable.within[n][p] |= OrientationSet{1} << o;
-        within_somewhere = true;
-      }
-      fillShape(p, o, within_somewhere);
-    }
-    fillRefusals(p);
+    for (int o = 0; o < row.count; ++o) fillShape(p, o, fillWithin(p, o));
   }
+  fillPieceSets();
+  fillRefusals();
 }
 
 int tryOrientationsFrom(OrientationSet fitting, int piece, int first) {

@@ -18,9 +18,16 @@
 // A set of orientations of one piece: bit o stands for orientation o.
 using OrientationSet = uint32_t;
 
-// One orientation set per piece, padded to eight so that whole rows combine in vector registers.
-inline constexpr int kPieceSlots = 8;
-using PieceOrientations = std::array<OrientationSet, kPieceSlots>;
+// A set of orientations of every piece in two 64-bit words, which combine in one vector register:
+// the orientations of each piece take a run of bits of one word, its lane.
+inline constexpr int kOrientationWords = 2;
+using PieceOrientations = std::array<uint64_t, kOrientationWords>;
+
+struct OrientationLane {
+  int32_t word;        // the word that holds the piece's orientations
+  int32_t shift;       // its bit for orientation 0; orientation o is bit shift + o
+  OrientationSet all;  // every orientation of the piece
+};
 
 // The relative occupancy of a mask at an anchor n is the mask shifted right by n: bit d stands for
 // the cell d after n. Its bits 0 .. 26 (27 - n and up lie beyond the interior, where no placement
@@ -29,22 +36,28 @@ inline constexpr int kGroupBits = 7;
 inline constexpr int kMaskGroups = (kInteriorCells + kGroupBits - 1) / kGroupBits;
 
 // Each orientation is measured from its reference cube (slot 0) wherever it stays within the
-// interior; [p][o] entries are filled for the filled slots of the orientation table only.
+// interior; [p][o] entries are filled for the filled slots of the orientation table only. Bits of
+// a PieceOrientations outside the lanes stay 0 in every entry.
 struct PlacementTable {
   // The row sizes of the orientation table, beside the rest, for counting attempts.
   int32_t orientation_counts[kPieceCount];
+  // Laid out in piece order, each piece in the first word with room for all its orientations (the
+  // built-in pieces' 108 take 60 bits of the first word and 48 of the second).
+  OrientationLane lanes[kPieceCount];
   // Bit d: a cube d interior numbers after the reference cube; 0 for an orientation that stays
   // within the interior nowhere.
   CellMask distances[kPieceCount][kMaxOrientations];
   // Board index of each cube minus that of the reference cube, in slot order; a four-cube
   // record's filler slot repeats its last cube.
   std::array<int8_t, kMaxCubes> board_steps[kPieceCount][kMaxOrientations];
-  // Entry [n], slot p: the filled orientations of piece p that stay within the interior with their
-  // reference cube on interior cell n.
+  // Entry [s]: every orientation of the pieces of set s.
+  PieceOrientations of_pieces[1 << kPieceCount];
+  // Entry [n]: the filled orientations that stay within the interior with their reference cube on
+  // interior cell n.
   PieceOrientations within[kInteriorCells];
-  // Entry [g][v], slot p: the orientations of piece p with a cube on some distance 7g + i for
-  // which bit i of v is set. OR-ing the entries of a relative occupancy's groups gives every
-  // orientation that meets an occupied cell. The padding slots stay 0.
+  // Entry [g][v]: the orientations with a cube on some distance 7g + i for which bit i of v is
+  // set. OR-ing the entries of a relative occupancy's groups gives every orientation that meets an
+  // occupied cell.
   PieceOrientations refusals[kMaskGroups][1 << kGroupBits];
 };
 
@@ -68,37 +81,35 @@ inline Placement placementWithin(int piece, int anchor, int o) {
   return placement;
 }
 
-// Entry s, slot p: every bit when piece p is in set s, else none.
-inline constexpr std::array<PieceOrientations, 1 << kPieceCount> kSlotsOfPieces = [] {
-  std::array<PieceOrientations, 1 << kPieceCount> slots{};
-  for (unsigned s = 0; s < slots.size(); ++s) {
-    for (int p = 0; p < kPieceCount; ++p) slots[s][p] = (s >> p & 1) != 0 ? ~OrientationSet{0} : 0;
-  }
-  return slots;
-}();
+// The orientations of one piece in a set of every piece's.
+inline OrientationSet orientationsOf(const PieceOrientations& sets, int piece) {
+  const OrientationLane& lane = placementTable.lanes[piece];
+  return static_cast<OrientationSet>(sets[lane.word] >> lane.shift) & lane.all;
+}
 
-// Tests every orientation of the pieces of `pieces` at the anchor against an occupancy mask: slot
-// p holds those orientations of piece p whose placement stays within the interior and meets no
-// occupied cell, and is 0 for every other piece.
+// Tests every orientation of the pieces of `pieces` at the anchor against an occupancy mask: the
+// result holds those orientations of those pieces whose placement stays within the interior and
+// meets no occupied cell.
 //
 // An orientation fits when it stays within the interior and no group's entry for the relative
 // occupancy refuses it; cells before the anchor never matter, since no placement reaches back
-// there. It runs once for nearly every placement the search makes, so it works on whole rows of
-// slots in vector registers and is inline.
+// there. It runs once for nearly every placement the search makes, so it works on both words at
+// once in a vector register and is inline.
 inline PieceOrientations fittingOrientations(int anchor, CellMask occupied, PieceSet pieces) {
   namespace stdx = std::experimental;
-  using Slots = stdx::fixed_size_simd<OrientationSet, kPieceSlots>;
-  const auto row = [](const PieceOrientations& sets) {
-    return Slots(sets.data(), stdx::element_aligned);
+  using Words = stdx::fixed_size_simd<uint64_t, kOrientationWords>;
+  const auto load = [](const PieceOrientations& sets) {
+    return Words(sets.data(), stdx::element_aligned);
   };
   const CellMask relative = occupied >> anchor;
-  Slots refused = 0;
+  Words refused = 0;
   for (int g = 0; g < kMaskGroups; ++g) {
     refused |=
-        row(placementTable
-                .refusals[g][(relative >> (g * kGroupBits)) & ((CellMask{1} << kGroupBits) - 1)]);
+        load(placementTable
+                 .refusals[g][(relative >> (g * kGroupBits)) & ((CellMask{1} << kGroupBits) - 1)]);
   }
-  const Slots fitting = row(placementTable.within[anchor]) & row(kSlotsOfPieces[pieces]) & ~refused;
+  const Words fitting =
+      load(placementTable.within[anchor]) & load(placementTable.of_pieces[pieces]) & ~refused;
   PieceOrientations sets;
   fitting.copy_to(sets.data(), stdx::element_aligned);
   return sets;

@@ -31,7 +31,6 @@
 #include <array>
 #include <bit>
 #include <cstdio>
-#include <cstring>
 
 #include "pieces/run_state.h"
 #include "search/board.h"
@@ -73,14 +72,7 @@ void buildDeadEndCounts() {
   }
 }
 
-// Reads the sets as four words, which is all one OR of two vector registers.
-bool noneFits(const PieceOrientations& fitting) {
-  uint64_t words[sizeof fitting / sizeof(uint64_t)];
-  std::memcpy(words, fitting.data(), sizeof words);
-  uint64_t any = 0;
-  for (const uint64_t word : words) any |= word;
-  return any == 0;
-}
+bool noneFits(const PieceOrientations& fitting) { return (fitting[0] | fitting[1]) == 0; }
 
 // Whether one of the next `advances` advances would bring the counter to a progress report.
 // next_report is the first multiple of kProgressInterval above the counter as last worked out; the
@@ -147,7 +139,8 @@ int runSearch() {
   for (;;) {
     Position& position = at[q];
     const int32_t piece = pieceOrder[q];
-    const int o = tryOrientationsFrom(position.fitting[piece], piece, orientationCursors[q] + 1);
+    const int o = tryOrientationsFrom(orientationsOf(position.fitting, piece), piece,
+                                      orientationCursors[q] + 1);
     if (o >= 0) {
       orientationCursors[q] = o;
       if (q == kLastPosition) [[unlikely]] {

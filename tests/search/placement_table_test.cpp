@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "pieces/run_state.h"
@@ -88,7 +91,7 @@ TEST_F(PlacementTableTest, EveryPlacementFitsPlacesAndLiftsAsTheCellOperationsDo
           const int by_cells = tryPlacePiece(row.records[o], interiorCell(n));
           const BoardState expected = saved();
           restore(start);
-          const bool fits = (fitting[p] >> o & 1) != 0;
+          const bool fits = (orientationsOf(fitting, p) >> o & 1) != 0;
           ASSERT_EQ(fits, by_cells == 1);
           if (!fits) continue;
           const Placement placement = placementWithin(p, n, o);
@@ -129,7 +132,7 @@ TEST_F(PlacementTableTest, MaskScanFindsWhatTheCellScanFinds) {
 
 // Reachable boards and masks no search builds, and every subset of the pieces: each bit of
 // fittingOrientations must be the one AND of its record's cells with the mask, for the pieces asked
-// about only, and no bit may stand for an empty orientation slot or padding slot.
+// about only, and no bit may stand for an empty orientation slot or lie outside the lanes.
 TEST_F(PlacementTableTest, FittingOrientationsAreTheOneAndTestOfEveryPlacement) {
   std::vector<CellMask> masks;
   for (int pieces_placed = 0; pieces_placed <= 2; ++pieces_placed) {
@@ -141,7 +144,7 @@ TEST_F(PlacementTableTest, FittingOrientationsAreTheOneAndTestOfEveryPlacement) 
   }
   for (const CellMask mask : masks) {
     for (int n = 0; n < kInteriorCells; ++n) {
-      PieceOrientations expected = {};
+      OrientationSet expected[kPieceCount] = {};
       for (int p = 0; p < kPieceCount; ++p) {
         for (int o = 0; o < orientationTable.rows[p].count; ++o) {
           const CellMask covered = coveredByRecord(orientationTable.rows[p].records[o], n);
@@ -149,15 +152,51 @@ TEST_F(PlacementTableTest, FittingOrientationsAreTheOneAndTestOfEveryPlacement) 
         }
       }
       for (PieceSet pieces = 0; pieces <= kAllPieces; ++pieces) {
+        SCOPED_TRACE(testing::Message()
+                     << "mask " << mask << ", anchor " << n << ", pieces " << pieces);
         const PieceOrientations fitting = fittingOrientations(n, mask, pieces);
-        for (int p = 0; p < kPieceSlots; ++p) {
+        int in_lanes = 0;
+        for (int p = 0; p < kPieceCount; ++p) {
           const bool asked = (pieces & pieceBit(p)) != 0;
-          ASSERT_EQ(fitting[p], asked ? expected[p] : 0)
-              << "mask " << mask << ", anchor " << n << ", pieces " << pieces << ", piece " << p;
+          ASSERT_EQ(orientationsOf(fitting, p), asked ? expected[p] : 0) << "piece " << p;
+          in_lanes += std::popcount(orientationsOf(fitting, p));
         }
+        ASSERT_EQ(std::popcount(fitting[0]) + std::popcount(fitting[1]), in_lanes);
       }
     }
   }
+}
+
+// Every orientation has a bit of its own: the lanes lie within their words and do not overlap.
+TEST_F(PlacementTableTest, LanesGiveEveryOrientationABitOfItsOwn) {
+  PieceOrientations taken = {};
+  for (int p = 0; p < kPieceCount; ++p) {
+    const OrientationLane& lane = placementTable.lanes[p];
+    const int count = orientationTable.rows[p].count;
+    SCOPED_TRACE(testing::Message() << "piece " << p);
+    EXPECT_EQ(lane.all, (OrientationSet{1} << count) - 1);
+    ASSERT_TRUE(lane.word >= 0 && lane.word < kOrientationWords);
+    ASSERT_TRUE(lane.shift >= 0 && lane.shift + count <= 64);
+    const uint64_t bits = uint64_t{lane.all} << lane.shift;
+    EXPECT_EQ(taken[lane.word] & bits, 0u);
+    taken[lane.word] |= bits;
+  }
+}
+
+// Pieces with more orientations than two words hold stop the run before the search.
+using PlacementTableDeathTest = PlacementTableTest;
+
+TEST_F(PlacementTableDeathTest, PiecesWhoseOrientationsFindNoRoomStopTheRun) {
+  const DeathTestFile console("console.txt");
+  EXPECT_EXIT(
+      {
+        std::freopen(console.path().string().c_str(), "w", stdout);
+        for (OrientationRow& row : orientationTable.rows) row.count = kMaxOrientations;
+        buildPlacementTable();
+      },
+      testing::ExitedWithCode(EXIT_FAILURE), "");
+  EXPECT_EQ(readFile(console.path()),
+            textModeBytes("no room for the orientations of piece 4 in the placement table\n"));
 }
 
 // From every start in the row, including the row's end: the same orientation and counts as
@@ -177,7 +216,8 @@ TEST_F(PlacementTableTest, TryOrientationsFromCountsAsSuccessiveTryPlacePiece) {
       SearchCounters expected_counters = searchCounters;
       if (expected < row.count) --expected_counters.tiles_succeeded;  // counted by the placing
       restore(start);
-      EXPECT_EQ(tryOrientationsFrom(fitting[p], p, first), expected < row.count ? expected : -1);
+      EXPECT_EQ(tryOrientationsFrom(orientationsOf(fitting, p), p, first),
+                expected < row.count ? expected : -1);
       EXPECT_EQ(board, start.cells);
       EXPECT_EQ(occupiedCells, start.occupied);
       EXPECT_TRUE(sameCounters(searchCounters, expected_counters));
