@@ -13,7 +13,7 @@ struct SearchCounters {
   // From 1: resetOrderTail, advancePieceWithin, resetOrderTailWithin; the search driver, for a dead
   // end it passes in one step.
   int64_t permutations;
-  // tryPlacePiece, every call; tryOrientationsFrom, per test; the search driver, for a dead end.
+  // tryPlacePiece, every call; tryOrientationsAfter, per test; the search driver, for a dead end.
   int64_t tiles_attempted;
   // tryPlacePiece and placeOnBoard, every placement; the search driver, for a placement it takes
   // off without writing it to the board.

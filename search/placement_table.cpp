@@ -139,13 +139,13 @@ void buildPlacementTable() {
   fillRefusals();
 }
 
-int tryOrientationsFrom(OrientationSet fitting, int piece, int first) {
-  const OrientationSet later = fitting >> first;
-  if (later == 0) {
-    searchCounters.tiles_attempted += placementTable.orientation_counts[piece] - first;
+int tryOrientationsAfter(OrientationSet& untried, int piece, int cursor) {
+  if (untried == 0) {
+    searchCounters.tiles_attempted += placementTable.orientation_counts[piece] - 1 - cursor;
     return -1;
   }
-  const int o = first + std::countr_zero(later);
-  searchCounters.tiles_attempted += o - first + 1;
+  const int o = std::countr_zero(untried);
+  untried &= untried - 1;
+  searchCounters.tiles_attempted += o - cursor;
   return o;
 }

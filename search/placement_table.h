@@ -115,9 +115,9 @@ inline PieceOrientations fittingOrientations(int anchor, CellMask occupied, Piec
   return sets;
 }
 
-// Tries the piece's orientations from `first` to the row's end in order, as tryPlacePiece would
-// one after another, on the board whose fitting orientations of the piece `fitting` holds: those
-// tests are made, so only the counting is left. Counts an attempt for each orientation up to the
-// first one in `fitting` and returns it, placing nothing; returns -1, with every orientation from
-// `first` on counted, when `fitting` has none from there.
-int tryOrientationsFrom(OrientationSet fitting, int piece, int first);
+// Tries the piece's orientations after the cursor (-1: all of them) in order, as tryPlacePiece
+// would one after another, on a board where `untried` holds those of them that fit: those tests
+// are made, so only the counting is left. Counts an attempt for each orientation up to the first
+// one in `untried`, takes it out of `untried` and returns it, placing nothing; returns -1, with
+// every orientation after the cursor counted, when `untried` is empty.
+int tryOrientationsAfter(OrientationSet& untried, int piece, int cursor);

@@ -51,9 +51,14 @@ struct alignas(16) Position {
   // after it is off again whenever the loop is back at the position, so that is the board there.
   // First, so that its rows load and store whole.
   PieceOrientations fitting;
-  int anchor;          // interior number of the cell its piece goes on
-  PieceSet remaining;  // its piece and the pieces after it
+  OrientationSet untried;  // those of its piece after its cursor
+  int anchor;              // interior number of the cell its piece goes on
+  PieceSet remaining;      // its piece and the pieces after it
 };
+
+Position positionAt(int anchor, PieceSet pieces, const PieceOrientations& fitting) {
+  return {fitting, orientationsOf(fitting, std::countr_zero(pieces)), anchor, pieces};
+}
 
 // What a dead end's fixed steps count, per set of the pieces left.
 struct DeadEndCounts {
@@ -134,13 +139,12 @@ int runSearch() {
   int64_t next_report = 0;
   std::array<Position, kPieceCount> at = {};
   int q = 0;
-  at[0] = {fittingOrientations(0, occupiedCells, kAllPieces), 0, kAllPieces};
+  at[0] = positionAt(0, kAllPieces, fittingOrientations(0, occupiedCells, kAllPieces));
   bool store_overflowed = false;
   for (;;) {
     Position& position = at[q];
     const int32_t piece = pieceOrder[q];
-    const int o = tryOrientationsFrom(orientationsOf(position.fitting, piece), piece,
-                                      orientationCursors[q] + 1);
+    const int o = tryOrientationsAfter(position.untried, piece, orientationCursors[q]);
     if (o >= 0) {
       orientationCursors[q] = o;
       if (q == kLastPosition) [[unlikely]] {
@@ -161,12 +165,15 @@ int runSearch() {
       if (noneFits(fitting) && passDeadEnd(later, next_report)) continue;
       placeOnBoard(placementWithin(piece, position.anchor, o));
       ++q;
-      at[q] = {fitting, next, later};
+      at[q] = positionAt(next, later, fitting);
       pieceOrder[q] = std::countr_zero(later);
       continue;
     }
     orientationCursors[q] = -1;
-    if (advancePieceWithin(q, position.remaining) == 1) continue;
+    if (advancePieceWithin(q, position.remaining) == 1) {
+      position.untried = orientationsOf(position.fitting, pieceOrder[q]);
+      continue;
+    }
     if (q == 0) break;
     --q;
     liftPlacement(placementWithin(pieceOrder[q], at[q].anchor, orientationCursors[q]));

@@ -199,9 +199,10 @@ TEST_F(PlacementTableDeathTest, PiecesWhoseOrientationsFindNoRoomStopTheRun) {
             textModeBytes("no room for the orientations of piece 4 in the placement table\n"));
 }
 
-// From every start in the row, including the row's end: the same orientation and counts as
-// tryPlacePiece called on each orientation in turn until one is placed; the board stays as it was.
-TEST_F(PlacementTableTest, TryOrientationsFromCountsAsSuccessiveTryPlacePiece) {
+// From every cursor in the row, including its last orientation: the same orientation and counts as
+// tryPlacePiece called on each orientation after the cursor in turn until one is placed, only that
+// one taken out of the untried set; the board stays as it was.
+TEST_F(PlacementTableTest, TryOrientationsAfterCountsAsSuccessiveTryPlacePiece) {
   prepareBoard(1);
   const CellPos anchor = nextEmptyCell();
   const int n = interiorNumber(anchor);
@@ -209,15 +210,19 @@ TEST_F(PlacementTableTest, TryOrientationsFromCountsAsSuccessiveTryPlacePiece) {
   const PieceOrientations fitting = fittingOrientations(n, occupiedCells, kAllPieces);
   for (int p = 0; p < kPieceCount; ++p) {
     const OrientationRow& row = orientationTable.rows[p];
-    for (int first = 0; first <= row.count; ++first) {
-      SCOPED_TRACE(testing::Message() << "piece " << p << ", first " << first);
-      int expected = first;
+    for (int cursor = -1; cursor < row.count; ++cursor) {
+      SCOPED_TRACE(testing::Message() << "piece " << p << ", cursor " << cursor);
+      int expected = cursor + 1;
       while (expected < row.count && tryPlacePiece(row.records[expected], anchor) == 0) ++expected;
       SearchCounters expected_counters = searchCounters;
-      if (expected < row.count) --expected_counters.tiles_succeeded;  // counted by the placing
+      const bool found = expected < row.count;
+      if (found) --expected_counters.tiles_succeeded;  // counted by the placing
       restore(start);
-      EXPECT_EQ(tryOrientationsFrom(orientationsOf(fitting, p), p, first),
-                expected < row.count ? expected : -1);
+      const OrientationSet after_cursor = orientationsOf(fitting, p) >> (cursor + 1)
+                                                                            << (cursor + 1);
+      OrientationSet untried = after_cursor;
+      EXPECT_EQ(tryOrientationsAfter(untried, p, cursor), found ? expected : -1);
+      EXPECT_EQ(untried, found ? after_cursor & ~(OrientationSet{1} << expected) : 0u);
       EXPECT_EQ(board, start.cells);
       EXPECT_EQ(occupiedCells, start.occupied);
       EXPECT_TRUE(sameCounters(searchCounters, expected_counters));
