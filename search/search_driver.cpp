@@ -49,13 +49,15 @@ struct alignas(16) Position {
   // The orientations of each of its pieces that fit at the anchor, tested on the mask the
   // placement before it leaves, just before the loop came to the position. Every piece placed
   // after it is off again whenever the loop is back at the position, so that is the board there.
-  // First, so that its rows load and store whole.
+  // First, so that its two words load and store as one aligned vector.
   PieceOrientations fitting;
   OrientationSet untried;  // those of its piece after its cursor
   int anchor;              // interior number of the cell its piece goes on
   PieceSet remaining;      // its piece and the pieces after it
 };
 
+// A position as the loop comes to it: its piece is the lowest of `pieces`, with no orientation
+// tried yet.
 Position positionAt(int anchor, PieceSet pieces, const PieceOrientations& fitting) {
   return {fitting, orientationsOf(fitting, std::countr_zero(pieces)), anchor, pieces};
 }
