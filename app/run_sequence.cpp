@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/append_file.h"
 #include "pieces/catalogue.h"
 #include "pieces/orientation_table.h"
 #include "pieces/run_state.h"
@@ -79,10 +80,15 @@ int runSolver() {
   // A console that goes away must not cost the solution file its section.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
+#ifdef SIGXFSZ
+  // A write beyond the file-size limit then fails and is reported like any failed write.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   keepStandardDescriptorsTaken();
-  solutionFile = std::fopen(kSolutionFileName, "a+");
+  const AppendOpening opening = openForAppending(kSolutionFileName);
+  solutionFile = opening.stream;
   if (solutionFile == nullptr) {
-    std::fprintf(stderr, "cannot open %s: %s\n", kSolutionFileName, std::strerror(errno));
+    std::fprintf(stderr, "%s\n", opening.error.c_str());
     return 1;
   }
   std::fputs(kBanner, stdout);

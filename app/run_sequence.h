@@ -3,7 +3,8 @@
 #pragma once
 
 // Runs every phase once and returns the exit status: 0 after a complete run whose output all
-// reached the console and the solution file; 1 when the file cannot be opened (nothing else is
-// written), when the solution store overflowed, or when some output could not be written (a line
-// on standard error says which and why).
+// reached the console and the solution file; 1 when the file cannot be opened or locked or is not
+// a regular file or character device (nothing else is written), when the solution store
+// overflowed, or when some output could not be written (a line on standard error says which and
+// why).
 int runSolver();

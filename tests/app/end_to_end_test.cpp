@@ -7,15 +7,27 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "pictures/solution_file.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -38,10 +50,33 @@ enum class ConsoleSink {
 #endif
 };
 
+// How the solver is started besides its console sink.
+struct RunSetup {
+  ConsoleSink sink = ConsoleSink::kFile;
+#ifndef _WIN32
+  long file_size_limit = 0;    // bytes, for every file the run writes; 0 for none
+  bool unprivileged = false;   // when the tests run as root, the run gets the user "nobody"
+#endif
+};
+
 struct RunResult {
   int status;
   std::string console;  // empty unless the console went to a file
   std::string errors;
+};
+
+// Exit status of a run that had not ended when the tests stopped waiting for it.
+constexpr int kStillRunning = -1;
+constexpr std::chrono::seconds kLongestRun{60};
+
+// The files beside the run's directory that take its console and its standard error; the tag
+// tells apart runs in one directory.
+struct RunOutputs {
+  fs::path console;
+  fs::path errors;
+  RunOutputs(const fs::path& dir, const std::string& tag)
+      : console(dir.parent_path() / (dir.filename().string() + tag + ".console")),
+        errors(dir.parent_path() / (dir.filename().string() + tag + ".errors")) {}
 };
 
 #ifdef _WIN32
@@ -53,27 +88,50 @@ HANDLE createInheritableFile(const fs::path& path) {
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Runs the solver in dir with its standard output and error in the given files (the console
-// sink here is always a file) and returns its exit status.
-int runChild(const fs::path& dir, ConsoleSink, const fs::path& console, const fs::path& errors) {
+struct Child {
+  HANDLE process = nullptr;
+  HANDLE console;
+  HANDLE errors;
+};
+
+// Starts the solver in dir with its standard output and error in the given files (the console
+// sink here is always a file).
+Child startChild(const fs::path& dir, const RunSetup&, const RunOutputs& outputs) {
   const fs::path exe = fs::absolute(KORVANDEL_CUBE_EXE);
   std::wstring command_line = L"\"" + exe.wstring() + L"\"";
+  Child child{nullptr, createInheritableFile(outputs.console),
+              createInheritableFile(outputs.errors)};
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = createInheritableFile(console);
-  startup.hStdError = createInheritableFile(errors);
-  PROCESS_INFORMATION child{};
-  DWORD status = 127;
+  startup.hStdOutput = child.console;
+  startup.hStdError = child.errors;
+  PROCESS_INFORMATION started{};
   if (CreateProcessW(exe.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                     dir.c_str(), &startup, &child)) {
-    WaitForSingleObject(child.hProcess, INFINITE);
-    GetExitCodeProcess(child.hProcess, &status);
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
+                     dir.c_str(), &startup, &started)) {
+    CloseHandle(started.hThread);
+    child.process = started.hProcess;
   }
-  CloseHandle(startup.hStdOutput);
-  CloseHandle(startup.hStdError);
+  return child;
+}
+
+// Returns the child's exit status, or kStillRunning (the child then killed) after kLongestRun.
+int waitChild(const Child& child) {
+  DWORD status = 127;
+  if (child.process != nullptr) {
+    const DWORD waited = static_cast<DWORD>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(kLongestRun).count());
+    if (WaitForSingleObject(child.process, waited) == WAIT_OBJECT_0) {
+      GetExitCodeProcess(child.process, &status);
+    } else {
+      TerminateProcess(child.process, 127);
+      WaitForSingleObject(child.process, INFINITE);
+      status = static_cast<DWORD>(kStillRunning);
+    }
+    CloseHandle(child.process);
+  }
+  CloseHandle(child.console);
+  CloseHandle(child.errors);
   return static_cast<int>(status);
 }
 
@@ -96,38 +154,94 @@ int openConsole(ConsoleSink sink, const fs::path& console) {
   return -1;
 }
 
-// Runs the solver in dir with its standard output in the given sink and its standard error in
-// the errors file, and returns its exit status (128 + the signal when a signal ended it).
-int runChild(const fs::path& dir, ConsoleSink sink, const fs::path& console,
-             const fs::path& errors) {
+// In the child, before it becomes the solver: the file-size limit with its signal in the default
+// disposition (as a shell leaves it), and the user.
+bool applySetup(const RunSetup& setup) {
+  if (setup.file_size_limit > 0) {
+    const rlimit limit{static_cast<rlim_t>(setup.file_size_limit),
+                       static_cast<rlim_t>(setup.file_size_limit)};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+    std::signal(SIGXFSZ, SIG_DFL);
+  }
+  if (setup.unprivileged && geteuid() == 0) {
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+        setuid(nobody->pw_uid) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+using Child = pid_t;
+
+// Starts the solver in dir with its standard output in the setup's sink and its standard error
+// in the errors file.
+Child startChild(const fs::path& dir, const RunSetup& setup, const RunOutputs& outputs) {
   const pid_t child = fork();
   if (child == 0) {
-    const int out = openConsole(sink, console);
-    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(126);
+    const int out = openConsole(setup.sink, outputs.console);
+    const int err = open(outputs.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0 || chdir(dir.c_str()) != 0 || !applySetup(setup)) _exit(126);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
     close(out);
     close(err);
-    if (sink == ConsoleSink::kClosed) close(STDOUT_FILENO);
+    if (setup.sink == ConsoleSink::kClosed) close(STDOUT_FILENO);
     execl(KORVANDEL_CUBE_EXE, KORVANDEL_CUBE_EXE, static_cast<char*>(nullptr));
     _exit(127);
   }
+  return child;
+}
+
+// Returns the child's exit status (128 + the signal when a signal ended it), or kStillRunning
+// (the child then killed) after kLongestRun.
+int waitChild(Child child) {
+  const auto deadline = std::chrono::steady_clock::now() + kLongestRun;
   int wait_status = 0;
-  waitpid(child, &wait_status, 0);
+  while (waitpid(child, &wait_status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &wait_status, 0);
+      return kStillRunning;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
 }
 
 #endif
 
-RunResult runSolver(const fs::path& dir, ConsoleSink sink = ConsoleSink::kFile) {
-  const fs::path console = dir.parent_path() / (dir.filename().string() + ".console");
-  const fs::path errors = dir.parent_path() / (dir.filename().string() + ".errors");
-  const int status = runChild(dir, sink, console, errors);
-  RunResult result{status, fs::exists(console) ? readFile(console) : "", readFile(errors)};
-  fs::remove(console);
-  fs::remove(errors);
+RunResult collect(const RunOutputs& outputs, int status) {
+  RunResult result{status, fs::exists(outputs.console) ? readFile(outputs.console) : "",
+                   readFile(outputs.errors)};
+  fs::remove(outputs.console);
+  fs::remove(outputs.errors);
   return result;
+}
+
+RunResult runSolver(const fs::path& dir, const RunSetup& setup = {}) {
+  const RunOutputs outputs(dir, "");
+  return collect(outputs, waitChild(startChild(dir, setup, outputs)));
+}
+
+// Starts `count` runs in dir before waiting for the first.
+std::vector<RunResult> runSolversAtOnce(const fs::path& dir, int count) {
+  std::vector<RunOutputs> outputs;
+  std::vector<Child> children;
+  for (int i = 0; i < count; ++i) {
+    outputs.emplace_back(dir, "-" + std::to_string(i));
+    children.push_back(startChild(dir, {}, outputs.back()));
+  }
+  std::vector<RunResult> results;
+  for (int i = 0; i < count; ++i) results.push_back(collect(outputs[i], waitChild(children[i])));
+  return results;
+}
+
+std::string repeated(const std::string& text, int count) {
+  std::string all;
+  for (int i = 0; i < count; ++i) all += text;
+  return all;
 }
 
 long lineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
@@ -219,7 +333,7 @@ TEST_F(EndToEndTest, OutputThatCannotBeWrittenFailsTheRunWithAClearMessage) {
     const fs::path dir = scratch.path() / "run";
     fs::create_directory(dir);
     c.prepare(dir);
-    const RunResult run = runSolver(dir, c.sink);
+    const RunResult run = runSolver(dir, {.sink = c.sink});
     EXPECT_EQ(run.status, 1) << c.name;
     EXPECT_EQ(run.errors, textModeBytes(c.errors)) << c.name;
     EXPECT_EQ(run.console, c.console_is_golden ? golden("console.txt") : "") << c.name;
@@ -228,5 +342,134 @@ TEST_F(EndToEndTest, OutputThatCannotBeWrittenFailsTheRunWithAClearMessage) {
     }
   }
 }
+
+// Every section reaches the file in several writes (the grids are flushed one by one), so runs
+// that did not take turns would interleave them.
+TEST_F(EndToEndTest, RunsStartedTogetherLeaveOneWholeSectionEach) {
+#ifdef _WIN32
+  const int runs = 2;
+#else
+  const int runs = 20;
+#endif
+  for (const RunResult& run : runSolversAtOnce(dir_, runs)) {
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.console, golden("console.txt"));
+  }
+  EXPECT_EQ(solutionFileText(), repeated(golden("section.txt"), runs));
+}
+
+// A file cut off inside a line (a full disk, a killed run, an edit by hand) gets one line end
+// before the new section, and nothing else changes.
+TEST_F(EndToEndTest, ANewSectionStartsOnALineOfItsOwn) {
+  const std::string cut_off = golden("section.txt").substr(0, 500);
+  ASSERT_NE(cut_off.back(), '\n');
+  struct Case {
+    const char* name;
+    std::string earlier;
+    std::string kept;  // what comes before the new section afterwards
+  };
+  const Case cases[] = {
+      {"empty file", "", ""},
+      {"ends with a line end", "a line\n", "a line\n"},
+      {"ends inside a line", "a line", "a line" + textModeBytes("\n")},
+      {"section cut off", cut_off, cut_off + textModeBytes("\n")},
+  };
+  for (const Case& c : cases) {
+    writeFile(dir_ / kSolutionFile, c.earlier);
+    const RunResult run = runSolver(dir_);
+    EXPECT_EQ(run.status, 0) << c.name;
+    const std::string text = solutionFileText();
+    EXPECT_EQ(text, c.kept + golden("section.txt")) << c.name;
+    SolutionSection section;
+    ParseError error;
+    EXPECT_EQ(parseSolutionText(text, &section, &error), 1) << c.name << ": " << error.message;
+  }
+}
+
+#ifndef _WIN32  // POSIX file kinds, permissions and limits
+
+// Nothing is read back from the file, so writing alone is enough. The last byte of a file that
+// cannot be read is not known: such a file counts as ending with a line end.
+TEST_F(EndToEndTest, AFileThatMayOnlyBeWrittenGetsItsSection) {
+  for (const std::string earlier : {"a line\n", "a line"}) {
+    const fs::path file = dir_ / kSolutionFile;
+    writeFile(file, earlier);
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+    const RunResult run = runSolver(dir_, {.unprivileged = true});
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(run.status, 0) << earlier;
+    EXPECT_EQ(run.errors, "") << earlier;
+    EXPECT_EQ(solutionFileText(), earlier + golden("section.txt")) << earlier;
+  }
+}
+
+void makeFifo(const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }
+
+void makeSocket(const fs::path& path) {
+  const int socket_fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.native().size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, path.c_str());
+  ASSERT_EQ(bind(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  close(socket_fd);
+}
+
+// Only a regular file keeps sections. Opening a FIFO for writing would wait for a reader, and
+// writing to one would wait once it is full or lose the section when the reader leaves; so any
+// other kind is refused at once. Character devices are taken as they are: /dev/null asks for the
+// section to be discarded, /dev/full for a failure (see the failure cases).
+TEST_F(EndToEndTest, OnlyARegularFileOrACharacterDeviceTakesTheSection) {
+  const char kRefused[] = "cannot open KorvandelCubeSolutions.txt: not a regular file\n";
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& file)> prepare;
+    bool reader_waits;  // a reader holds the FIFO open during the run
+    int status;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {"FIFO that nobody reads", makeFifo, false, 1, kRefused},
+      {"FIFO with a reader", makeFifo, true, 1, kRefused},
+      {"socket", makeSocket, false, 1, kRefused},
+      {"/dev/null", [](const fs::path& file) { fs::create_symlink("/dev/null", file); }, false, 0,
+       ""},
+  };
+  for (const Case& c : cases) {
+    const ScratchDir scratch;
+    const fs::path dir = scratch.path() / "run";
+    fs::create_directory(dir);
+    c.prepare(dir / kSolutionFile);
+    const int reader = c.reader_waits ? open((dir / kSolutionFile).c_str(), O_RDONLY | O_NONBLOCK)
+                                      : -1;
+    const RunResult run = runSolver(dir);
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_EQ(run.errors, c.errors) << c.name;
+    EXPECT_EQ(run.console, c.status == 0 ? golden("console.txt") : "") << c.name;
+    if (reader >= 0) {
+      char byte;
+      EXPECT_EQ(read(reader, &byte, 1), 0) << c.name << ": something reached the FIFO";
+      close(reader);
+    }
+  }
+}
+
+// Under a file-size limit the section cannot be written whole: the run says so and fails,
+// instead of being ended by the limit's signal. What was in the file stays as it was.
+TEST_F(EndToEndTest, AFileSizeLimitFailsTheRunWithAMessage) {
+  const std::string earlier(3500, 'x');
+  const long limit = 4000;  // the console text fits, the section does not
+  writeFile(dir_ / kSolutionFile, earlier + "\n");
+  const RunResult run = runSolver(dir_, {.file_size_limit = limit});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "cannot write KorvandelCubeSolutions.txt: File too large\n");
+  EXPECT_EQ(run.console, golden("console.txt"));
+  const std::string text = solutionFileText();
+  EXPECT_TRUE(text.starts_with(earlier + "\n"));
+  EXPECT_LE(static_cast<long>(text.size()), limit);
+}
+
+#endif
 
 }  // namespace
