@@ -9,9 +9,9 @@
 //
 // A regular file:
 // - is held under an exclusive advisory lock from this call until the stream is closed with
-//   fclose (flock on POSIX; LockFileEx on one byte far beyond any data on Windows, so readers of
-//   the file are not stopped), so concurrent runs take turns and each section stays in one piece;
-//   opening waits while another holder has the lock;
+//   fclose (flock on POSIX; on Windows LockFileEx on the one byte at offset 2^63 - 1, far beyond
+//   any data, so readers of the file are not stopped), so concurrent runs take turns and each
+//   section stays in one piece; opening waits while another holder has the lock;
 // - when it is not empty and its last byte is not a line feed, gets one line end first (through
 //   the stream, so a failure to write it is reported like any other write). The last byte is read
 //   through a second, read-only opening of the same file; when the file cannot be read, nothing

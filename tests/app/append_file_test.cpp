@@ -3,14 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
-#include <cerrno>
 #include <filesystem>
 
 #include "tests/test_support.h"
@@ -33,22 +34,36 @@ TEST(AppendFileTest, ARefusalNamesTheFileAndWhy) {
 #endif
 }
 
-#ifndef _WIN32
-// Another opening of the file cannot take the lock while the stream is open, and can once it is
-// closed.
+#ifdef _WIN32
+// The lock is on the byte at 2^63 - 1; another handle asks for it without waiting.
+bool anotherOpeningGetsTheLock(const fs::path& path) {
+  const HANDLE other = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  OVERLAPPED where{};
+  where.Offset = 0xFFFFFFFFu;
+  where.OffsetHigh = 0x7FFFFFFFu;
+  const bool locked =
+      LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where);
+  CloseHandle(other);
+  return locked;
+}
+#else
+bool anotherOpeningGetsTheLock(const fs::path& path) {
+  const int other = open(path.c_str(), O_RDONLY);
+  const bool locked = flock(other, LOCK_EX | LOCK_NB) == 0;
+  close(other);
+  return locked;
+}
+#endif
+
 TEST(AppendFileTest, HoldsAnExclusiveLockUntilTheStreamIsClosed) {
   const ScratchDir scratch;
   const fs::path path = scratch.path() / "out.txt";
-  const AppendOpening opening = openForAppending(path.c_str());
+  const AppendOpening opening = openForAppending(path.string().c_str());
   ASSERT_NE(opening.stream, nullptr) << opening.error;
-  const int other = open(path.c_str(), O_RDONLY);
-  ASSERT_GE(other, 0);
-  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), -1);
-  EXPECT_EQ(errno, EWOULDBLOCK);
+  EXPECT_FALSE(anotherOpeningGetsTheLock(path));
   std::fclose(opening.stream);
-  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
-  close(other);
+  EXPECT_TRUE(anotherOpeningGetsTheLock(path));
 }
-#endif
 
 }  // namespace

@@ -230,11 +230,17 @@ std::vector<RunResult> runSolversAtOnce(const fs::path& dir, int count) {
   std::vector<RunOutputs> outputs;
   std::vector<Child> children;
   for (int i = 0; i < count; ++i) {
-    outputs.emplace_back(dir, "-" + std::to_string(i));
+    std::string tag = "-";
+    tag += std::to_string(i);
+    outputs.emplace_back(dir, tag);
     children.push_back(startChild(dir, {}, outputs.back()));
   }
+  // On Windows each later child inherits the earlier ones' output files too, so none of them is
+  // removed before every child has ended.
+  std::vector<int> statuses;
+  for (const Child& child : children) statuses.push_back(waitChild(child));
   std::vector<RunResult> results;
-  for (int i = 0; i < count; ++i) results.push_back(collect(outputs[i], waitChild(children[i])));
+  for (int i = 0; i < count; ++i) results.push_back(collect(outputs[i], statuses[i]));
   return results;
 }
 
