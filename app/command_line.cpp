@@ -31,6 +31,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   CLI::App app{"Finds every assembly of a polycube puzzle read from PUZZLE_FILE. Without any "
                "argument, solves the built-in cube.",
                "korvandel-cube"};
+  // A puzzle file's path may start with "/" on every platform; it is never an option.
+  app.allow_windows_style_options(false);
   CommandLine result{CommandLine::Action::kRun, {}, {}};
   describeOptions(app, result.options);
   try {
