@@ -1,4 +1,9 @@
-// Entry point: the solver reads no arguments and no environment.
+// Entry point: without any argument the built-in puzzle's run, exactly as specified; with
+// arguments a puzzle-file run.
+#include "app/command_line.h"
 #include "app/run_sequence.h"
 
-int main() { return runSolver(); }
+int main(int argc, char** argv) {
+  if (argc <= 1) return runSolver();
+  return runCommandLine(argc, argv);
+}

@@ -18,18 +18,30 @@ int squaredLength(const CubeOffset& c) { return c.x * c.x + c.y * c.y + c.z * c.
 
 bool withinBounds(int component) { return std::abs(component) <= kMaxOffset; }
 
-// Exchange sort by key. Deliberately not stable: the order it leaves among cubes of equal distance
-// is part of the orientation table's order, and so of the system's output.
-void sortCubesByKey(PieceRecord& record, int keys[kMaxCubes]) {
-  const int n = record.cube_count;
-  for (int o = 0; o < n - 1; ++o) {
-    for (int i = o + 1; i < n; ++i) {
-      if (keys[o] > keys[i]) {
-        std::swap(record.cubes[o], record.cubes[i]);
-        std::swap(keys[o], keys[i]);
+// Exchange sort by distance from the origin. Deliberately not stable: the order it leaves among
+// cubes of equal distance is part of the orientation table's order, and so of the system's output.
+// Integer squared lengths order and tie exactly as the Euclidean distances do; each comparison
+// computes them from the cubes, which carry their key along when they are exchanged.
+void sortCubesByDistance(std::span<CubeOffset> cubes) {
+  const size_t n = cubes.size();
+  for (size_t o = 0; o + 1 < n; ++o) {
+    int key_o = squaredLength(cubes[o]);
+    for (size_t i = o + 1; i < n; ++i) {
+      const int key_i = squaredLength(cubes[i]);
+      if (key_o > key_i) {
+        std::swap(cubes[o], cubes[i]);
+        key_o = key_i;
       }
     }
   }
+}
+
+std::span<CubeOffset> cubesOf(PieceRecord& record) {
+  return {record.cubes, static_cast<size_t>(record.cube_count > 0 ? record.cube_count : 0)};
+}
+
+std::span<const CubeOffset> cubesOf(const PieceRecord& record) {
+  return {record.cubes, static_cast<size_t>(record.cube_count > 0 ? record.cube_count : 0)};
 }
 
 CubeOffset turnedAbout(int axis, const CubeOffset& c) {
@@ -44,25 +56,25 @@ CubeOffset turnedAbout(int axis, const CubeOffset& c) {
 }  // namespace
 
 // Three passes rather than one lexicographic comparison: the strict comparisons of each pass are
-// what make the lowest slot win among equal candidates.
-int findReferenceCube(const PieceRecord& record) {
-  const int n = record.cube_count;
+// what make the lowest index win among equal candidates.
+int findReferenceCube(std::span<const CubeOffset> cubes) {
+  const int n = static_cast<int>(cubes.size());
   int result = -1;
   int min_z = kNoMinimum, min_y = kNoMinimum, min_x = kNoMinimum;
   for (int i = 0; i < n; ++i) {
-    if (record.cubes[i].z < min_z) {
-      min_z = record.cubes[i].z;
+    if (cubes[i].z < min_z) {
+      min_z = cubes[i].z;
       result = i;
     }
   }
   for (int i = 0; i < n; ++i) {
-    if (record.cubes[i].z == min_z && record.cubes[i].y < min_y) {
-      min_y = record.cubes[i].y;
+    if (cubes[i].z == min_z && cubes[i].y < min_y) {
+      min_y = cubes[i].y;
       result = i;
     }
   }
   for (int i = 0; i < n; ++i) {
-    const CubeOffset& c = record.cubes[i];
+    const CubeOffset& c = cubes[i];
     if (c.z == min_z && c.y == min_y && c.x < min_x) {
       min_x = c.x;
       result = i;
@@ -71,24 +83,32 @@ int findReferenceCube(const PieceRecord& record) {
   return result;
 }
 
+void normaliseCubes(std::span<CubeOffset> cubes) {
+  const int r = findReferenceCube(cubes);
+  if (r < 0) return;
+  const CubeOffset reference = cubes[r];
+  for (CubeOffset& c : cubes) c = {c.x - reference.x, c.y - reference.y, c.z - reference.z};
+  sortCubesByDistance(cubes);
+}
+
+void turnCubes(std::span<CubeOffset> cubes, int axis) {
+  for (CubeOffset& c : cubes) c = turnedAbout(axis, c);
+}
+
+void mirrorCubes(std::span<CubeOffset> cubes) {
+  for (CubeOffset& c : cubes) c.x = -c.x;
+}
+
+int findReferenceCube(const PieceRecord& record) { return findReferenceCube(cubesOf(record)); }
+
 void normalisePiece(PieceRecord& record) {
   checkPieceBounds(record);
-  const CubeOffset reference = record.cubes[findReferenceCube(record)];
-  // Integer squared lengths order and tie exactly as the Euclidean distances do.
-  int keys[kMaxCubes] = {};
-  for (int i = 0; i < record.cube_count; ++i) {
-    CubeOffset& c = record.cubes[i];
-    c = {c.x - reference.x, c.y - reference.y, c.z - reference.z};
-    keys[i] = squaredLength(c);
-  }
-  sortCubesByKey(record, keys);
+  normaliseCubes(cubesOf(record));
   checkPieceBounds(record);
 }
 
 void rotatePiece(PieceRecord& record, int axis) {
-  for (int i = 0; i < record.cube_count; ++i) {
-    record.cubes[i] = turnedAbout(axis, record.cubes[i]);
-  }
+  turnCubes(cubesOf(record), axis);
   checkPieceBounds(record);
   normalisePiece(record);
 }

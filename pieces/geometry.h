@@ -3,10 +3,31 @@
 // filler slot alone.
 #pragma once
 
+#include <span>
+
 #include "pieces/piece_record.h"
 
 // No offset component may exceed this magnitude whenever the bounds are tested.
 inline constexpr int kMaxOffset = 4;
+
+// The same knowledge over any list of cubes, for pieces of any size: the record operations below
+// call these, and so does the general solver. They do no bounds check.
+
+// Returns the index of the cube least in (z, y, x) order, the lowest index among equals; -1 for an
+// empty list.
+int findReferenceCube(std::span<const CubeOffset> cubes);
+
+// Moves the reference cube to (0, 0, 0) and sorts the cubes by distance from it (the exchange sort
+// of normalisePiece), so that the first cube is the origin and every other one follows it in
+// (z, y, x) order.
+void normaliseCubes(std::span<CubeOffset> cubes);
+
+// Turns every cube a quarter turn about axis 0 (x), 1 (y) or 2 (z), without normalising; any
+// other axis leaves them as they are.
+void turnCubes(std::span<CubeOffset> cubes, int axis);
+
+// Reflects every cube in the plane x = 0: (x, y, z) becomes (-x, y, z).
+void mirrorCubes(std::span<CubeOffset> cubes);
 
 // Returns the slot of the cube least in (z, y, x) order, the lowest slot among equals; -1 when
 // the record has no cubes.

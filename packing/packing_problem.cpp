@@ -1,0 +1,120 @@
+// Orientations, mirror partners and placements of each piece type.
+#include "packing/packing_problem.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+#include "packing/rotations.h"
+
+namespace {
+
+void numberTargetCells(const Puzzle& puzzle, PackingProblem& problem) {
+  problem.box = puzzle.box;
+  problem.cells = puzzle.target;
+  problem.cell_count = static_cast<int>(puzzle.target.size());
+  problem.all_cells = firstCells(problem.cell_count);
+  problem.cell_index.assign(static_cast<size_t>(puzzle.box.x) * puzzle.box.y * puzzle.box.z, -1);
+  for (int i = 0; i < problem.cell_count; ++i) {
+    const Cell& c = problem.cells[i];
+    problem.cell_index[(c.z * puzzle.box.y + c.y) * puzzle.box.x + c.x] = i;
+  }
+}
+
+// The search order: axes by extent, the shortest fastest; among equal extents x before y before z.
+void numberSearchOrder(PackingProblem& problem) {
+  const std::array<int, 3> extent = {problem.box.x, problem.box.y, problem.box.z};
+  std::array<int, 3> axes = {0, 1, 2};  // fastest first
+  std::stable_sort(axes.begin(), axes.end(), [&extent](int a, int b) { return extent[a] < extent[b]; });
+  auto key = [&](const Cell& c) {
+    const std::array<int, 3> v = {c.x, c.y, c.z};
+    return (v[axes[2]] * kMaxBoxSide + v[axes[1]]) * kMaxBoxSide + v[axes[0]];
+  };
+  std::vector<uint8_t> order(problem.cells.size());
+  std::iota(order.begin(), order.end(), uint8_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](uint8_t a, uint8_t b) {
+    return key(problem.cells[a]) < key(problem.cells[b]);
+  });
+  problem.scan_of = order;
+  problem.search_of.assign(order.size(), 0);
+  for (size_t bit = 0; bit < order.size(); ++bit) problem.search_of[order[bit]] = static_cast<uint8_t>(bit);
+}
+
+// The type whose shape the mirror image of type t's matches by rotation: t itself when it is its
+// own mirror image, else the first such type in puzzle order.
+int mirrorTypeOf(const Puzzle& puzzle, size_t t) {
+  const std::vector<Cell> image = mirrored(puzzle.pieces[t].cubes);
+  if (sameByRotation(image, puzzle.pieces[t].cubes)) return static_cast<int>(t);
+  for (size_t u = 0; u < puzzle.pieces.size(); ++u) {
+    if (puzzle.pieces[u].cubes.size() == image.size() && sameByRotation(image, puzzle.pieces[u].cubes))
+      return static_cast<int>(u);
+  }
+  return -1;
+}
+
+// The mask of an orientation with its origin cube on target cell `at`, or 0 when some cube falls
+// outside the target.
+CellMask placementMask(const PackingProblem& problem, const std::vector<Cell>& orientation, int at) {
+  const Cell& a = problem.cells[at];
+  CellMask mask = 0;
+  for (const Cell& c : orientation) {
+    const int cell = targetCellAt(problem, {a.x + c.x, a.y + c.y, a.z + c.z});
+    if (cell < 0) return 0;
+    mask |= cellBit(problem.search_of[cell]);
+  }
+  return mask;
+}
+
+struct Placement {
+  int row;  // its first cell in search order
+  uint8_t type;
+  CellMask mask;
+};
+
+}  // namespace
+
+int targetCellAt(const PackingProblem& problem, const Cell& c) {
+  const BoxSize& b = problem.box;
+  if (c.x < 0 || c.y < 0 || c.z < 0 || c.x >= b.x || c.y >= b.y || c.z >= b.z) return -1;
+  return problem.cell_index[(c.z * b.y + c.y) * b.x + c.x];
+}
+
+int buildPackingProblem(const Puzzle& puzzle, PackingProblem* problem) {
+  *problem = PackingProblem{};
+  numberTargetCells(puzzle, *problem);
+  numberSearchOrder(*problem);
+  int number = 1;
+  for (size_t t = 0; t < puzzle.pieces.size(); ++t) {
+    const PuzzlePiece& piece = puzzle.pieces[t];
+    problem->types.push_back({piece.copies, number, orientationsOf(piece.cubes), mirrorTypeOf(puzzle, t)});
+    number += piece.copies;
+  }
+  std::vector<Placement> placements;
+  std::vector<int> fits(problem->types.size(), 0);
+  for (size_t t = 0; t < problem->types.size(); ++t) {
+    for (const std::vector<Cell>& orientation : problem->types[t].orientations) {
+      for (int at = 0; at < problem->cell_count; ++at) {
+        const CellMask mask = placementMask(*problem, orientation, at);
+        if (mask == 0) continue;
+        placements.push_back({lowestCell(mask), static_cast<uint8_t>(t), mask});
+        ++fits[t];
+      }
+    }
+  }
+  // Rows by first cell; within a row by type, then orientation: the search's fixed order.
+  std::stable_sort(placements.begin(), placements.end(),
+                   [](const Placement& a, const Placement& b) { return a.row < b.row; });
+  size_t next = 0;
+  for (int row = 0; row <= problem->cell_count; ++row) {
+    problem->first_placement.push_back(static_cast<uint32_t>(next));
+    while (next < placements.size() && placements[next].row == row) {
+      problem->masks.push_back(placements[next].mask);
+      problem->placement_type.push_back(placements[next].type);
+      ++next;
+    }
+  }
+  for (size_t t = 0; t < fits.size(); ++t) {
+    if (fits[t] == 0) return static_cast<int>(t);
+  }
+  return kNoPieceFits;
+}

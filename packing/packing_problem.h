@@ -1,0 +1,51 @@
+// The immutable problem the search works on: the target's cells numbered in scan order, the piece
+// types with their copy counts and orientations, and every placement of every type as a cell
+// mask, grouped by its first cell. Built once from a Puzzle and shared, read-only, by every search.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "packing/cell_mask.h"
+#include "puzzle/puzzle.h"
+
+struct PieceType {
+  int copies;
+  int first_number;                              // copy numbers first_number .. +copies-1
+  std::vector<std::vector<Cell>> orientations;   // normalised, each in scan order
+  int mirror_type;  // the type its mirror image matches by rotation (itself first); -1 for none
+};
+
+// The search numbers the target cells in an order of its own, the search order: like the scan
+// order, but with the box's axes taken shortest first (fastest varying), so that the first empty
+// cell moves along the shortest side, where a piece leaves the fewest holes behind it. Masks
+// use search-order bits; everything outside the search (forms, symmetries, drawings) uses the
+// scan order, through scan_of.
+//
+// Placements, grouped by their first cell in search order, one row per cell:
+//
+//     first_placement: [ c0 | c1 | c2 | ... | cN ]      row of cell c: placements
+//                        |    |                          first_placement[c] .. first_placement[c+1]-1
+//     masks / types:   [ p0 p1 p2 | p3 p4 | ... ]      each row by type, then orientation
+struct PackingProblem {
+  int cell_count;
+  BoxSize box;
+  std::vector<Cell> cells;      // target cell i (scan order) at cells[i]
+  std::vector<int> cell_index;  // (z * box.y + y) * box.x + x -> target cell (scan order), -1 outside
+  std::vector<uint8_t> scan_of;    // search-order bit -> scan-order cell
+  std::vector<uint8_t> search_of;  // scan-order cell -> search-order bit
+  CellMask all_cells;
+  std::vector<PieceType> types;
+  std::vector<uint32_t> first_placement;  // cell_count + 1 entries
+  std::vector<CellMask> masks;
+  std::vector<uint8_t> placement_type;
+};
+
+inline constexpr int kNoPieceFits = -1;
+
+// Builds the problem of a valid puzzle. Returns kNoPieceFits when every piece fits somewhere in
+// the target; otherwise the index of the first piece that fits nowhere (problem is then partial).
+int buildPackingProblem(const Puzzle& puzzle, PackingProblem* problem);
+
+// The target cell (scan order) at (x, y, z), or -1 when that is outside the target or the box.
+int targetCellAt(const PackingProblem& problem, const Cell& c);

@@ -1,0 +1,59 @@
+// The target's symmetry group, from the rotations of packing/rotations.
+#include "packing/target_symmetry.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "packing/rotations.h"
+
+namespace {
+
+// The permutation of target cells that map() followed by a move back into the box gives, or
+// nothing when the image is not the target.
+template <class Map>
+std::optional<std::vector<uint8_t>> cellPermutation(const PackingProblem& problem, Map map) {
+  std::vector<Cell> images;
+  Cell low{0, 0, 0};
+  for (size_t i = 0; i < problem.cells.size(); ++i) {
+    const Cell c = map(problem.cells[i]);
+    low = i == 0 ? c : Cell{std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z)};
+    images.push_back(c);
+  }
+  std::vector<uint8_t> permutation;
+  for (const Cell& c : images) {
+    const int cell = targetCellAt(problem, {c.x - low.x, c.y - low.y, c.z - low.z});
+    if (cell < 0) return std::nullopt;
+    permutation.push_back(static_cast<uint8_t>(cell));
+  }
+  return permutation;
+}
+
+void addIfNew(std::vector<TargetSymmetry>& group, std::optional<std::vector<uint8_t>> permutation,
+              bool reflected) {
+  if (!permutation) return;
+  for (const TargetSymmetry& s : group) {
+    if (s.reflected == reflected && s.image == *permutation) return;
+  }
+  group.push_back({std::move(*permutation), reflected});
+}
+
+}  // namespace
+
+bool reflectionsRelate(const PackingProblem& problem) {
+  return std::all_of(problem.types.begin(), problem.types.end(), [&problem](const PieceType& t) {
+    return t.mirror_type >= 0 && problem.types[t.mirror_type].copies == t.copies;
+  });
+}
+
+std::vector<TargetSymmetry> targetSymmetries(const PackingProblem& problem, bool with_reflections) {
+  std::vector<TargetSymmetry> group;
+  for (const Rotation& r : allRotations()) {
+    addIfNew(group, cellPermutation(problem, [&r](const Cell& c) { return rotated(r, c); }), false);
+  }
+  if (!with_reflections || !reflectionsRelate(problem)) return group;
+  for (const Rotation& r : allRotations()) {
+    auto reflect = [&r](const Cell& c) { return rotated(r, Cell{-c.x, c.y, c.z}); };
+    addIfNew(group, cellPermutation(problem, reflect), true);
+  }
+  return group;
+}

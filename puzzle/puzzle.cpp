@@ -1,0 +1,8 @@
+// The puzzle model's one computed figure.
+#include "puzzle/puzzle.h"
+
+int copyCount(const Puzzle& puzzle) {
+  int copies = 0;
+  for (const PuzzlePiece& piece : puzzle.pieces) copies += piece.copies;
+  return copies;
+}

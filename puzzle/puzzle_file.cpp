@@ -1,0 +1,487 @@
+// The puzzle-file reader. The text is read line by line; each line is a keyword line or a row of
+// the drawing that the last `piece` or `target` keyword opened:
+//
+//     title Corner          keyword line: a letter other than X or x starts it
+//     box 2 2 2
+//     piece screw 1         opens a drawing, which runs to the next keyword line
+//     XX                    row 0 of layer 0: cells (0,0,0) (1,0,0)
+//     X.                    row 1 of layer 0
+//     /                     ends layer 0
+//     ..                    row 0 of layer 1
+//     X.                    row 1 of layer 1: cell (0,1,1)
+#include "puzzle/puzzle_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The line without its line end, its comment and the blanks around it.
+std::string_view contentOf(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const size_t hash = line.find('#');
+  if (hash != std::string_view::npos) line = line.substr(0, hash);
+  return trimmed(line);
+}
+
+std::vector<std::string_view> wordsOf(std::string_view s) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && isBlank(s[i])) ++i;
+    const size_t start = i;
+    while (i < s.size() && !isBlank(s[i])) ++i;
+    if (i > start) words.push_back(s.substr(start, i - start));
+  }
+  return words;
+}
+
+bool isKeywordLine(std::string_view content) {
+  const char c = content.front();
+  return ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && c != 'x' && c != 'X';
+}
+
+// The value of a word of decimal digits from 1 to max, or nothing.
+std::optional<int> wholeNumber(std::string_view word, int max) {
+  if (word.empty() || word.size() > 9) return std::nullopt;
+  int value = 0;
+  for (const char c : word) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > max) return std::nullopt;
+  return value;
+}
+
+// Characters of UTF-8 text: every byte that does not continue a sequence.
+size_t characterCount(std::string_view s) {
+  return static_cast<size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool hasControlCharacter(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+  });
+}
+
+std::string shown(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u > 0x20 && u < 0x7F) return std::string("'") + c + "'";
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "byte 0x%02X", u);
+  return hex;
+}
+
+bool lessInScanOrder(const Cell& a, const Cell& b) {
+  if (a.z != b.z) return a.z < b.z;
+  if (a.y != b.y) return a.y < b.y;
+  return a.x < b.x;
+}
+
+// Moves the cells so that their smallest x, y and z are 0 and returns the bounding box.
+BoxSize moveToCorner(std::vector<Cell>& cells) {
+  Cell low = cells.front(), high = cells.front();
+  for (const Cell& c : cells) {
+    low = {std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z)};
+    high = {std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z)};
+  }
+  for (Cell& c : cells) c = {c.x - low.x, c.y - low.y, c.z - low.z};
+  return {high.x - low.x + 1, high.y - low.y + 1, high.z - low.z + 1};
+}
+
+// Cells within a kMaxBoxSide cube, in scan order; face-connected when a flood from the first
+// reaches every one.
+bool faceConnected(const std::vector<Cell>& cells) {
+  constexpr int kSide = kMaxBoxSide;
+  std::vector<char> present(kSide * kSide * kSide, 0), reached(present.size(), 0);
+  auto index = [](int x, int y, int z) { return (z * kSide + y) * kSide + x; };
+  for (const Cell& c : cells) present[index(c.x, c.y, c.z)] = 1;
+  std::vector<Cell> frontier = {cells.front()};
+  reached[index(cells.front().x, cells.front().y, cells.front().z)] = 1;
+  size_t reached_count = 1;
+  while (!frontier.empty()) {
+    const Cell c = frontier.back();
+    frontier.pop_back();
+    const Cell neighbours[6] = {{c.x - 1, c.y, c.z}, {c.x + 1, c.y, c.z}, {c.x, c.y - 1, c.z},
+                                {c.x, c.y + 1, c.z}, {c.x, c.y, c.z - 1}, {c.x, c.y, c.z + 1}};
+    for (const Cell& n : neighbours) {
+      if (n.x < 0 || n.y < 0 || n.z < 0 || n.x >= kSide || n.y >= kSide || n.z >= kSide) continue;
+      const int i = index(n.x, n.y, n.z);
+      if (present[i] && !reached[i]) {
+        reached[i] = 1;
+        ++reached_count;
+        frontier.push_back(n);
+      }
+    }
+  }
+  return reached_count == cells.size();
+}
+
+// The drawing being read: the cells so far and where the next row goes.
+struct Drawing {
+  enum class Kind { kNone, kTarget, kPiece } kind = Kind::kNone;
+  int keyword_line = 0;
+  int row = 0;
+  int layer = 0;
+  std::vector<Cell> cells;
+};
+
+class Reader {
+ public:
+  Reader(Puzzle* puzzle, PuzzleError* error) : puzzle_(puzzle), error_(error) {}
+
+  bool read(std::string_view text);
+
+ private:
+  bool fail(int line, std::string message) {
+    *error_ = {line, std::move(message)};
+    return false;
+  }
+
+  bool readLine(int line, std::string_view content);
+  bool readKeywordLine(int line, std::string_view content);
+  bool readTitle(int line, std::string_view content);
+  bool readBox(int line, const std::vector<std::string_view>& words);
+  bool readTarget(int line, const std::vector<std::string_view>& words);
+  bool readPiece(int line, const std::vector<std::string_view>& words);
+  bool readRow(int line, std::string_view content);
+  bool finishDrawing();
+  bool finishTarget(std::vector<Cell> cells);
+  bool finishPiece(std::vector<Cell> cells);
+  bool finishPuzzle();
+
+  Puzzle* puzzle_;
+  PuzzleError* error_;
+  Drawing drawing_;
+  int title_line_ = 0;
+  int target_line_ = 0;
+  int copies_ = 0;
+};
+
+bool Reader::read(std::string_view text) {
+  *puzzle_ = Puzzle{};
+  int line = 1;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view content = contentOf(text.substr(start, end - start));
+    if (!content.empty() && !readLine(line, content)) return false;
+    start = end + 1;
+    ++line;
+  }
+  return finishDrawing() && finishPuzzle();
+}
+
+bool Reader::readLine(int line, std::string_view content) {
+  if (isKeywordLine(content)) return finishDrawing() && readKeywordLine(line, content);
+  if (drawing_.kind == Drawing::Kind::kNone) {
+    return fail(line, "a drawing line outside a piece or target drawing");
+  }
+  return readRow(line, content);
+}
+
+bool Reader::readKeywordLine(int line, std::string_view content) {
+  const std::vector<std::string_view> words = wordsOf(content);
+  const std::string_view keyword = words.front();
+  if (keyword == "title") return readTitle(line, content);
+  if (keyword == "box") return readBox(line, words);
+  if (keyword == "target") return readTarget(line, words);
+  if (keyword == "piece") return readPiece(line, words);
+  return fail(line, "unknown keyword '" + std::string(keyword) +
+                        "' (expected title, box, target or piece)");
+}
+
+bool Reader::readTitle(int line, std::string_view content) {
+  if (title_line_ != 0) {
+    return fail(line, "a second title (the first is on line " + std::to_string(title_line_) + ")");
+  }
+  const std::string_view text = trimmed(content.substr(5));
+  if (text.empty()) return fail(line, "title needs a text");
+  if (hasControlCharacter(text)) return fail(line, "the title holds a control character");
+  title_line_ = line;
+  puzzle_->title = std::string(text);
+  return true;
+}
+
+bool Reader::readBox(int line, const std::vector<std::string_view>& words) {
+  if (target_line_ != 0) {
+    return fail(line, "a second box or target (the first is on line " +
+                          std::to_string(target_line_) + ")");
+  }
+  if (words.size() != 4) return fail(line, "box needs three sizes: box X Y Z");
+  int size[3];
+  for (int i = 0; i < 3; ++i) {
+    const std::optional<int> value = wholeNumber(words[i + 1], kMaxBoxSide);
+    if (!value) {
+      return fail(line, "box size '" + std::string(words[i + 1]) +
+                            "' is not a whole number from 1 to " + std::to_string(kMaxBoxSide) +
+                            " (the limit)");
+    }
+    size[i] = *value;
+  }
+  target_line_ = line;
+  std::vector<Cell> cells;
+  const int volume = size[0] * size[1] * size[2];
+  if (volume > kMaxTargetCells) {
+    return fail(line, "the target has " + std::to_string(volume) + " cells, more than the limit of " +
+                          std::to_string(kMaxTargetCells));
+  }
+  for (int z = 0; z < size[2]; ++z)
+    for (int y = 0; y < size[1]; ++y)
+      for (int x = 0; x < size[0]; ++x) cells.push_back({x, y, z});
+  return finishTarget(std::move(cells));
+}
+
+bool Reader::readTarget(int line, const std::vector<std::string_view>& words) {
+  if (target_line_ != 0) {
+    return fail(line, "a second box or target (the first is on line " +
+                          std::to_string(target_line_) + ")");
+  }
+  if (words.size() != 1) return fail(line, "target takes nothing after it on its line");
+  target_line_ = line;
+  drawing_ = {Drawing::Kind::kTarget, line, 0, 0, {}};
+  return true;
+}
+
+bool Reader::readPiece(int line, const std::vector<std::string_view>& words) {
+  if (words.size() < 2) return fail(line, "piece needs a name: piece NAME [COUNT]");
+  if (words.size() > 3) return fail(line, "piece takes a name and at most a copy count");
+  const std::string_view name = words[1];
+  if (characterCount(name) > static_cast<size_t>(kMaxNameLength)) {
+    return fail(line, "piece name '" + std::string(name) + "' is longer than " +
+                          std::to_string(kMaxNameLength) + " characters");
+  }
+  if (hasControlCharacter(name)) return fail(line, "the piece name holds a control character");
+  for (const PuzzlePiece& piece : puzzle_->pieces) {
+    if (piece.name == name) {
+      return fail(line, "piece name '" + std::string(name) + "' is used twice (first on line " +
+                            std::to_string(piece.line) + ")");
+    }
+  }
+  int copies = 1;
+  if (words.size() == 3) {
+    const std::optional<int> value = wholeNumber(words[2], kMaxCopies);
+    if (!value) {
+      return fail(line, "copy count '" + std::string(words[2]) +
+                            "' is not a whole number from 1 to " + std::to_string(kMaxCopies) +
+                            " (the limit)");
+    }
+    copies = *value;
+  }
+  copies_ += copies;
+  if (copies_ > kMaxCopies) {
+    return fail(line, "more than " + std::to_string(kMaxCopies) + " piece copies in all (the limit)");
+  }
+  puzzle_->pieces.push_back({std::string(name), {}, copies, line});
+  drawing_ = {Drawing::Kind::kPiece, line, 0, 0, {}};
+  return true;
+}
+
+bool Reader::readRow(int line, std::string_view content) {
+  if (content == "/") {
+    if (++drawing_.layer >= kMaxBoxSide) {
+      return fail(line, "a drawing has more than " + std::to_string(kMaxBoxSide) +
+                            " layers (the limit)");
+    }
+    drawing_.row = 0;
+    return true;
+  }
+  if (drawing_.row >= kMaxBoxSide) {
+    return fail(line, "a drawing layer has more than " + std::to_string(kMaxBoxSide) +
+                          " rows (the limit)");
+  }
+  int column = 0;
+  for (const char c : content) {
+    if (isBlank(c)) continue;
+    if (c == '/') return fail(line, "'/' must stand alone on its line to end a layer");
+    if (c != 'X' && c != 'x' && c != '.') {
+      return fail(line, shown(c) + " in a drawing (only X, x, . and / belong there)");
+    }
+    if (column >= kMaxBoxSide) {
+      return fail(line, "a drawing row has more than " + std::to_string(kMaxBoxSide) +
+                            " cells (the limit)");
+    }
+    if (c != '.') drawing_.cells.push_back({column, drawing_.row, drawing_.layer});
+    ++column;
+  }
+  ++drawing_.row;
+  return true;
+}
+
+bool Reader::finishDrawing() {
+  Drawing drawing = std::move(drawing_);
+  drawing_ = Drawing{};
+  switch (drawing.kind) {
+    case Drawing::Kind::kNone: return true;
+    case Drawing::Kind::kTarget:
+      if (drawing.cells.empty()) return fail(drawing.keyword_line, "the target drawing is empty");
+      return finishTarget(std::move(drawing.cells));
+    case Drawing::Kind::kPiece:
+      if (drawing.cells.empty()) {
+        return fail(drawing.keyword_line,
+                    "piece '" + puzzle_->pieces.back().name + "' has an empty drawing");
+      }
+      return finishPiece(std::move(drawing.cells));
+  }
+  return true;
+}
+
+bool Reader::finishTarget(std::vector<Cell> cells) {
+  std::sort(cells.begin(), cells.end(), lessInScanOrder);
+  if (cells.size() > static_cast<size_t>(kMaxTargetCells)) {
+    return fail(target_line_, "the target has " + std::to_string(cells.size()) +
+                                  " cells, more than the limit of " +
+                                  std::to_string(kMaxTargetCells));
+  }
+  puzzle_->box = moveToCorner(cells);
+  puzzle_->target = std::move(cells);
+  puzzle_->target_line = target_line_;
+  return true;
+}
+
+bool Reader::finishPiece(std::vector<Cell> cells) {
+  PuzzlePiece& piece = puzzle_->pieces.back();
+  std::sort(cells.begin(), cells.end(), lessInScanOrder);
+  moveToCorner(cells);
+  if (!faceConnected(cells)) {
+    return fail(piece.line, "piece '" + piece.name + "' is not face-connected");
+  }
+  piece.cubes = std::move(cells);
+  return true;
+}
+
+bool Reader::finishPuzzle() {
+  if (target_line_ == 0) return fail(0, "no box or target");
+  if (puzzle_->pieces.empty()) return fail(0, "no piece");
+  size_t cubes = 0;
+  for (const PuzzlePiece& piece : puzzle_->pieces) cubes += piece.cubes.size() * piece.copies;
+  if (cubes != puzzle_->target.size()) {
+    return fail(0, "the pieces have " + std::to_string(cubes) + " cubes, the target " +
+                       std::to_string(puzzle_->target.size()));
+  }
+  return true;
+}
+
+#ifdef _WIN32
+bool readAll(std::istream& in, std::string* text) {
+  text->assign(kMaxPuzzleFileBytes + 1, '\0');
+  in.read(text->data(), static_cast<std::streamsize>(text->size()));
+  if (in.bad()) return false;
+  text->resize(static_cast<size_t>(in.gcount()));
+  return true;
+}
+#endif
+
+// Reads at most kMaxPuzzleFileBytes + 1 bytes of a regular file. Returns false with the fault in
+// error. On POSIX the file is opened without blocking and checked through its descriptor, so
+// nothing can swap a FIFO in between the check and the read.
+bool readRegularFile(const std::string& path, std::string* text, PuzzleError* error) {
+#ifndef _WIN32
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *error = {0, std::string("cannot open: ") + std::strerror(errno)};
+    return false;
+  }
+  struct stat status {};
+  bool ok = fstat(fd, &status) == 0;
+  if (ok && S_ISDIR(status.st_mode)) {
+    *error = {0, "is a directory, not a puzzle file"};
+    ok = false;
+  } else if (ok && !S_ISREG(status.st_mode)) {
+    *error = {0, "is not a regular file"};
+    ok = false;
+  }
+  if (ok) {
+    text->assign(kMaxPuzzleFileBytes + 1, '\0');
+    size_t got = 0;
+    while (got < text->size()) {
+      const ssize_t n = ::read(fd, text->data() + got, text->size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        *error = {0, std::string("cannot read: ") + std::strerror(errno)};
+        ok = false;
+        break;
+      }
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    text->resize(got);
+  }
+  close(fd);
+  return ok;
+#else
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    *error = {0, "cannot open: No such file or directory"};
+    return false;
+  }
+  if (std::filesystem::is_directory(status)) {
+    *error = {0, "is a directory, not a puzzle file"};
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    *error = {0, "is not a regular file"};
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = {0, std::string("cannot open: ") + std::strerror(errno)};
+    return false;
+  }
+  if (!readAll(in, text)) {
+    *error = {0, "cannot read the file"};
+    return false;
+  }
+  return true;
+#endif
+}
+
+}  // namespace
+
+bool parsePuzzleText(std::string_view text, Puzzle* puzzle, PuzzleError* error) {
+  const size_t nul = text.find('\0');
+  if (nul != std::string_view::npos) {
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n');
+    *error = {static_cast<int>(line), "a NUL byte: not a text file"};
+    return false;
+  }
+  return Reader(puzzle, error).read(text);
+}
+
+bool readPuzzleFile(const std::string& path, Puzzle* puzzle, PuzzleError* error) {
+  std::string text;
+  if (!readRegularFile(path, &text, error)) return false;
+  if (text.size() > kMaxPuzzleFileBytes) {
+    *error = {0, "is larger than 1 MiB (the limit)"};
+    return false;
+  }
+  return parsePuzzleText(text, puzzle, error);
+}
+
+std::string formatPuzzleError(const std::string& path, const PuzzleError& error) {
+  if (error.line == 0) return path + ": " + error.message;
+  return path + ":" + std::to_string(error.line) + ": " + error.message;
+}

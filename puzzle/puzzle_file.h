@@ -1,0 +1,29 @@
+// The puzzle-file reader: text in the documented format (keyword lines and drawings) to a Puzzle,
+// or the first fault found with the line it is on.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "puzzle/puzzle.h"
+
+// A puzzle file is refused when it is larger than this.
+inline constexpr size_t kMaxPuzzleFileBytes = size_t{1} << 20;
+
+struct PuzzleError {
+  int line;             // 1-based; 0 when the fault belongs to no one line
+  std::string message;  // one line, without the file name
+};
+
+// Returns true and fills puzzle when text is a valid puzzle; false with the first fault in error
+// otherwise. Checks everything that needs no search: syntax, numbers, names, limits, connected
+// pieces and matching cube counts.
+bool parsePuzzleText(std::string_view text, Puzzle* puzzle, PuzzleError* error);
+
+// Reads and parses the file at path. Returns false for a file that is missing, unreadable, not a
+// regular file (never opened for reading, so a FIFO cannot block), larger than
+// kMaxPuzzleFileBytes, or not a valid puzzle.
+bool readPuzzleFile(const std::string& path, Puzzle* puzzle, PuzzleError* error);
+
+// "FILE:LINE: message", or "FILE: message" when the fault has no line.
+std::string formatPuzzleError(const std::string& path, const PuzzleError& error);

@@ -1,0 +1,117 @@
+// The general solver on the shipped puzzles: counts that can be checked by hand or are well known,
+// the orientations and mirror partners behind them, and the split into work units.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "packing/distinct_assemblies.h"
+#include "packing/packing_problem.h"
+#include "packing/packing_search.h"
+#include "packing/rotations.h"
+#include "packing/target_symmetry.h"
+#include "puzzle/puzzle_file.h"
+
+namespace {
+
+Puzzle shippedPuzzle(const char* name) {
+  Puzzle puzzle;
+  PuzzleError error;
+  const std::string path = (std::filesystem::path(KORVANDEL_PUZZLES_DIR) / name).string();
+  EXPECT_TRUE(readPuzzleFile(path, &puzzle, &error)) << formatPuzzleError(path, error);
+  return puzzle;
+}
+
+PackingProblem problemOf(const Puzzle& puzzle) {
+  PackingProblem problem;
+  EXPECT_EQ(buildPackingProblem(puzzle, &problem), kNoPieceFits);
+  return problem;
+}
+
+struct Counts {
+  int64_t assemblies;
+  int64_t distinct;
+};
+
+Counts solve(const PackingProblem& problem, bool mirror) {
+  const std::vector<TargetSymmetry> symmetries = targetSymmetries(problem, mirror);
+  DistinctAssemblies distinct;
+  const int64_t assemblies = searchSubtree(problem, {}, [&](std::span<const uint32_t> placements) {
+    distinct.add(canonicalForm(problem, symmetries, placements));
+  });
+  return {assemblies, distinct.count()};
+}
+
+struct CountCase {
+  const char* file;
+  bool mirror;
+  int64_t assemblies;
+  int64_t distinct;
+  size_t symmetries;
+};
+
+const CountCase kCountCases[] = {
+    // The built-in cube: a piece without a mirror partner, so reflections relate nothing.
+    {"korvandel.txt", false, 48, 2, 24},
+    {"korvandel.txt", true, 48, 2, 24},
+    {"soma.txt", false, 11520, 480, 24},
+    {"soma.txt", true, 11520, 240, 48},
+    // Identical copies: six blocks and three units are not told apart among themselves.
+    {"blocks-and-units.txt", false, 8, 1, 24},
+    // A drawn target with a hole: the frame's two fillings are a quarter turn apart.
+    {"frame.txt", false, 2, 1, 8},
+    // Flat pieces must turn over: one filling holds both copies in the other hand.
+    {"turn-over.txt", false, 2, 1, 4},
+    {"turn-over.txt", true, 2, 1, 8},
+    {"no-solution.txt", false, 0, 0, 2},
+    {"corner.txt", false, 24, 1, 24},
+};
+
+TEST(Packing, CountsAssembliesAndDistinctOnes) {
+  for (const CountCase& c : kCountCases) {
+    const PackingProblem problem = problemOf(shippedPuzzle(c.file));
+    const Counts counts = solve(problem, c.mirror);
+    EXPECT_EQ(counts.assemblies, c.assemblies) << c.file << (c.mirror ? " --mirror" : "");
+    EXPECT_EQ(counts.distinct, c.distinct) << c.file << (c.mirror ? " --mirror" : "");
+    EXPECT_EQ(targetSymmetries(problem, c.mirror).size(), c.symmetries) << c.file;
+  }
+}
+
+TEST(Packing, OrientationsAreTheBuiltInTablesCounts) {
+  // The specified run's orientation-count lines: 12 24 24 12 24 12.
+  const PackingProblem problem = problemOf(shippedPuzzle("korvandel.txt"));
+  std::vector<size_t> counts;
+  for (const PieceType& type : problem.types) counts.push_back(type.orientations.size());
+  EXPECT_EQ(counts, (std::vector<size_t>{12, 24, 24, 12, 24, 12}));
+}
+
+TEST(Packing, MirrorPartnersOfTheSomaPieces) {
+  // V L T Z A B P: A and B are each other's mirror image, every other piece its own.
+  const PackingProblem problem = problemOf(shippedPuzzle("soma.txt"));
+  std::vector<int> partners;
+  for (const PieceType& type : problem.types) partners.push_back(type.mirror_type);
+  EXPECT_EQ(partners, (std::vector<int>{0, 1, 2, 3, 5, 4, 6}));
+  EXPECT_TRUE(reflectionsRelate(problem));
+}
+
+TEST(Packing, APieceThatFitsNowhereIsNamed) {
+  Puzzle puzzle;
+  PuzzleError error;
+  ASSERT_TRUE(parsePuzzleText("box 2 2 1\npiece unit\nX\npiece bar\nXXX\n", &puzzle, &error));
+  PackingProblem problem;
+  EXPECT_EQ(buildPackingProblem(puzzle, &problem), 1);
+}
+
+TEST(Packing, WorkUnitsTogetherAreTheWholeSearch) {
+  const PackingProblem problem = problemOf(shippedPuzzle("soma.txt"));
+  for (const int depth : {1, 2, 3}) {
+    const std::vector<WorkUnit> units = splitSearch(problem, depth);
+    int64_t assemblies = 0;
+    for (const WorkUnit& unit : units) assemblies += searchSubtree(problem, unit, [](std::span<const uint32_t>) {});
+    EXPECT_EQ(assemblies, 11520) << "depth " << depth << ", " << units.size() << " units";
+  }
+  // A prefix the search would not take yields nothing.
+  EXPECT_EQ(searchSubtree(problem, {static_cast<uint32_t>(problem.masks.size() - 1)}, [](std::span<const uint32_t>) {}), 0);
+}
+
+}  // namespace
