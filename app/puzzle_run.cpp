@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "app/append_file.h"
 #include "app/progress_meter.h"
 #include "app/puzzle_section.h"
-#include "app/solution_output.h"
 #include "app/standard_streams.h"
 #include "packing/distinct_assemblies.h"
 #include "packing/packing_search.h"
@@ -106,19 +106,15 @@ void printJson(const std::string& title, const std::string& output, const Puzzle
 
 int runPuzzle(const PuzzleOptions& options) {
   const auto start = std::chrono::steady_clock::now();
-#ifdef SIGPIPE
-  // A console that goes away must not cost the solution file its section.
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
-  keepStandardDescriptorsTaken();
+  prepareStandardStreams();
   Puzzle puzzle;
   PackingProblem problem;
   if (!loadPuzzle(options.puzzle_file, &puzzle, &problem)) return 2;
   const std::string output = options.output.empty() ? defaultOutput(options.puzzle_file) : options.output;
-  std::string why;
-  FILE* file = openSolutionFileForAppend(output, &why);
+  const AppendOpening opening = openForAppending(output.c_str());
+  FILE* file = opening.stream;
   if (file == nullptr) {
-    std::fprintf(stderr, "cannot open %s: %s\n", output.c_str(), why.c_str());
+    std::fprintf(stderr, "%s\n", opening.error.c_str());
     return 1;
   }
   const std::string title = puzzleTitle(puzzle, options.puzzle_file);

@@ -1,8 +1,11 @@
-// Keeps the standard descriptors taken, so that a file opened later cannot take one of them.
+// The process-wide settings a run makes before it opens its output: signals that would end it in
+// the middle of a section, and standard descriptors that a file opened later could take.
 #pragma once
 
-// A closed standard input, output or error would leave its descriptor free, and the solution
-// file would take it: the console text would then land in the file. Each closed one is taken by
-// /dev/null opened for reading only, so writes to it still fail and are reported as such. Does
-// nothing on Windows.
-void keepStandardDescriptorsTaken();
+// Ignores SIGPIPE (a console that goes away must not cost the solution file its section) and
+// SIGXFSZ (a write beyond the file-size limit then fails and is reported like any failed write),
+// where they exist. A closed standard input, output or error would leave its descriptor free, and
+// the solution file would take it: the console text would then land in the file. Each closed one
+// is taken by /dev/null opened for reading only, so writes to it still fail and are reported as
+// such.
+void prepareStandardStreams();
