@@ -10,9 +10,9 @@
 
 #include "pieces/catalogue.h"
 #include "pieces/orientation_table.h"
-#include "pieces/run_state.h"
 #include "search/piece_order.h"
 #include "search/search_driver.h"
+#include "solutions/full_board.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -24,14 +24,21 @@ namespace {
 constexpr const char* kBanner =
     "Korvandel Cube Solver - every assembly of the 3x3x3 cube from its six pieces\n\n";
 
-void writeClosingLines() {
-  const SearchCounters& c = searchCounters;
+// Everything one run owns, created by runSolver and passed down by reference: the orientation
+// table, the search's board and figures, and the solutions with the file they are written to.
+struct RunValues {
+  OrientationTable orientations;
+  SearchState search;
+  SolutionLog solutions;
+};
+
+void writeClosingLines(const SearchCounters& c, FILE* solution_file) {
   std::printf("\nAll permutations exhausted with %d solutions found\n", c.solutions);
-  std::fprintf(solutionFile,
+  std::fprintf(solution_file,
                "\nAll permutations exhausted, %d unique solutions found, %d duplicate rotations "
                "discarded\n",
                c.solutions, c.duplicates);
-  std::fprintf(solutionFile,
+  std::fprintf(solution_file,
                "Total permutations = %" PRId64 ", tiles attempted = %" PRId64
                ", tiles succeeded = %" PRId64 "\n",
                c.permutations, c.tiles_attempted, c.tiles_succeeded);
@@ -47,11 +54,10 @@ bool reportUnwritten(const char* what, bool failed) {
   return false;
 }
 
-bool closeSolutionFile() {
+bool closeSolutionFile(FILE* solution_file) {
   errno = 0;
-  const bool earlier_error = std::ferror(solutionFile) != 0;
-  const bool close_failed = std::fclose(solutionFile) != 0;
-  solutionFile = nullptr;
+  const bool earlier_error = std::ferror(solution_file) != 0;
+  const bool close_failed = std::fclose(solution_file) != 0;
   return reportUnwritten(kSolutionFileName, earlier_error || close_failed);
 }
 
@@ -80,21 +86,23 @@ int runSolver() {
   std::signal(SIGPIPE, SIG_IGN);
 #endif
   keepStandardDescriptorsTaken();
-  solutionFile = std::fopen(kSolutionFileName, "a+");
-  if (solutionFile == nullptr) {
+  FILE* solution_file = std::fopen(kSolutionFileName, "a+");
+  if (solution_file == nullptr) {
     std::fprintf(stderr, "cannot open %s: %s\n", kSolutionFileName, std::strerror(errno));
     return 1;
   }
   std::fputs(kBanner, stdout);
-  std::fputs(kBanner, solutionFile);
-  printPieceList(solutionFile);
+  std::fputs(kBanner, solution_file);
+  printPieceList(solution_file);
   printPieceList(nullptr);
-  resetTables();
-  runOrientationPhase();
-  validateOrientationTable();
-  const int search_completed = runSearch();
-  writeClosingLines();
-  const bool file_written = closeSolutionFile();
+  RunValues run;
+  run.solutions.solution_file = solution_file;
+  resetTables(run.orientations, run.search.figures);
+  runOrientationPhase(run.orientations, solution_file);
+  validateOrientationTable(run.orientations);
+  runSearch(run.orientations, run.search, fullBoardHandler(run.solutions));
+  writeClosingLines(run.search.figures.counters, solution_file);
+  const bool file_written = closeSolutionFile(solution_file);
   const bool console_written = flushStandardOutput();
-  return search_completed == 1 && file_written && console_written ? 0 : 1;
+  return !run.solutions.store_overflowed && file_written && console_written ? 0 : 1;
 }

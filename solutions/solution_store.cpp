@@ -4,10 +4,6 @@
 // that is cheaper and simpler than computing a canonical form.
 #include "solutions/solution_store.h"
 
-#include "pieces/run_state.h"
-
-SolutionStore solutionStore;
-
 namespace {
 
 constexpr int kTurnsPerAxis = 4;
@@ -22,25 +18,25 @@ int turnedCellIndex(int axis, int x, int y, int z) {
   }
 }
 
-bool matchesStoredBoard(int stored_count) {
-  for (int s = 0; s < stored_count; ++s) {
-    if (board == solutionStore[s]) return true;
+bool matchesStoredBoard(const SolutionStore& store, const Board& board) {
+  for (const Board& stored : store) {
+    if (board == stored) return true;
   }
   return false;
 }
 
-// Walks the 64 states i turns about axis 2, j about axis 1, k about axis 0 (each loop a full
-// circle, so the board ends where it began). They cover all 24 rotations and no mirror image.
-bool matchesAnyRotation(int stored_count) {
+// Walks the 64 states i turns about axis 2, j about axis 1, k about axis 0 of a copy of the board.
+// They cover all 24 rotations and no mirror image.
+bool matchesAnyRotation(const SolutionStore& store, Board turned) {
   for (int i = 0; i < kTurnsPerAxis; ++i) {
     for (int j = 0; j < kTurnsPerAxis; ++j) {
       for (int k = 0; k < kTurnsPerAxis; ++k) {
-        if (matchesStoredBoard(stored_count)) return true;
-        rotateBoard(0);
+        if (matchesStoredBoard(store, turned)) return true;
+        rotateBoard(turned, 0);
       }
-      rotateBoard(1);
+      rotateBoard(turned, 1);
     }
-    rotateBoard(2);
+    rotateBoard(turned, 2);
   }
   return false;
 }
@@ -48,7 +44,7 @@ bool matchesAnyRotation(int stored_count) {
 }  // namespace
 
 // Reads all from the board and writes all to the scratch copy, so visiting order does not matter.
-void rotateBoard(int axis) {
+void rotateBoard(Board& board, int axis) {
   Board turned = board;
   for (int x = 1; x <= 3; ++x) {
     for (int y = 1; y <= 3; ++y) {
@@ -59,14 +55,10 @@ void rotateBoard(int axis) {
   board = turned;
 }
 
-int registerSolution() {
-  const int n = searchCounters.solutions;
-  const Board found = board;
-  const bool duplicate = matchesAnyRotation(n);
-  board = found;
-  if (duplicate) return 0;
-  if (n >= kMaxSolutions) return kStoreFull;
-  solutionStore[n] = found;
-  searchCounters.solutions = n + 1;
+int registerSolution(SolutionStore& store, const Board& board, SearchCounters& counters) {
+  if (matchesAnyRotation(store, board)) return 0;
+  if (store.size() >= kMaxSolutions) return kStoreFull;
+  store.push_back(board);
+  counters.solutions = static_cast<int32_t>(store.size());
   return 1;
 }
