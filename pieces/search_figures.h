@@ -9,8 +9,8 @@
 
 #include "pieces/piece_record.h"
 
-// The five counters the run reports. The search's rules for the first three, which reproduce the
-// counts of a step-by-step search, are stated together in search/step_counts.h.
+// The five counters the run reports. The search states its rules for the first three, which
+// reproduce the counts of a step-by-step search, in one place beside the operations that count.
 struct SearchCounters {
   int64_t permutations;  // from 1: one per advance of a position and one per exhausted back-out
   int64_t tiles_attempted;

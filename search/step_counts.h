@@ -23,7 +23,7 @@
 //                   anchor: the placement, every orientation of every piece left tested there in
 //                   vain, an advance to each piece but the first, and the back-out
 //
-// The solutions and duplicates counters belong to the full-board handler (solutions/full_board.h).
+// The solutions and duplicates counters are the full-board handler's (search_driver.h).
 #pragma once
 
 #include <array>
