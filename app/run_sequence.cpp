@@ -100,7 +100,8 @@ int runSolver() {
   resetTables(run.orientations, run.search.figures);
   runOrientationPhase(run.orientations, solution_file);
   validateOrientationTable(run.orientations);
-  runSearch(run.orientations, run.search, fullBoardHandler(run.solutions));
+  auto full_board = fullBoardHandler(run.solutions);
+  runSearch(run.orientations, run.search, full_board);
   writeClosingLines(run.search.figures.counters, solution_file);
   const bool file_written = closeSolutionFile(solution_file);
   const bool console_written = flushStandardOutput();

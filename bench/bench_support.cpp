@@ -36,7 +36,8 @@ void prepareSearch(BenchRun& run) {
 }
 
 void runBenchSearch(BenchRun& run) {
-  runSearch(run.orientations, run.search, fullBoardHandler(run.solutions));
+  auto full_board = fullBoardHandler(run.solutions);
+  runSearch(run.orientations, run.search, full_board);
 }
 
 bool searchTotalsAreComplete(const SearchCounters& c) {

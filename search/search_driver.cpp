@@ -65,8 +65,7 @@ bool noneFits(const PieceOrientations& fitting) { return (fitting[0] | fitting[1
 
 // The empty board's first cell is (1, 1, 1), number 0: every cell before it in scan order is a
 // wall, and its forward neighbours are empty.
-void runSearch(const OrientationTable& orientations, SearchState& state,
-               const FullBoardHandler& handler) {
+void runSearch(const OrientationTable& orientations, SearchState& state, FullBoardHandler handler) {
   const PlacementTable table = buildPlacementTable(orientations);
   const StepCounts counts = buildStepCounts(orientations);
   SearchBoard& board = state.board;

@@ -4,6 +4,9 @@
 // that is cheaper and simpler than computing a canonical form.
 #include "solutions/solution_store.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 constexpr int kTurnsPerAxis = 4;
@@ -17,6 +20,8 @@ int turnedCellIndex(int axis, int x, int y, int z) {
     default: return cellIndex(y, 4 - x, z);
   }
 }
+
+constexpr int kFirstCapacity = 16;
 
 bool matchesStoredBoard(const SolutionStore& store, const Board& board) {
   for (const Board& stored : store) {
@@ -43,6 +48,22 @@ bool matchesAnyRotation(const SolutionStore& store, Board turned) {
 
 }  // namespace
 
+SolutionStore::~SolutionStore() { std::free(boards_); }
+
+// Room doubles as boards come, up to kMaxSolutions. A Board is plain data, so realloc moves it.
+bool SolutionStore::add(const Board& board) {
+  if (count_ == capacity_) {
+    if (capacity_ == kMaxSolutions) return false;
+    const int capacity = std::min(capacity_ == 0 ? kFirstCapacity : 2 * capacity_, kMaxSolutions);
+    void* room = std::realloc(boards_, sizeof(Board) * capacity);
+    if (room == nullptr) return false;
+    boards_ = static_cast<Board*>(room);
+    capacity_ = capacity;
+  }
+  boards_[count_++] = board;
+  return true;
+}
+
 // Reads all from the board and writes all to the scratch copy, so visiting order does not matter.
 void rotateBoard(Board& board, int axis) {
   Board turned = board;
@@ -57,8 +78,7 @@ void rotateBoard(Board& board, int axis) {
 
 int registerSolution(SolutionStore& store, const Board& board, SearchCounters& counters) {
   if (matchesAnyRotation(store, board)) return 0;
-  if (store.size() >= kMaxSolutions) return kStoreFull;
-  store.push_back(board);
-  counters.solutions = static_cast<int32_t>(store.size());
+  if (!store.add(board)) return kStoreFull;
+  counters.solutions = store.size();
   return 1;
 }

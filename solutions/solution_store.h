@@ -2,18 +2,41 @@
 // a stored one. Only rotations are filtered: a mirror image counts as new.
 #pragma once
 
-#include <vector>
-
 #include "pieces/board_grid.h"
 #include "pieces/search_figures.h"
 
 inline constexpr int kMaxSolutions = 10000;
 
-// The boards of the distinct solutions in the order found, each exactly as found; never more than
-// kMaxSolutions. The solutions counter is kept equal to their number.
-using SolutionStore = std::vector<Board>;
+// The boards of the distinct solutions in the order found, each exactly as found. It takes memory
+// as they come, never for more than kMaxSolutions; the solutions counter is kept equal to its
+// size. Its own small container, not a standard one, so that the program links no exception
+// support: a full store is a status, not an exception.
+class SolutionStore {
+ public:
+  SolutionStore() = default;
+  ~SolutionStore();
+  SolutionStore(const SolutionStore&) = delete;
+  SolutionStore& operator=(const SolutionStore&) = delete;
 
-// Status of registerSolution when a new board finds the store already full.
+  int size() const { return count_; }
+  const Board& operator[](int i) const { return boards_[i]; }
+  const Board* begin() const { return boards_; }
+  const Board* end() const { return boards_ + count_; }
+
+  // Returns true after storing a copy of the board at the end; false, with nothing stored, when
+  // the store holds kMaxSolutions boards or no memory for another one can be had.
+  bool add(const Board& board);
+
+  // Forgets every board, keeping the memory taken.
+  void clear() { count_ = 0; }
+
+ private:
+  Board* boards_ = nullptr;
+  int count_ = 0;
+  int capacity_ = 0;
+};
+
+// Status of registerSolution when a new board finds no room in the store.
 inline constexpr int kStoreFull = -1;
 
 // Turns the board's interior a quarter turn about axis 0, 1 or 2 in place; walls never move.

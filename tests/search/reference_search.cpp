@@ -70,7 +70,7 @@ Step candidate(State& s) {
   return q == kPieceCount - 1 ? Step::kFullBoard : Step::kScan;
 }
 
-Step fullBoard(State& s, const FullBoardHandler& handler) {
+Step fullBoard(State& s, FullBoardHandler handler) {
   s.trace.full_board_orders.push_back(s.figures.piece_order);
   s.trace.full_board_cursors.push_back(s.figures.cursors);
   handler(s.board.cells, s.figures);
@@ -80,7 +80,7 @@ Step fullBoard(State& s, const FullBoardHandler& handler) {
 }  // namespace
 
 ReferenceTrace runReferenceSearch(const OrientationTable& orientations, SearchState& state,
-                                  const FullBoardHandler& handler) {
+                                  FullBoardHandler handler) {
   initBoard(state.board);
   State s(orientations, state.board, state.figures);
   for (Step step = Step::kScan; step != Step::kFinished;) {

@@ -23,4 +23,4 @@ struct ReferenceTrace {
 // Searches from the start state with the same reports and counters as runSearch, handing each full
 // board to the handler as runSearch does.
 ReferenceTrace runReferenceSearch(const OrientationTable& orientations, SearchState& state,
-                                  const FullBoardHandler& handler);
+                                  FullBoardHandler handler);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -66,10 +67,12 @@ struct SearchRun {
   SearchRun& operator=(const SearchRun&) = delete;
 
   void search(const OrientationTable& orientations) {
-    runSearch(orientations, state, fullBoardHandler(solutions));
+    auto full_board = fullBoardHandler(solutions);
+    runSearch(orientations, state, full_board);
   }
   ReferenceTrace searchStepByStep(const OrientationTable& orientations) {
-    return runReferenceSearch(orientations, state, fullBoardHandler(solutions));
+    auto full_board = fullBoardHandler(solutions);
+    return runReferenceSearch(orientations, state, full_board);
   }
   std::string fileText() const { return ::fileText(solutions.solution_file); }
   const SearchCounters& counters() const { return state.figures.counters; }
@@ -99,7 +102,7 @@ TEST_F(SearchDriverTest, CompleteSearchFindsTwoSolutionsAndFortySixRotations) {
             kFirstSolutionReport + std::string(kSecondSolutionReport) + duplicateNotices(1, 46));
   EXPECT_EQ(run.fileText(), kFileGrids);
   expectSameCounters(run.counters(), {83334, 1335360, 49028, 2, 46});
-  EXPECT_EQ(run.solutions.store.size(), 2u);
+  EXPECT_EQ(run.solutions.store.size(), 2);
 }
 
 TEST_F(SearchDriverTest, CompleteSearchLeavesTheBoardAndCursorsAsAtTheStart) {
@@ -135,7 +138,9 @@ TEST_F(SearchDriverTest, MatchesTheStepByStepSearchOverTheCellOperations) {
   EXPECT_EQ(run.fileText(), reference.fileText());
   expectSameCounters(run.counters(), reference.counters());
   EXPECT_EQ(run.state.figures.piece_order, reference.state.figures.piece_order);
-  EXPECT_EQ(run.solutions.store, reference.solutions.store);
+  ASSERT_EQ(run.solutions.store.size(), reference.solutions.store.size());
+  EXPECT_TRUE(std::equal(run.solutions.store.begin(), run.solutions.store.end(),
+                         reference.solutions.store.begin()));
 }
 
 // A store that already holds all but one entry (all-zero boards, which match no real board): the
@@ -144,10 +149,10 @@ TEST_F(SearchDriverTest, MatchesTheStepByStepSearchOverTheCellOperations) {
 // search runs to its end.
 TEST_F(SearchDriverTest, GoesOnWhenANewSolutionFindsTheStoreFull) {
   SearchRun run;
-  run.solutions.store.assign(kMaxSolutions - 1, Board{});
+  for (int i = 0; i < kMaxSolutions - 1; ++i) ASSERT_TRUE(run.solutions.store.add(Board{}));
   const std::string console = capturedStdout([&] { run.search(orientations_); });
   EXPECT_TRUE(run.solutions.store_overflowed);
-  EXPECT_EQ(run.solutions.store.size(), size_t{kMaxSolutions});
+  EXPECT_EQ(run.solutions.store.size(), kMaxSolutions);
   EXPECT_EQ(run.counters().solutions, kMaxSolutions);
   EXPECT_EQ(run.counters().duplicates, 23);
   EXPECT_EQ(run.counters().permutations, 83334);

@@ -90,7 +90,7 @@ TEST_F(SolutionStoreTest, FirstBoardIsStoredAsFound) {
   const Board found = distinctCellsBoard();
   EXPECT_EQ(registerSolution(store_, found, counters_), 1);
   EXPECT_EQ(counters_.solutions, 1);
-  ASSERT_EQ(store_.size(), 1u);
+  ASSERT_EQ(store_.size(), 1);
   EXPECT_EQ(store_[0], found);
 }
 
@@ -103,7 +103,7 @@ TEST_F(SolutionStoreTest, EveryRotationOfAStoredBoardIsADuplicate) {
     EXPECT_EQ(registerSolution(store_, rotations[r], counters_), 0) << "rotation " << r;
   }
   EXPECT_EQ(counters_.solutions, 1);
-  EXPECT_EQ(store_.size(), 1u);
+  EXPECT_EQ(store_.size(), 1);
 }
 
 TEST_F(SolutionStoreTest, AMirrorImageIsNew) {
@@ -111,20 +111,22 @@ TEST_F(SolutionStoreTest, AMirrorImageIsNew) {
   ASSERT_EQ(registerSolution(store_, stored, counters_), 1);
   const Board mirror = mirroredInX(stored);
   EXPECT_EQ(registerSolution(store_, mirror, counters_), 1);
-  ASSERT_EQ(store_.size(), 2u);
+  ASSERT_EQ(store_.size(), 2);
   EXPECT_EQ(store_[1], mirror);
   EXPECT_EQ(counters_.solutions, 2);
 }
 
+// Filled with all-zero boards, which match no real board, and one rotation of a found board.
 TEST_F(SolutionStoreTest, AFullStoreTakesNothingMore) {
-  store_.assign(kMaxSolutions, Board{});  // all-zero boards match no real board
-  counters_.solutions = kMaxSolutions;
   const Board found = distinctCellsBoard();
-  EXPECT_EQ(registerSolution(store_, found, counters_), kStoreFull);
-  EXPECT_EQ(counters_.solutions, kMaxSolutions);
-  EXPECT_EQ(store_.size(), size_t{kMaxSolutions});
+  for (int i = 0; i < kMaxSolutions - 1; ++i) ASSERT_TRUE(store_.add(Board{}));
+  ASSERT_TRUE(store_.add(allRotationsOf(found)[5]));
+  EXPECT_FALSE(store_.add(Board{}));
+  counters_.solutions = kMaxSolutions;
 
-  store_.back() = allRotationsOf(found)[5];
+  EXPECT_EQ(registerSolution(store_, mirroredInX(found), counters_), kStoreFull);
+  EXPECT_EQ(counters_.solutions, kMaxSolutions);
+  EXPECT_EQ(store_.size(), kMaxSolutions);
   EXPECT_EQ(registerSolution(store_, found, counters_), 0);  // duplicates are still recognised
 }
 
