@@ -18,6 +18,14 @@ struct SearchState {
   SearchFigures figures;
 };
 
+class FullBoardHandler;
+
+// A callable that takes a full board's cells and the search's figures; a handler itself is none,
+// so that copying a handler copies it.
+template <class Handler>
+concept HandlesFullBoards = std::invocable<Handler&, const Board&, SearchFigures&> &&
+    !std::same_as<std::remove_cv_t<Handler>, FullBoardHandler>;
+
 // Called with each full board's cells and the figures of that moment; the handler counts solutions
 // and duplicates in the figures' counters and changes nothing else. It refers to a callable of the
 // caller's, which must outlive the search: a function pointer and the callable's address, so that
@@ -25,9 +33,8 @@ struct SearchState {
 class FullBoardHandler {
  public:
   // Implicit, so that a callable of that form can be passed wherever a handler is asked for.
-  template <class Handler>
-  requires std::invocable<Handler&, const Board&, SearchFigures&> &&
-      (!std::same_as<std::remove_cv_t<Handler>, FullBoardHandler>)FullBoardHandler(Handler& handler)
+  template <HandlesFullBoards Handler>
+  FullBoardHandler(Handler& handler)
       : handler_(const_cast<void*>(static_cast<const void*>(std::addressof(handler)))),
         call_(&callOn<Handler>) {}
 
