@@ -4,35 +4,37 @@
 
 #include <cerrno>
 #include <cinttypes>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "app/append_file.h"
+#include "app/standard_streams.h"
 #include "pieces/catalogue.h"
 #include "pieces/orientation_table.h"
-#include "pieces/run_state.h"
 #include "search/piece_order.h"
 #include "search/search_driver.h"
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "solutions/full_board.h"
 
 namespace {
 
 constexpr const char* kBanner =
     "Korvandel Cube Solver - every assembly of the 3x3x3 cube from its six pieces\n\n";
 
-void writeClosingLines() {
-  const SearchCounters& c = searchCounters;
+// Everything one run owns, created by runSolver and passed down by reference: the orientation
+// table, the search's board and figures, and the solutions with the file they are written to.
+struct RunValues {
+  OrientationTable orientations;
+  SearchState search;
+  SolutionLog solutions;
+};
+
+void writeClosingLines(const SearchCounters& c, FILE* solution_file) {
   std::printf("\nAll permutations exhausted with %d solutions found\n", c.solutions);
-  std::fprintf(solutionFile,
+  std::fprintf(solution_file,
                "\nAll permutations exhausted, %d unique solutions found, %d duplicate rotations "
                "discarded\n",
                c.solutions, c.duplicates);
-  std::fprintf(solutionFile,
+  std::fprintf(solution_file,
                "Total permutations = %" PRId64 ", tiles attempted = %" PRId64
                ", tiles succeeded = %" PRId64 "\n",
                c.permutations, c.tiles_attempted, c.tiles_succeeded);
@@ -48,11 +50,10 @@ bool reportUnwritten(const char* what, bool failed) {
   return false;
 }
 
-bool closeSolutionFile() {
+bool closeSolutionFile(FILE* solution_file) {
   errno = 0;
-  const bool earlier_error = std::ferror(solutionFile) != 0;
-  const bool close_failed = std::fclose(solutionFile) != 0;
-  solutionFile = nullptr;
+  const bool earlier_error = std::ferror(solution_file) != 0;
+  const bool close_failed = std::fclose(solution_file) != 0;
   return reportUnwritten(kSolutionFileName, earlier_error || close_failed);
 }
 
@@ -62,45 +63,29 @@ bool flushStandardOutput() {
   return reportUnwritten("standard output", flush_failed || std::ferror(stdout) != 0);
 }
 
-// A closed standard output or error would leave its descriptor free, and the solution file would
-// take it: the console text would then be appended to the file. Each closed one is taken by
-// /dev/null opened for reading only, so writes to it still fail and are reported as such.
-void keepStandardDescriptorsTaken() {
-#ifndef _WIN32
-  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDONLY);
-  }
-#endif
-}
-
 }  // namespace
 
 int runSolver() {
-#ifdef SIGPIPE
-  // A console that goes away must not cost the solution file its section.
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
-#ifdef SIGXFSZ
-  // A write beyond the file-size limit then fails and is reported like any failed write.
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
-  keepStandardDescriptorsTaken();
+  prepareStandardStreams();
   const AppendOpening opening = openForAppending(kSolutionFileName);
-  solutionFile = opening.stream;
-  if (solutionFile == nullptr) {
+  FILE* solution_file = opening.stream;
+  if (solution_file == nullptr) {
     std::fprintf(stderr, "%s\n", opening.error.c_str());
     return 1;
   }
   std::fputs(kBanner, stdout);
-  std::fputs(kBanner, solutionFile);
-  printPieceList(solutionFile);
+  std::fputs(kBanner, solution_file);
+  printPieceList(solution_file);
   printPieceList(nullptr);
-  resetTables();
-  runOrientationPhase();
-  validateOrientationTable();
-  const int search_completed = runSearch();
-  writeClosingLines();
-  const bool file_written = closeSolutionFile();
+  RunValues run;
+  run.solutions.solution_file = solution_file;
+  resetTables(run.orientations, run.search.figures);
+  runOrientationPhase(run.orientations, solution_file);
+  validateOrientationTable(run.orientations);
+  auto full_board = fullBoardHandler(run.solutions);
+  runSearch(run.orientations, run.search, full_board);
+  writeClosingLines(run.search.figures.counters, solution_file);
+  const bool file_written = closeSolutionFile(solution_file);
   const bool console_written = flushStandardOutput();
-  return search_completed == 1 && file_written && console_written ? 0 : 1;
+  return !run.solutions.store_overflowed && file_written && console_written ? 0 : 1;
 }

@@ -4,45 +4,43 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
-
-#include "pieces/catalogue.h"
-#include "pieces/orientation_table.h"
-#include "pieces/run_state.h"
 #include "search/piece_order.h"
 
 // The solver prints through stdout's FILE, so it is flushed before its descriptor is swapped.
-DiscardedOutput::DiscardedOutput() : saved_stdout_(dup(STDOUT_FILENO)) {
+DiscardedOutput::DiscardedOutput()
+    : saved_stdout_(dup(STDOUT_FILENO)), solution_file_(std::fopen("/dev/null", "a+")) {
   std::fflush(stdout);
   const int null_fd = open("/dev/null", O_WRONLY);
   dup2(null_fd, STDOUT_FILENO);
   close(null_fd);
-  solutionFile = std::fopen("/dev/null", "a+");
 }
 
 DiscardedOutput::~DiscardedOutput() {
   std::fflush(stdout);
   dup2(saved_stdout_, STDOUT_FILENO);
   close(saved_stdout_);
-  std::fclose(solutionFile);
-  solutionFile = nullptr;
+  std::fclose(solution_file_);
 }
 
-void prepareOrientations() {
-  restoreCatalogue();
-  resetTables();
-  runOrientationPhase();
-  validateOrientationTable();
+void prepareOrientations(BenchRun& run, FILE* solution_file) {
+  run.solutions.solution_file = solution_file;
+  resetTables(run.orientations, run.search.figures);
+  runOrientationPhase(run.orientations, solution_file);
+  validateOrientationTable(run.orientations);
 }
 
-void prepareSearch() {
-  searchCounters = kCountersAtStart;
-  pieceOrder = kPieceOrderAtStart;
-  orientationCursors = kCursorsAtStart;
+void prepareSearch(BenchRun& run) {
+  run.search.figures = SearchFigures{};
+  run.solutions.store.clear();
+  run.solutions.store_overflowed = false;
 }
 
-bool searchTotalsAreComplete() {
-  const SearchCounters& c = searchCounters;
+void runBenchSearch(BenchRun& run) {
+  auto full_board = fullBoardHandler(run.solutions);
+  runSearch(run.orientations, run.search, full_board);
+}
+
+bool searchTotalsAreComplete(const SearchCounters& c) {
   return c.permutations == 83334 && c.tiles_attempted == 1335360 && c.tiles_succeeded == 49028 &&
          c.solutions == 2 && c.duplicates == 46;
 }

@@ -3,24 +3,28 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "search/search_driver.h"
 
 namespace {
 
 void orientationPhase(benchmark::State& state) {
   const DiscardedOutput discarded;
-  for (auto _ : state) prepareOrientations();
+  BenchRun run;
+  for (auto _ : state) prepareOrientations(run, discarded.solutionFile());
 }
 BENCHMARK(orientationPhase)->Unit(benchmark::kMicrosecond);
 
 void search(benchmark::State& state) {
   const DiscardedOutput discarded;
-  prepareOrientations();
+  BenchRun run;
+  prepareOrientations(run, discarded.solutionFile());
   for (auto _ : state) {
-    prepareSearch();
-    benchmark::DoNotOptimize(runSearch());
+    prepareSearch(run);
+    runBenchSearch(run);
+    benchmark::DoNotOptimize(run.search.figures.counters);
   }
-  if (!searchTotalsAreComplete()) state.SkipWithError("the search did not reach a run's totals");
+  if (!searchTotalsAreComplete(run.search.figures.counters)) {
+    state.SkipWithError("the search did not reach a run's totals");
+  }
 }
 BENCHMARK(search)->Unit(benchmark::kMillisecond);
 

@@ -4,18 +4,18 @@
 #include <valgrind/callgrind.h>
 
 #include "bench_support.h"
-#include "search/search_driver.h"
 
 int main() {
   bool complete = false;
   {
     const DiscardedOutput discarded;
-    prepareOrientations();
-    prepareSearch();
+    BenchRun run;
+    prepareOrientations(run, discarded.solutionFile());
+    prepareSearch(run);
     CALLGRIND_TOGGLE_COLLECT;
-    runSearch();
+    runBenchSearch(run);
     CALLGRIND_TOGGLE_COLLECT;
-    complete = searchTotalsAreComplete();
+    complete = searchTotalsAreComplete(run.search.figures.counters);
   }
   return complete ? 0 : 1;
 }

@@ -2,16 +2,15 @@
 // the 3x3x3 cube.
 #include "pieces/catalogue.h"
 
-#include <algorithm>
-#include <iterator>
-
-#include "pieces/run_state.h"
+#include "pieces/console.h"
 
 namespace {
 
 constexpr CubeOffset kFiller = {9, 9, 9};
 
-constexpr PieceRecord kBuiltInPieces[kPieceCount] = {
+}  // namespace
+
+const PieceRecord pieceCatalogue[kPieceCount] = {
     {0, 0, 5, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 1}, {-1, 1, 1}}},
     {1, 0, 5, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 2, 0}, {1, 0, 1}}},
     {2, 0, 5, {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {1, 1, 0}, {0, 2, 1}}},
@@ -19,17 +18,6 @@ constexpr PieceRecord kBuiltInPieces[kPieceCount] = {
     {4, 0, 4, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 2, 0}, kFiller}},
     {5, 0, 4, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 1}, kFiller}},
 };
-
-}  // namespace
-
-PieceRecord pieceCatalogue[kPieceCount] = {
-    kBuiltInPieces[0], kBuiltInPieces[1], kBuiltInPieces[2],
-    kBuiltInPieces[3], kBuiltInPieces[4], kBuiltInPieces[5],
-};
-
-void restoreCatalogue() {
-  std::copy(std::begin(kBuiltInPieces), std::end(kBuiltInPieces), pieceCatalogue);
-}
 
 const char pieceLabels[kPieceCount][kLabelSize] = {
     "'Z-twisted'", "'L-bump'", "'T-bump'", "'twist-right'", "'L'", "'twist-left'",

@@ -7,13 +7,8 @@
 
 inline constexpr int kLabelSize = 30;
 
-// Indexed by piece number. Mutable: the orientation phase normalises and turns each entry in place
-// while it builds that piece's orientations, and nothing reads an entry afterwards.
-extern PieceRecord pieceCatalogue[kPieceCount];
-
-// Gives every entry its built-in value again, for benchmarks and tests that repeat the orientation
-// phase in one process; a run itself never calls it.
-void restoreCatalogue();
+// Indexed by piece number, each entry as built in: the orientation phase turns copies of them.
+extern const PieceRecord pieceCatalogue[kPieceCount];
 
 // Each label a terminated string; the single quotes are part of the text.
 extern const char pieceLabels[kPieceCount][kLabelSize];

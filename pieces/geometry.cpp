@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "pieces/run_state.h"
+#include "pieces/console.h"
 
 namespace {
 

@@ -5,10 +5,8 @@
 #include <cstring>
 
 #include "pieces/catalogue.h"
+#include "pieces/console.h"
 #include "pieces/geometry.h"
-#include "pieces/run_state.h"
-
-OrientationTable orientationTable;
 
 namespace {
 
@@ -49,15 +47,15 @@ bool sameCubeSet(const PieceRecord& stored, const PieceRecord& candidate) {
 
 }  // namespace
 
-void resetOrientationTable() {
+void resetOrientationTable(OrientationTable& table) {
   // All bits set is -1 in every 32-bit field, cube slots and filler slots alike.
-  std::memset(&orientationTable, 0xFF, sizeof orientationTable);
-  for (OrientationRow& row : orientationTable.rows) row.count = 0;
+  std::memset(&table, 0xFF, sizeof table);
+  for (OrientationRow& row : table.rows) row.count = 0;
 }
 
 // No capacity test: a rigid piece has at most kMaxOrientations distinct orientations.
-int addOrientationIfNew(const PieceRecord& record) {
-  OrientationRow& row = orientationTable.rows[record.piece_number];
+int addOrientationIfNew(OrientationTable& table, const PieceRecord& record) {
+  OrientationRow& row = table.rows[record.piece_number];
   const int n = record.cube_count;
   const int sums = coordinateSums(record, n);
   for (int o = 0; o < row.count; ++o) {
@@ -71,22 +69,21 @@ int addOrientationIfNew(const PieceRecord& record) {
 
 // The 64 steps (i about axis 2, j about axis 1, k about axis 0) pass through all 24 rotations of
 // the cube; the first step stores the entry unturned, every other one turns it about axis 0 first.
-int buildOrientations(int piece_number) {
-  PieceRecord& entry = pieceCatalogue[piece_number];
+int buildOrientations(OrientationTable& table, PieceRecord entry) {
   int stored = 0;
   for (int i = 0; i < kTurnsPerAxis; ++i) {
     for (int j = 0; j < kTurnsPerAxis; ++j) {
       for (int k = 0; k < kTurnsPerAxis; ++k) {
         entry.orientation_number = stored;
         if (i == 0 && j == 0 && k == 0) {
-          stored = addOrientationIfNew(entry);
+          stored = addOrientationIfNew(table, entry);
           if (stored == 0) {
-            std::printf("failed to add initial orientation for piece %d\n", piece_number);
+            std::printf("failed to add initial orientation for piece %d\n", entry.piece_number);
             stopOnInternalError();
           }
         } else {
           rotatePiece(entry, 0);
-          stored += addOrientationIfNew(entry);
+          stored += addOrientationIfNew(table, entry);
         }
       }
       rotatePiece(entry, 1);
@@ -96,20 +93,21 @@ int buildOrientations(int piece_number) {
   return stored;
 }
 
-void runOrientationPhase() {
+void runOrientationPhase(OrientationTable& table, FILE* solution_file) {
   for (int p = 0; p < kPieceCount; ++p) {
-    normalisePiece(pieceCatalogue[p]);
-    const int count = buildOrientations(p);
+    PieceRecord entry = pieceCatalogue[p];
+    normalisePiece(entry);
+    const int count = buildOrientations(table, entry);
     std::printf("Piece %2d has %d unique rotational orientations\n", p, count);
-    std::fprintf(solutionFile, "Piece %2d has %d unique rotational orientations\n", p, count);
+    std::fprintf(solution_file, "Piece %2d has %d unique rotational orientations\n", p, count);
   }
   std::printf("\n");
-  std::fprintf(solutionFile, "\n");
+  std::fprintf(solution_file, "\n");
 }
 
-void validateOrientationTable() {
+void validateOrientationTable(const OrientationTable& table) {
   for (int p = 0; p < kPieceCount; ++p) {
-    const OrientationRow& row = orientationTable.rows[p];
+    const OrientationRow& row = table.rows[p];
     for (int o = 0; o < row.count; ++o) {
       const PieceRecord& record = row.records[o];
       if (record.piece_number != p) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "pieces/piece_record.h"
 
@@ -21,23 +22,22 @@ struct OrientationTable {
   OrientationRow rows[kPieceCount];
 };
 
-extern OrientationTable orientationTable;
-
 // Empties the table: every count 0 and every field of every slot -1.
-void resetOrientationTable();
+void resetOrientationTable(OrientationTable& table);
 
 // Returns 1 when it stored a copy of the record in its piece's row, 0 when that row already holds
 // the same set of cubes in any slot order.
-int addOrientationIfNew(const PieceRecord& record);
+int addOrientationIfNew(OrientationTable& table, const PieceRecord& record);
 
-// Turns catalogue entry p, already normalised, through 64 rotation steps and stores each new
-// orientation; returns the number stored. Stops the process if the unturned entry is refused.
-int buildOrientations(int piece_number);
+// Turns the entry, a catalogue piece already normalised and passed as a copy, through 64 rotation
+// steps and stores each new orientation in its piece's row; returns the number stored. Stops the
+// process if the unturned entry is refused.
+int buildOrientations(OrientationTable& table, PieceRecord entry);
 
-// Normalises every catalogue entry, builds its orientations and writes its count line to standard
-// output and then to the solution file; ends with an empty line to both.
-void runOrientationPhase();
+// Normalises a copy of every catalogue entry, builds its orientations and writes its count line to
+// standard output and then to the solution file; ends with an empty line to both.
+void runOrientationPhase(OrientationTable& table, FILE* solution_file);
 
 // Returns only when every filled slot has the right piece and orientation number and is within
 // bounds; otherwise reports the first fault and stops the process.
-void validateOrientationTable();
+void validateOrientationTable(const OrientationTable& table);

@@ -1,4 +1,4 @@
-// Building the placement table; the all-at-once test and the counting of attempts.
+// Building the placement table.
 #include "search/placement_table.h"
 
 #include <algorithm>
@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "pieces/run_state.h"
-
-PlacementTable placementTable;
+#include "pieces/console.h"
 
 namespace {
 
@@ -41,38 +39,39 @@ bool staysWithin(const Extent& e, const CellPos& a) {
 // taken only for an orientation that stays within the interior somewhere, which puts each in
 // 0 .. 26; one that never does (longer than three cells along an axis) could give distances of 32
 // or more, and no placement of it is ever made.
-void fillShape(int p, int o, bool within_somewhere) {
-  const PieceRecord& record = orientationTable.rows[p].records[o];
+void fillShape(PlacementTable& table, int p, int o, const PieceRecord& record,
+               bool within_somewhere) {
   CellMask distances = 0;
   for (int k = 0; k < kMaxCubes; ++k) {
     const CubeOffset& c = record.cubes[k < record.cube_count ? k : record.cube_count - 1];
     if (within_somewhere) distances |= CellMask{1} << (c.z * 9 + c.y * 3 + c.x);
-    placementTable.board_steps[p][o][k] = static_cast<int8_t>(cellIndex(c.x, c.y, c.z));
+    table.board_steps[p][o][k] = static_cast<int8_t>(cellIndex(c.x, c.y, c.z));
   }
-  placementTable.distances[p][o] = distances;
+  table.distances[p][o] = distances;
 }
 
 // Lays out the lanes in piece order, each in the first word with room for all of its piece's
 // orientations. There is room for every set of pieces with 128 orientations or fewer in all that
 // fits word by word; the pieces are built in, so a piece without room is an internal error.
-void layOutLanes() {
+void layOutLanes(PlacementTable& table, const OrientationTable& orientations) {
   int used[kOrientationWords] = {};
   for (int p = 0; p < kPieceCount; ++p) {
-    const int count = orientationTable.rows[p].count;
+    const int count = orientations.rows[p].count;
     int word = 0;
     while (word < kOrientationWords && used[word] + count > 64) ++word;
     if (word == kOrientationWords) {
       std::printf("no room for the orientations of piece %d in the placement table\n", p);
       stopOnInternalError();
     }
-    placementTable.lanes[p] = {word, used[word], (OrientationSet{1} << count) - 1};
+    table.lanes[p] = {word, used[word], (OrientationSet{1} << count) - 1};
     used[word] += count;
   }
 }
 
 // Adds orientations of one piece to a set of every piece's.
-void addOrientations(PieceOrientations& sets, int piece, OrientationSet orientations) {
-  const OrientationLane& lane = placementTable.lanes[piece];
+void addOrientations(const PlacementTable& table, PieceOrientations& sets, int piece,
+                     OrientationSet orientations) {
+  const OrientationLane& lane = table.lanes[piece];
   sets[lane.word] |= uint64_t{orientations} << lane.shift;
 }
 
@@ -82,12 +81,12 @@ PieceOrientations unionOf(const PieceOrientations& a, const PieceOrientations& b
 
 // Enters orientation o of piece p at every anchor where it stays within the interior; returns
 // whether there is one.
-bool fillWithin(int p, int o) {
-  const Extent extent = extentOf(orientationTable.rows[p].records[o]);
+bool fillWithin(PlacementTable& table, int p, int o, const PieceRecord& record) {
+  const Extent extent = extentOf(record);
   bool within_somewhere = false;
   for (int n = 0; n < kInteriorCells; ++n) {
     if (!staysWithin(extent, interiorCell(n))) continue;
-    addOrientations(placementTable.within[n], p, OrientationSet{1} << o);
+    addOrientations(table, table.within[n], p, OrientationSet{1} << o);
     within_somewhere = true;
   }
   return within_somewhere;
@@ -95,29 +94,29 @@ bool fillWithin(int p, int o) {
 
 // Each set as the union of the set with its lowest bit cleared, which comes earlier and is
 // already filled, and what that bit adds.
-void fillPieceSets() {
-  placementTable.of_pieces[0] = {};
-  for (unsigned s = 1; s < std::size(placementTable.of_pieces); ++s) {
-    PieceOrientations sets = placementTable.of_pieces[s & (s - 1)];
+void fillPieceSets(PlacementTable& table) {
+  table.of_pieces[0] = {};
+  for (unsigned s = 1; s < std::size(table.of_pieces); ++s) {
+    PieceOrientations sets = table.of_pieces[s & (s - 1)];
     const int p = std::countr_zero(s);
-    addOrientations(sets, p, placementTable.lanes[p].all);
-    placementTable.of_pieces[s] = sets;
+    addOrientations(table, sets, p, table.lanes[p].all);
+    table.of_pieces[s] = sets;
   }
 }
 
 // First the orientations with a cube on each distance, then each group value the same way as the
 // piece sets.
-void fillRefusals() {
+void fillRefusals(PlacementTable& table, const OrientationTable& orientations) {
   PieceOrientations covering[kMaskGroups * kGroupBits] = {};
   for (int p = 0; p < kPieceCount; ++p) {
-    for (int o = 0; o < orientationTable.rows[p].count; ++o) {
-      for (CellMask bits = placementTable.distances[p][o]; bits != 0; bits &= bits - 1) {
-        addOrientations(covering[std::countr_zero(bits)], p, OrientationSet{1} << o);
+    for (int o = 0; o < orientations.rows[p].count; ++o) {
+      for (CellMask bits = table.distances[p][o]; bits != 0; bits &= bits - 1) {
+        addOrientations(table, covering[std::countr_zero(bits)], p, OrientationSet{1} << o);
       }
     }
   }
   for (int g = 0; g < kMaskGroups; ++g) {
-    auto& groups = placementTable.refusals[g];
+    auto& groups = table.refusals[g];
     groups[0] = {};
     for (unsigned v = 1; v < std::size(groups); ++v) {
       groups[v] = unionOf(groups[v & (v - 1)], covering[g * kGroupBits + std::countr_zero(v)]);
@@ -127,25 +126,17 @@ void fillRefusals() {
 
 }  // namespace
 
-void buildPlacementTable() {
-  layOutLanes();
-  for (auto& within : placementTable.within) within = {};
+PlacementTable buildPlacementTable(const OrientationTable& orientations) {
+  PlacementTable table{};
+  layOutLanes(table, orientations);
   for (int p = 0; p < kPieceCount; ++p) {
-    const OrientationRow& row = orientationTable.rows[p];
-    placementTable.orientation_counts[p] = row.count;
-    for (int o = 0; o < row.count; ++o) fillShape(p, o, fillWithin(p, o));
+    const OrientationRow& row = orientations.rows[p];
+    for (int o = 0; o < row.count; ++o) {
+      const PieceRecord& record = row.records[o];
+      fillShape(table, p, o, record, fillWithin(table, p, o, record));
+    }
   }
-  fillPieceSets();
-  fillRefusals();
-}
-
-int tryOrientationsAfter(OrientationSet& untried, int piece, int cursor) {
-  if (untried == 0) {
-    searchCounters.tiles_attempted += placementTable.orientation_counts[piece] - 1 - cursor;
-    return -1;
-  }
-  const int o = std::countr_zero(untried);
-  untried &= untried - 1;
-  searchCounters.tiles_attempted += o - cursor;
-  return o;
+  fillPieceSets(table);
+  fillRefusals(table, orientations);
+  return table;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <experimental/simd>
 
@@ -18,8 +19,26 @@
 // A set of orientations of one piece: bit o stands for orientation o.
 using OrientationSet = uint32_t;
 
+// Takes the lowest orientation out of the set and returns it; -1 when the set is empty.
+inline int takeLowest(OrientationSet& set) {
+  if (set == 0) return -1;
+  const int o = std::countr_zero(set);
+  set &= set - 1;
+  return o;
+}
+
 // A set of orientations of every piece in two 64-bit words, which combine in one vector register:
-// the orientations of each piece take a run of bits of one word, its lane.
+// the orientations of each piece take a run of bits of one word, its lane. Each piece, in piece
+// order, takes the first word with room for all of its orientations; the built-in pieces' 108
+// orientations (12, 24, 24, 12, 24, 12) lie so:
+//
+//            bit 63       60 59          36 35          12 11           0
+//   word 0      | unused (4) |  piece 2 (24) |  piece 1 (24) | piece 0 (12) |
+//
+//            bit 63       48 47          36 35          12 11           0
+//   word 1      | unused (16)|  piece 5 (12) |  piece 4 (24) | piece 3 (12) |
+//
+// Orientation o of a piece is bit shift + o of its word.
 inline constexpr int kOrientationWords = 2;
 using PieceOrientations = std::array<uint64_t, kOrientationWords>;
 
@@ -30,19 +49,26 @@ struct OrientationLane {
 };
 
 // The relative occupancy of a mask at an anchor n is the mask shifted right by n: bit d stands for
-// the cell d after n. Its bits 0 .. 26 (27 - n and up lie beyond the interior, where no placement
-// that stays within reaches) form four groups of seven.
+// the cell d after n (from bit 27 - n on, beyond the interior, where no placement that stays within
+// reaches). Its bits 0 .. 27 form four groups of seven, and each group's value picks one entry of
+// its own refusal table:
+//
+//   relative occupancy   bit 27 ....... 21 | 20 ....... 14 | 13 ........ 7 | 6 ......... 0
+//                             group 3      |    group 2    |    group 1    |    group 0
+//
+// (no cube lies 27 cells after its reference cube, so bit 27 refuses nothing)
+//
+//   refused = refusals[0][group 0] | refusals[1][group 1] | refusals[2][group 2]
+//                                  | refusals[3][group 3]
 inline constexpr int kGroupBits = 7;
 inline constexpr int kMaskGroups = (kInteriorCells + kGroupBits - 1) / kGroupBits;
 
 // Each orientation is measured from its reference cube (slot 0) wherever it stays within the
-// interior; [p][o] entries are filled for the filled slots of the orientation table only. Bits of
-// a PieceOrientations outside the lanes stay 0 in every entry.
+// interior; [p][o] entries are filled for the filled slots of the orientation table only, the
+// others 0. Bits of a PieceOrientations outside the lanes stay 0 in every entry. Built once from
+// the orientation table, then only read.
 struct PlacementTable {
-  // The row sizes of the orientation table, beside the rest, for counting attempts.
-  int32_t orientation_counts[kPieceCount];
-  // Laid out in piece order, each piece in the first word with room for all its orientations (the
-  // built-in pieces' 108 take 60 bits of the first word and 48 of the second).
+  // Laid out as drawn above, each piece in the first word with room for all its orientations.
   OrientationLane lanes[kPieceCount];
   // Bit d: a cube d interior numbers after the reference cube; 0 for an orientation that stays
   // within the interior nowhere.
@@ -61,29 +87,29 @@ struct PlacementTable {
   PieceOrientations refusals[kMaskGroups][1 << kGroupBits];
 };
 
-extern PlacementTable placementTable;
-
-// Fills the table from the orientation table.
-void buildPlacementTable();
+// The table of the orientations in the orientation table. Stops the process when they do not fit
+// in the lanes of two words.
+PlacementTable buildPlacementTable(const OrientationTable& orientations);
 
 // The cells covered by a placement known to stay within the interior.
-inline CellMask coveredWithin(int piece, int anchor, int o) {
-  return placementTable.distances[piece][o] << anchor;
+inline CellMask coveredWithin(const PlacementTable& table, int piece, int anchor, int o) {
+  return table.distances[piece][o] << anchor;
 }
 
 // Where orientation o of piece p lands with its reference cube on interior cell `anchor`, for a
 // placement known to stay within the interior.
-inline Placement placementWithin(int piece, int anchor, int o) {
-  const std::array<int8_t, kMaxCubes>& steps = placementTable.board_steps[piece][o];
+inline Placement placementWithin(const PlacementTable& table, int piece, int anchor, int o) {
+  const std::array<int8_t, kMaxCubes>& steps = table.board_steps[piece][o];
   const int base = boardIndexOf(anchor);
-  Placement placement = {coveredWithin(piece, anchor, o), piece, {}};
+  Placement placement = {coveredWithin(table, piece, anchor, o), piece, {}};
   for (int k = 0; k < kMaxCubes; ++k) placement.cells[k] = static_cast<uint8_t>(base + steps[k]);
   return placement;
 }
 
 // The orientations of one piece in a set of every piece's.
-inline OrientationSet orientationsOf(const PieceOrientations& sets, int piece) {
-  const OrientationLane& lane = placementTable.lanes[piece];
+inline OrientationSet orientationsOf(const PlacementTable& table, const PieceOrientations& sets,
+                                     int piece) {
+  const OrientationLane& lane = table.lanes[piece];
   return static_cast<OrientationSet>(sets[lane.word] >> lane.shift) & lane.all;
 }
 
@@ -95,7 +121,8 @@ inline OrientationSet orientationsOf(const PieceOrientations& sets, int piece) {
 // occupancy refuses it; cells before the anchor never matter, since no placement reaches back
 // there. It runs once for nearly every placement the search makes, so it works on both words at
 // once in a vector register and is inline.
-inline PieceOrientations fittingOrientations(int anchor, CellMask occupied, PieceSet pieces) {
+inline PieceOrientations fittingOrientations(const PlacementTable& table, int anchor,
+                                             CellMask occupied, PieceSet pieces) {
   namespace stdx = std::experimental;
   using Words = stdx::fixed_size_simd<uint64_t, kOrientationWords>;
   const auto load = [](const PieceOrientations& sets) {
@@ -105,19 +132,10 @@ inline PieceOrientations fittingOrientations(int anchor, CellMask occupied, Piec
   Words refused = 0;
   for (int g = 0; g < kMaskGroups; ++g) {
     refused |=
-        load(placementTable
-                 .refusals[g][(relative >> (g * kGroupBits)) & ((CellMask{1} << kGroupBits) - 1)]);
+        load(table.refusals[g][(relative >> (g * kGroupBits)) & ((CellMask{1} << kGroupBits) - 1)]);
   }
-  const Words fitting =
-      load(placementTable.within[anchor]) & load(placementTable.of_pieces[pieces]) & ~refused;
+  const Words fitting = load(table.within[anchor]) & load(table.of_pieces[pieces]) & ~refused;
   PieceOrientations sets;
   fitting.copy_to(sets.data(), stdx::element_aligned);
   return sets;
 }
-
-// Tries the piece's orientations after the cursor (-1: all of them) in order, as tryPlacePiece
-// would one after another, on a board where `untried` holds those of them that fit: those tests
-// are made, so only the counting is left. Counts an attempt for each orientation up to the first
-// one in `untried`, takes it out of `untried` and returns it, placing nothing; returns -1, with
-// every orientation after the cursor counted, when `untried` is empty.
-int tryOrientationsAfter(OrientationSet& untried, int piece, int cursor);

@@ -9,17 +9,15 @@
 
 #include <cinttypes>
 
-#include "pieces/run_state.h"
-#include "search/board.h"
-#include "search/piece_order.h"
+#include "pieces/console.h"
 
 namespace {
 
 char glyphOf(int32_t cell) { return cellGlyphs[cell + 2]; }
 
-void printGridLine(FILE* out, int y) {
+void printGridLine(FILE* out, const Board& cells, int y) {
   for (int z = 3; z >= 1; --z) {
-    for (int x = 1; x <= 4; ++x) std::fprintf(out, " %1c", glyphOf(board[cellIndex(x, y, z)]));
+    for (int x = 1; x <= 4; ++x) std::fprintf(out, " %1c", glyphOf(cells[cellIndex(x, y, z)]));
     if (z > 1) std::fprintf(out, " ");
   }
   std::fprintf(out, "\n");
@@ -27,29 +25,32 @@ void printGridLine(FILE* out, int y) {
 
 }  // namespace
 
-void printSolutionGrid(FILE* stream, int with_header) {
+void printSolutionGrid(FILE* stream, int with_header, const Board& cells,
+                       const SearchCounters& counters) {
   FILE* out = streamOrStdout(stream);
-  if (with_header != 0) std::fprintf(out, "Solution %d\n", searchCounters.solutions);
-  for (int y = 3; y >= 1; --y) printGridLine(out, y);
+  if (with_header != 0) std::fprintf(out, "Solution %d\n", counters.solutions);
+  for (int y = 3; y >= 1; --y) printGridLine(out, cells, y);
   std::fflush(out);
 }
 
-void printSolutionReport(FILE* stream) {
+void printSolutionReport(FILE* stream, const Board& cells, const SearchFigures& figures) {
   FILE* out = streamOrStdout(stream);
-  printSolutionGrid(out, 0);
+  printSolutionGrid(out, 0, cells, figures.counters);
   std::fprintf(out, "Permutation: ");
-  printPositionEntries(out, pieceOrder);
+  printPositionEntries(out, figures.piece_order);
   std::fprintf(out, "\nOrientation: ");
-  printPositionEntries(out, orientationCursors);
-  const SearchCounters& c = searchCounters;
+  printPositionEntries(out, figures.cursors);
+  const SearchCounters& c = figures.counters;
   std::fprintf(out,
                "\npermutations = %" PRId64 ", tiles attempted = %" PRId64
                ", tiles succeeded = %" PRId64 ", solutions = %d, duplicates = %d\n\n",
                c.permutations, c.tiles_attempted, c.tiles_succeeded, c.solutions, c.duplicates);
 }
 
-void printFoundNotice() { std::printf("\nFound solution %d!\n", searchCounters.solutions); }
+void printFoundNotice(const SearchCounters& counters) {
+  std::printf("\nFound solution %d!\n", counters.solutions);
+}
 
-void printDuplicateNotice() {
-  std::printf("Discarded duplicate rotated solution %d\n", searchCounters.duplicates);
+void printDuplicateNotice(const SearchCounters& counters) {
+  std::printf("Discarded duplicate rotated solution %d\n", counters.duplicates);
 }

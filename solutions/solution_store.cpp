@@ -4,9 +4,8 @@
 // that is cheaper and simpler than computing a canonical form.
 #include "solutions/solution_store.h"
 
-#include "pieces/run_state.h"
-
-SolutionStore solutionStore;
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -22,33 +21,51 @@ int turnedCellIndex(int axis, int x, int y, int z) {
   }
 }
 
-bool matchesStoredBoard(int stored_count) {
-  for (int s = 0; s < stored_count; ++s) {
-    if (board == solutionStore[s]) return true;
+constexpr int kFirstCapacity = 16;
+
+bool matchesStoredBoard(const SolutionStore& store, const Board& board) {
+  for (const Board& stored : store) {
+    if (board == stored) return true;
   }
   return false;
 }
 
-// Walks the 64 states i turns about axis 2, j about axis 1, k about axis 0 (each loop a full
-// circle, so the board ends where it began). They cover all 24 rotations and no mirror image.
-bool matchesAnyRotation(int stored_count) {
+// Walks the 64 states i turns about axis 2, j about axis 1, k about axis 0 of a copy of the board.
+// They cover all 24 rotations and no mirror image.
+bool matchesAnyRotation(const SolutionStore& store, Board turned) {
   for (int i = 0; i < kTurnsPerAxis; ++i) {
     for (int j = 0; j < kTurnsPerAxis; ++j) {
       for (int k = 0; k < kTurnsPerAxis; ++k) {
-        if (matchesStoredBoard(stored_count)) return true;
-        rotateBoard(0);
+        if (matchesStoredBoard(store, turned)) return true;
+        rotateBoard(turned, 0);
       }
-      rotateBoard(1);
+      rotateBoard(turned, 1);
     }
-    rotateBoard(2);
+    rotateBoard(turned, 2);
   }
   return false;
 }
 
 }  // namespace
 
+SolutionStore::~SolutionStore() { std::free(boards_); }
+
+// Room doubles as boards come, up to kMaxSolutions. A Board is plain data, so realloc moves it.
+bool SolutionStore::add(const Board& board) {
+  if (count_ == capacity_) {
+    if (capacity_ == kMaxSolutions) return false;
+    const int capacity = std::min(capacity_ == 0 ? kFirstCapacity : 2 * capacity_, kMaxSolutions);
+    void* room = std::realloc(boards_, sizeof(Board) * capacity);
+    if (room == nullptr) return false;
+    boards_ = static_cast<Board*>(room);
+    capacity_ = capacity;
+  }
+  boards_[count_++] = board;
+  return true;
+}
+
 // Reads all from the board and writes all to the scratch copy, so visiting order does not matter.
-void rotateBoard(int axis) {
+void rotateBoard(Board& board, int axis) {
   Board turned = board;
   for (int x = 1; x <= 3; ++x) {
     for (int y = 1; y <= 3; ++y) {
@@ -59,14 +76,9 @@ void rotateBoard(int axis) {
   board = turned;
 }
 
-int registerSolution() {
-  const int n = searchCounters.solutions;
-  const Board found = board;
-  const bool duplicate = matchesAnyRotation(n);
-  board = found;
-  if (duplicate) return 0;
-  if (n >= kMaxSolutions) return kStoreFull;
-  solutionStore[n] = found;
-  searchCounters.solutions = n + 1;
+int registerSolution(SolutionStore& store, const Board& board, SearchCounters& counters) {
+  if (matchesAnyRotation(store, board)) return 0;
+  if (!store.add(board)) return kStoreFull;
+  counters.solutions = store.size();
   return 1;
 }

@@ -2,23 +2,47 @@
 // a stored one. Only rotations are filtered: a mirror image counts as new.
 #pragma once
 
-#include "search/board.h"
+#include "pieces/board_grid.h"
+#include "pieces/search_figures.h"
 
 inline constexpr int kMaxSolutions = 10000;
 
-// Entries 0 .. solutions-1 are in use, in the order found, each the board exactly as found. The
-// solutions counter is the store's only count.
-using SolutionStore = std::array<Board, kMaxSolutions>;
+// The boards of the distinct solutions in the order found, each exactly as found. It takes memory
+// as they come, never for more than kMaxSolutions; the solutions counter is kept equal to its
+// size. Its own small container, not a standard one, so that the program links no exception
+// support: a full store is a status, not an exception.
+class SolutionStore {
+ public:
+  SolutionStore() = default;
+  ~SolutionStore();
+  SolutionStore(const SolutionStore&) = delete;
+  SolutionStore& operator=(const SolutionStore&) = delete;
 
-extern SolutionStore solutionStore;
+  int size() const { return count_; }
+  const Board& operator[](int i) const { return boards_[i]; }
+  const Board* begin() const { return boards_; }
+  const Board* end() const { return boards_ + count_; }
 
-// Status of registerSolution when a new board finds the store already full.
+  // Returns true after storing a copy of the board at the end; false, with nothing stored, when
+  // the store holds kMaxSolutions boards or no memory for another one can be had.
+  bool add(const Board& board);
+
+  // Forgets every board, keeping the memory taken.
+  void clear() { count_ = 0; }
+
+ private:
+  Board* boards_ = nullptr;
+  int count_ = 0;
+  int capacity_ = 0;
+};
+
+// Status of registerSolution when a new board finds no room in the store.
 inline constexpr int kStoreFull = -1;
 
 // Turns the board's interior a quarter turn about axis 0, 1 or 2 in place; walls never move.
-void rotateBoard(int axis);
+void rotateBoard(Board& board, int axis);
 
 // Compares the full board, in every rotation, with every stored board. Returns 1 after storing it
 // and counting a solution; 0 when it is a rotation of a stored board; kStoreFull when it is new but
-// there is no room for it (nothing stored, nothing counted). The board is unchanged on return.
-int registerSolution();
+// there is no room for it (nothing stored, nothing counted).
+int registerSolution(SolutionStore& store, const Board& board, SearchCounters& counters);

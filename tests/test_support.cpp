@@ -4,35 +4,18 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
 
-#include "pieces/catalogue.h"
-#include "pieces/orientation_table.h"
-#include "pieces/run_state.h"
-#include "search/board.h"
-#include "search/piece_order.h"
-#include "solutions/solution_store.h"
-
-void resetRunState() {
-  restoreCatalogue();
-  resetTables();
-  searchCounters = kCountersAtStart;
-  initBoard();
-  std::memset(solutionStore.data(), 0, sizeof solutionStore);
-  solutionFile = nullptr;
-}
-
-void prepareSearchTables() {
-  resetRunState();
+OrientationTable builtOrientationTable() {
+  OrientationTable table;
+  resetOrientationTable(table);
   FILE* discard = std::tmpfile();
-  solutionFile = discard;
-  capturedStdout(runOrientationPhase);
-  validateOrientationTable();
+  capturedStdout([&] { runOrientationPhase(table, discard); });
   std::fclose(discard);
-  solutionFile = nullptr;
+  validateOrientationTable(table);
+  return table;
 }
 
 std::string capturedStdout(const std::function<void()>& fn) {

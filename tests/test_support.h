@@ -1,20 +1,17 @@
-// Shared helpers for the unit tests: restoring the run-wide tables between tests, capturing
-// standard output, scratch files, and the line ends of text-mode streams.
+// Shared helpers for the tests: the orientation table as a run builds it, capturing standard
+// output, scratch files, and the line ends of text-mode streams.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "pieces/orientation_table.h"
 #include "pieces/piece_record.h"
 
-// Puts every run-wide table back to its start-of-run state: catalogue, orientation table, piece
-// order and cursors, counters, board, solution store, solution file (null: standard output).
-void resetRunState();
-
-// resetRunState, then the orientation phase with its count lines discarded, as a run does before
-// its search.
-void prepareSearchTables();
+// A table emptied and filled by the orientation phase, with its count lines discarded, and
+// validated: the table a run searches with.
+OrientationTable builtOrientationTable();
 
 // Runs fn and returns everything it wrote to standard output.
 std::string capturedStdout(const std::function<void()>& fn);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "pieces/catalogue.h"
-#include "pieces/run_state.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -106,8 +105,8 @@ TEST(CheckPieceBoundsDeathTest, ReportsTheFirstSlotDumpsTheRecordAndLosesTheFile
   EXPECT_EXIT(
       {
         std::freopen(console.path().string().c_str(), "w", stdout);
-        solutionFile = std::fopen(file.path().string().c_str(), "w");
-        std::fputs("buffered, never flushed\n", solutionFile);
+        FILE* solution_file = std::fopen(file.path().string().c_str(), "w");
+        std::fputs("buffered, never flushed\n", solution_file);
         checkPieceBounds(bad);
       },
       testing::ExitedWithCode(EXIT_FAILURE), "");

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "pieces/catalogue.h"
-#include "pieces/run_state.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -24,18 +23,18 @@ Cubes cubesOf(const PieceRecord& r) {
   return cubes;
 }
 
-const PieceRecord& stored(int piece, int orientation) {
-  return orientationTable.rows[piece].records[orientation];
-}
-
 class OrientationTableTest : public testing::Test {
  protected:
-  void SetUp() override { prepareSearchTables(); }
+  const PieceRecord& stored(int piece, int orientation) const {
+    return table_.rows[piece].records[orientation];
+  }
+
+  OrientationTable table_ = builtOrientationTable();
 };
 
 TEST_F(OrientationTableTest, CountsTheDistinctOrientationsOfEachPiece) {
   const int expected[kPieceCount] = {12, 24, 24, 12, 24, 12};
-  for (int p = 0; p < kPieceCount; ++p) EXPECT_EQ(orientationTable.rows[p].count, expected[p]);
+  for (int p = 0; p < kPieceCount; ++p) EXPECT_EQ(table_.rows[p].count, expected[p]);
 }
 
 TEST_F(OrientationTableTest, HoldsTheRowOfPiece4InStepOrder) {
@@ -96,7 +95,7 @@ TEST_F(OrientationTableTest, HoldsTheFirstTurnAndTheLastOrientationOfEachPiece) 
 
 TEST_F(OrientationTableTest, StoresNumberedRecordsWithFillersAndLeavesFreeSlotsReset) {
   for (int p = 0; p < kPieceCount; ++p) {
-    const OrientationRow& row = orientationTable.rows[p];
+    const OrientationRow& row = table_.rows[p];
     for (int o = 0; o < kMaxOrientations; ++o) {
       const PieceRecord& r = row.records[o];
       if (o < row.count) {
@@ -119,16 +118,19 @@ TEST_F(OrientationTableTest, RefusesTheSameCubesInAnotherSlotOrder) {
   PieceRecord reordered = stored(4, 5);
   std::swap(reordered.cubes[1], reordered.cubes[3]);
   reordered.orientation_number = 99;
-  const OrientationRow before = orientationTable.rows[4];
-  EXPECT_EQ(addOrientationIfNew(reordered), 0);
-  EXPECT_EQ(std::memcmp(&before, &orientationTable.rows[4], sizeof before), 0);
+  const OrientationRow before = table_.rows[4];
+  EXPECT_EQ(addOrientationIfNew(table_, reordered), 0);
+  EXPECT_EQ(std::memcmp(&before, &table_.rows[4], sizeof before), 0);
 }
 
-TEST_F(OrientationTableTest, OrientationPhaseWritesEachCountLineToBothSinks) {
-  resetRunState();
+// The phase turns copies of the catalogue's entries, so a second phase in one process builds the
+// same table as the first.
+TEST(OrientationPhase, WritesEachCountLineToBothSinksAndBuildsTheSameTableEachTime) {
+  const OrientationTable table_of_a_run = builtOrientationTable();
+  OrientationTable table;
+  resetOrientationTable(table);
   FILE* file = std::tmpfile();
-  solutionFile = file;
-  const std::string console = capturedStdout(runOrientationPhase);
+  const std::string console = capturedStdout([&] { runOrientationPhase(table, file); });
   const std::string lines =
       "Piece  0 has 12 unique rotational orientations\n"
       "Piece  1 has 24 unique rotational orientations\n"
@@ -143,23 +145,24 @@ TEST_F(OrientationTableTest, OrientationPhaseWritesEachCountLineToBothSinks) {
   EXPECT_EQ(std::fread(text, 1, sizeof text - 1, file), lines.size());
   EXPECT_EQ(text, lines);
   std::fclose(file);
-  solutionFile = nullptr;
+  EXPECT_EQ(std::memcmp(&table, &table_of_a_run, sizeof table), 0);
 }
 
 // Each internal check writes its message to standard output and stops the run with a failure
 // status; the faults are injected into a built table.
 struct CheckCase {
   const char* name;
-  std::function<void()> fault;
+  std::function<void(OrientationTable&)> fault;
   std::string message;
 };
 
 const CheckCase kCheckCases[] = {
-    {"wrong piece number", [] { orientationTable.rows[2].records[3].piece_number = 4; },
+    {"wrong piece number", [](OrientationTable& t) { t.rows[2].records[3].piece_number = 4; },
      "bad piece number 2\n"},
-    {"wrong orientation number", [] { orientationTable.rows[5].records[7].orientation_number = 2; },
+    {"wrong orientation number",
+     [](OrientationTable& t) { t.rows[5].records[7].orientation_number = 2; },
      "bad orientation_number 7\n"},
-    {"cube out of bounds", [] { orientationTable.rows[4].records[0].cubes[2].z = -6; },
+    {"cube out of bounds", [](OrientationTable& t) { t.rows[4].records[0].cubes[2].z = -6; },
      "cube 2 out of bounds\nPIECE  4 ORIENT  0 : ( 0, 0, 0) ( 1, 0, 0) ( 0, 1,-6) ( 0, 2, 0) \n"},
 };
 
@@ -172,10 +175,10 @@ TEST_F(OrientationTableDeathTest, ValidationStopsAtAnInjectedFault) {
     EXPECT_EXIT(
         {
           std::freopen(console.path().string().c_str(), "w", stdout);
-          solutionFile = std::fopen(file.path().string().c_str(), "w");
-          std::fputs("buffered, never flushed\n", solutionFile);
-          c.fault();
-          validateOrientationTable();
+          FILE* solution_file = std::fopen(file.path().string().c_str(), "w");
+          std::fputs("buffered, never flushed\n", solution_file);
+          c.fault(table_);
+          validateOrientationTable(table_);
         },
         testing::ExitedWithCode(EXIT_FAILURE), "")
         << c.name;
@@ -191,8 +194,7 @@ TEST_F(OrientationTableDeathTest, BuildingARowThatIsNotEmptyFailsAtTheUnturnedEn
   EXPECT_EXIT(
       {
         std::freopen(console.path().string().c_str(), "w", stdout);
-        pieceCatalogue[3] = stored(3, 0);
-        buildOrientations(3);
+        buildOrientations(table_, stored(3, 0));
       },
       testing::ExitedWithCode(EXIT_FAILURE), "");
   EXPECT_EQ(readFile(console.path()),

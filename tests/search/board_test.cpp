@@ -1,25 +1,31 @@
+// The board's set-up, and the cell-by-cell operations that the search's mask operations are
+// checked against.
 #include "search/board.h"
 
 #include <gtest/gtest.h>
 
-#include "pieces/run_state.h"
+#include "tests/search/reference_board.h"
 #include "tests/test_support.h"
 
 namespace {
 
 class BoardTest : public testing::Test {
  protected:
-  void SetUp() override { resetRunState(); }
+  void SetUp() override { initBoard(board_); }
 
   // Covers every interior cell except the listed ones with piece 0.
-  static void coverAllBut(std::initializer_list<CellPos> empty_cells) {
+  void coverAllBut(std::initializer_list<CellPos> empty_cells) {
     for (int x = 1; x <= 3; ++x) {
       for (int y = 1; y <= 3; ++y) {
-        for (int z = 1; z <= 3; ++z) board[cellIndex(x, y, z)] = 0;
+        for (int z = 1; z <= 3; ++z) board_.cells[cellIndex(x, y, z)] = 0;
       }
     }
-    for (const CellPos& c : empty_cells) board[cellIndex(c.x, c.y, c.z)] = kEmpty;
+    for (const CellPos& c : empty_cells) board_.cells[cellIndex(c.x, c.y, c.z)] = kEmpty;
   }
+
+  SearchBoard board_;
+  SearchCounters counters_ = kCountersAtStart;
+  Board& cells_ = board_.cells;
 };
 
 bool samePos(const CellPos& a, const CellPos& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
@@ -30,13 +36,14 @@ TEST_F(BoardTest, InitSurroundsTwentySevenEmptyCellsWithWall) {
     for (int y = 0; y < kBoardSide; ++y) {
       for (int z = 0; z < kBoardSide; ++z) {
         const bool interior = x >= 1 && x <= 3 && y >= 1 && y <= 3 && z >= 1 && z <= 3;
-        EXPECT_EQ(board[cellIndex(x, y, z)], interior ? kEmpty : kWall);
+        EXPECT_EQ(cells_[cellIndex(x, y, z)], interior ? kEmpty : kWall);
         (interior ? empty : wall)++;
       }
     }
   }
   EXPECT_EQ(empty, 27);
   EXPECT_EQ(wall, 98);
+  EXPECT_EQ(board_.occupied, kOutsideInterior);
 }
 
 struct ScanCase {
@@ -75,10 +82,10 @@ const ScanCase kScanCases[] = {
 
 TEST_F(BoardTest, FindNextEmptyCellScansForwardOnly) {
   for (const ScanCase& c : kScanCases) {
-    initBoard();
+    initBoard(board_);
     if (!c.fresh_board) coverAllBut(c.empty_cells);
     CellPos anchor = c.anchor;
-    EXPECT_EQ(findNextEmptyCell(anchor), c.result) << c.name;
+    EXPECT_EQ(findNextEmptyCell(board_, anchor), c.result) << c.name;
     EXPECT_TRUE(samePos(anchor, c.anchor_after))
         << c.name << ": anchor at " << anchor.x << "," << anchor.y << "," << anchor.z;
   }
@@ -87,55 +94,57 @@ TEST_F(BoardTest, FindNextEmptyCellScansForwardOnly) {
 const PieceRecord kL = makeRecord(4, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 2, 0}});
 
 TEST_F(BoardTest, SuccessfulPlacementWritesExactlyTheCubesAndCountsBoth) {
-  const Board before = board;
-  ASSERT_EQ(tryPlacePiece(kL, {1, 1, 1}), 1);
-  EXPECT_EQ(searchCounters.tiles_attempted, 1);
-  EXPECT_EQ(searchCounters.tiles_succeeded, 1);
+  const Board before = cells_;
+  ASSERT_EQ(tryPlacePiece(board_, counters_, kL, {1, 1, 1}), 1);
+  EXPECT_EQ(counters_.tiles_attempted, 1);
+  EXPECT_EQ(counters_.tiles_succeeded, 1);
   int changed = 0;
   for (int i = 0; i < kBoardCells; ++i) {
-    if (board[i] != before[i]) {
+    if (cells_[i] != before[i]) {
       ++changed;
       EXPECT_EQ(before[i], kEmpty);
-      EXPECT_EQ(board[i], 4);
+      EXPECT_EQ(cells_[i], 4);
     }
   }
   EXPECT_EQ(changed, 4);
+  CellMask covered = kOutsideInterior;
   for (const CellPos c : {CellPos{1, 1, 1}, {2, 1, 1}, {1, 2, 1}, {1, 3, 1}}) {
-    EXPECT_EQ(board[cellIndex(c.x, c.y, c.z)], 4);
+    EXPECT_EQ(cells_[cellIndex(c.x, c.y, c.z)], 4);
+    covered |= cellBit(c.x, c.y, c.z);
   }
+  EXPECT_EQ(board_.occupied, covered);
 }
 
 TEST_F(BoardTest, RefusedPlacementCountsAnAttemptOnlyAndLeavesTheBoard) {
   const PieceRecord overhangs = makeRecord(4, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
   const PieceRecord off_grid = makeRecord(4, {{0, 0, 0}, {0, 0, 9}});
-  board[cellIndex(1, 1, 1)] = 2;
-  const Board before = board;
-  EXPECT_EQ(tryPlacePiece(kL, {1, 1, 1}), 0);         // slot 0 covered
-  EXPECT_EQ(tryPlacePiece(overhangs, {1, 2, 1}), 0);  // meets the wall at X = 4
-  EXPECT_EQ(tryPlacePiece(off_grid, {2, 2, 2}), 0);   // beyond the grid
-  EXPECT_EQ(searchCounters.tiles_attempted, 3);
-  EXPECT_EQ(searchCounters.tiles_succeeded, 0);
-  EXPECT_EQ(board, before);
+  cells_[cellIndex(1, 1, 1)] = 2;
+  const Board before = cells_;
+  EXPECT_EQ(tryPlacePiece(board_, counters_, kL, {1, 1, 1}), 0);         // slot 0 covered
+  EXPECT_EQ(tryPlacePiece(board_, counters_, overhangs, {1, 2, 1}), 0);  // meets the wall, X = 4
+  EXPECT_EQ(tryPlacePiece(board_, counters_, off_grid, {2, 2, 2}), 0);   // beyond the grid
+  EXPECT_EQ(counters_.tiles_attempted, 3);
+  EXPECT_EQ(counters_.tiles_succeeded, 0);
+  EXPECT_EQ(cells_, before);
 }
 
 TEST_F(BoardTest, RemovalClearsThePieceAndStopsAtAMismatch) {
-  ASSERT_EQ(tryPlacePiece(kL, {1, 1, 1}), 1);
-  const Board placed = board;
-  EXPECT_EQ(removePiece(kL, {1, 1, 1}), 1);
-  initBoard();
-  const Board fresh = board;
-  board = placed;
-  EXPECT_EQ(removePiece(kL, {1, 1, 1}), 1);
-  EXPECT_EQ(board, fresh);
+  ASSERT_EQ(tryPlacePiece(board_, counters_, kL, {1, 1, 1}), 1);
+  const SearchBoard placed = board_;
+  EXPECT_EQ(removePiece(board_, kL, {1, 1, 1}), 1);
+  SearchBoard fresh;
+  initBoard(fresh);
+  EXPECT_EQ(cells_, fresh.cells);
+  EXPECT_EQ(board_.occupied, fresh.occupied);
 
-  board = placed;
-  board[cellIndex(1, 2, 1)] = 3;  // slot 2 no longer holds the piece
-  EXPECT_EQ(removePiece(kL, {1, 1, 1}), 0);
-  EXPECT_EQ(board[cellIndex(1, 1, 1)], kEmpty);
-  EXPECT_EQ(board[cellIndex(2, 1, 1)], kEmpty);
-  EXPECT_EQ(board[cellIndex(1, 2, 1)], 3);
-  EXPECT_EQ(board[cellIndex(1, 3, 1)], 4);
-  EXPECT_EQ(searchCounters.tiles_attempted, 1);
+  board_ = placed;
+  cells_[cellIndex(1, 2, 1)] = 3;  // slot 2 no longer holds the piece
+  EXPECT_EQ(removePiece(board_, kL, {1, 1, 1}), 0);
+  EXPECT_EQ(cells_[cellIndex(1, 1, 1)], kEmpty);
+  EXPECT_EQ(cells_[cellIndex(2, 1, 1)], kEmpty);
+  EXPECT_EQ(cells_[cellIndex(1, 2, 1)], 3);
+  EXPECT_EQ(cells_[cellIndex(1, 3, 1)], 4);
+  EXPECT_EQ(counters_.tiles_attempted, 1);
 }
 
 }  // namespace

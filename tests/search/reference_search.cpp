@@ -2,11 +2,8 @@
 
 #include <array>
 
-#include "pieces/orientation_table.h"
-#include "pieces/run_state.h"
-#include "search/board.h"
-#include "solutions/solution_report.h"
-#include "solutions/solution_store.h"
+#include "tests/search/reference_board.h"
+#include "tests/search/reference_order.h"
 
 namespace {
 
@@ -15,6 +12,12 @@ constexpr int kExhausted = -2;  // the scan result set when a position has nothi
 enum class Step { kScan, kBackOut, kCandidate, kFullBoard, kFinished };
 
 struct State {
+  State(const OrientationTable& o, SearchBoard& b, SearchFigures& f)
+      : orientations(o), board(b), figures(f) {}
+
+  const OrientationTable& orientations;
+  SearchBoard& board;
+  SearchFigures& figures;
   int level = -1;  // position of the last piece placed
   CellPos anchor = {0, 0, 0};
   std::array<CellPos, kPieceCount> anchor_stack = {};
@@ -22,12 +25,12 @@ struct State {
   ReferenceTrace trace;
 };
 
-const PieceRecord& recordInUse(int position) {
-  return orientationTable.rows[pieceOrder[position]].records[orientationCursors[position]];
+const PieceRecord& recordInUse(const State& s, int position) {
+  return s.orientations.rows[s.figures.piece_order[position]].records[s.figures.cursors[position]];
 }
 
 Step scan(State& s) {
-  s.scan_result = findNextEmptyCell(s.anchor);
+  s.scan_result = findNextEmptyCell(s.board, s.anchor);
   if (s.scan_result == 0) ++s.trace.scans_found;
   if (s.scan_result == -1) ++s.trace.scans_isolated;
   if (s.scan_result == 1) ++s.trace.scans_full;
@@ -36,9 +39,9 @@ Step scan(State& s) {
 
 Step backOut(State& s) {
   s.anchor = s.anchor_stack[s.level];
-  removePiece(recordInUse(s.level), s.anchor);
+  removePiece(s.board, recordInUse(s, s.level), s.anchor);
   if (s.scan_result == kExhausted) {
-    resetOrderTail(s.level);
+    resetOrderTail(s.figures, s.level);
     ++s.trace.exhausted_backouts;
   }
   --s.level;
@@ -47,9 +50,11 @@ Step backOut(State& s) {
 
 Step candidate(State& s) {
   const int q = s.level + 1;
-  if (++orientationCursors[q] == orientationTable.rows[pieceOrder[q]].count) {
-    orientationCursors[q] = -1;
-    if (advancePieceAt(q) == 1) {
+  PieceOrder& order = s.figures.piece_order;
+  OrientationCursors& cursors = s.figures.cursors;
+  if (++cursors[q] == s.orientations.rows[order[q]].count) {
+    cursors[q] = -1;
+    if (advancePieceAt(s.figures, q) == 1) {
       ++s.trace.advances;
       return Step::kCandidate;
     }
@@ -57,38 +62,33 @@ Step candidate(State& s) {
     s.scan_result = kExhausted;
     return Step::kBackOut;
   }
-  if (tryPlacePiece(recordInUse(q), s.anchor) == 0) return Step::kCandidate;
+  if (tryPlacePiece(s.board, s.figures.counters, recordInUse(s, q), s.anchor) == 0) {
+    return Step::kCandidate;
+  }
   s.level = q;
   s.anchor_stack[q] = s.anchor;
   return q == kPieceCount - 1 ? Step::kFullBoard : Step::kScan;
 }
 
-Step fullBoard(State& s) {
-  s.trace.full_board_orders.push_back(pieceOrder);
-  s.trace.full_board_cursors.push_back(orientationCursors);
-  const int result = registerSolution();
-  if (result == 1) {
-    printFoundNotice();
-    printSolutionReport(nullptr);
-    printSolutionGrid(solutionFile, 1);
-  } else if (result == 0) {
-    ++searchCounters.duplicates;
-    printDuplicateNotice();
-  }
+Step fullBoard(State& s, FullBoardHandler handler) {
+  s.trace.full_board_orders.push_back(s.figures.piece_order);
+  s.trace.full_board_cursors.push_back(s.figures.cursors);
+  handler(s.board.cells, s.figures);
   return Step::kScan;
 }
 
 }  // namespace
 
-ReferenceTrace runReferenceSearch() {
-  initBoard();
-  State s;
+ReferenceTrace runReferenceSearch(const OrientationTable& orientations, SearchState& state,
+                                  FullBoardHandler handler) {
+  initBoard(state.board);
+  State s(orientations, state.board, state.figures);
   for (Step step = Step::kScan; step != Step::kFinished;) {
     switch (step) {
       case Step::kScan: step = scan(s); break;
       case Step::kBackOut: step = backOut(s); break;
       case Step::kCandidate: step = candidate(s); break;
-      case Step::kFullBoard: step = fullBoard(s); break;
+      case Step::kFullBoard: step = fullBoard(s, handler); break;
       case Step::kFinished: break;
     }
   }

@@ -6,7 +6,9 @@
 
 #include <vector>
 
-#include "search/piece_order.h"
+#include "pieces/orientation_table.h"
+#include "pieces/search_figures.h"
+#include "search/search_driver.h"
 
 struct ReferenceTrace {
   int scans_found = 0;         // findNextEmptyCell moved the anchor
@@ -18,5 +20,7 @@ struct ReferenceTrace {
   std::vector<OrientationCursors> full_board_cursors;
 };
 
-// Searches from the start state with the same reports and counters as runSearch.
-ReferenceTrace runReferenceSearch();
+// Searches from the start state with the same reports and counters as runSearch, handing each full
+// board to the handler as runSearch does.
+ReferenceTrace runReferenceSearch(const OrientationTable& orientations, SearchState& state,
+                                  FullBoardHandler handler);

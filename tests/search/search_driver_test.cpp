@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "pieces/run_state.h"
 #include "search/board.h"
-#include "search/piece_order.h"
-#include "solutions/solution_store.h"
+#include "solutions/full_board.h"
 #include "tests/search/reference_search.h"
 #include "tests/test_support.h"
 
@@ -59,89 +58,104 @@ std::string fileText(FILE* file) {
   return text;
 }
 
+// The values of one run's search, made fresh for each search a test runs: the search's state and
+// the solutions, whose grids go to a temporary file.
+struct SearchRun {
+  SearchRun() { solutions.solution_file = std::tmpfile(); }
+  ~SearchRun() { std::fclose(solutions.solution_file); }
+  SearchRun(const SearchRun&) = delete;
+  SearchRun& operator=(const SearchRun&) = delete;
+
+  void search(const OrientationTable& orientations) {
+    auto full_board = fullBoardHandler(solutions);
+    runSearch(orientations, state, full_board);
+  }
+  ReferenceTrace searchStepByStep(const OrientationTable& orientations) {
+    auto full_board = fullBoardHandler(solutions);
+    return runReferenceSearch(orientations, state, full_board);
+  }
+  std::string fileText() const { return ::fileText(solutions.solution_file); }
+  const SearchCounters& counters() const { return state.figures.counters; }
+
+  SearchState state;
+  SolutionLog solutions;
+};
+
+void expectSameCounters(const SearchCounters& c, const SearchCounters& expected) {
+  EXPECT_EQ(c.permutations, expected.permutations);
+  EXPECT_EQ(c.tiles_attempted, expected.tiles_attempted);
+  EXPECT_EQ(c.tiles_succeeded, expected.tiles_succeeded);
+  EXPECT_EQ(c.solutions, expected.solutions);
+  EXPECT_EQ(c.duplicates, expected.duplicates);
+}
+
 class SearchDriverTest : public testing::Test {
  protected:
-  void SetUp() override {
-    prepareSearchTables();
-    file_ = std::tmpfile();
-    solutionFile = file_;
-  }
-  void TearDown() override {
-    std::fclose(file_);
-    solutionFile = nullptr;
-  }
-  FILE* file_ = nullptr;
+  const OrientationTable orientations_ = builtOrientationTable();
 };
 
 TEST_F(SearchDriverTest, CompleteSearchFindsTwoSolutionsAndFortySixRotations) {
-  int completed = 0;
-  const std::string console = capturedStdout([&] { completed = runSearch(); });
-  EXPECT_EQ(completed, 1);
+  SearchRun run;
+  const std::string console = capturedStdout([&] { run.search(orientations_); });
+  EXPECT_FALSE(run.solutions.store_overflowed);
   EXPECT_EQ(console,
             kFirstSolutionReport + std::string(kSecondSolutionReport) + duplicateNotices(1, 46));
-  EXPECT_EQ(fileText(file_), kFileGrids);
-
-  const SearchCounters& c = searchCounters;
-  EXPECT_EQ(c.permutations, 83334);
-  EXPECT_EQ(c.tiles_attempted, 1335360);
-  EXPECT_EQ(c.tiles_succeeded, 49028);
-  EXPECT_EQ(c.solutions, 2);
-  EXPECT_EQ(c.duplicates, 46);
+  EXPECT_EQ(run.fileText(), kFileGrids);
+  expectSameCounters(run.counters(), {83334, 1335360, 49028, 2, 46});
+  EXPECT_EQ(run.solutions.store.size(), 2);
 }
 
 TEST_F(SearchDriverTest, CompleteSearchLeavesTheBoardAndCursorsAsAtTheStart) {
-  capturedStdout([] { runSearch(); });
-  const Board after = board;
-  initBoard();
-  EXPECT_EQ(after, board);
-  EXPECT_EQ(orientationCursors, kCursorsAtStart);
+  SearchRun run;
+  capturedStdout([&] { run.search(orientations_); });
+  SearchBoard fresh;
+  initBoard(fresh);
+  EXPECT_EQ(run.state.board.cells, fresh.cells);
+  EXPECT_EQ(run.state.board.occupied, fresh.occupied);
+  EXPECT_EQ(run.state.figures.cursors, kCursorsAtStart);
 }
 
 // The step-by-step search over the cell operations shows the figures of a complete run that
 // runSearch keeps to itself, and runSearch must produce exactly its texts and counters.
 TEST_F(SearchDriverTest, MatchesTheStepByStepSearchOverTheCellOperations) {
+  SearchRun reference;
   ReferenceTrace trace;
-  const std::string reference_console = capturedStdout([&] { trace = runReferenceSearch(); });
-  const std::string reference_file = fileText(file_);
-  const SearchCounters reference = searchCounters;
-  const PieceOrder reference_order = pieceOrder;
+  const std::string reference_console =
+      capturedStdout([&] { trace = reference.searchStepByStep(orientations_); });
 
   EXPECT_EQ(trace.scans_found, 40495);
   EXPECT_EQ(trace.scans_isolated, 8486);
   EXPECT_EQ(trace.scans_full, 48);
   EXPECT_EQ(trace.advances, 42839);
   EXPECT_EQ(trace.exhausted_backouts, 40494);
-  EXPECT_EQ(reference.permutations, 1 + 42839 + 40494);
+  EXPECT_EQ(reference.counters().permutations, 1 + 42839 + 40494);
   ASSERT_EQ(trace.full_board_orders.size(), 48u);
   EXPECT_EQ(trace.full_board_orders.back(), (PieceOrder{5, 3, 1, 4, 0, 2}));
   EXPECT_EQ(trace.full_board_cursors.back(), (OrientationCursors{4, 5, 23, 13, 0, 10}));
 
-  std::fclose(file_);
-  prepareSearchTables();
-  file_ = std::tmpfile();
-  solutionFile = file_;
-  EXPECT_EQ(capturedStdout([] { runSearch(); }), reference_console);
-  EXPECT_EQ(fileText(file_), reference_file);
-  const SearchCounters& c = searchCounters;
-  EXPECT_EQ(c.permutations, reference.permutations);
-  EXPECT_EQ(c.tiles_attempted, reference.tiles_attempted);
-  EXPECT_EQ(c.tiles_succeeded, reference.tiles_succeeded);
-  EXPECT_EQ(c.solutions, reference.solutions);
-  EXPECT_EQ(c.duplicates, reference.duplicates);
-  EXPECT_EQ(pieceOrder, reference_order);
+  SearchRun run;
+  EXPECT_EQ(capturedStdout([&] { run.search(orientations_); }), reference_console);
+  EXPECT_EQ(run.fileText(), reference.fileText());
+  expectSameCounters(run.counters(), reference.counters());
+  EXPECT_EQ(run.state.figures.piece_order, reference.state.figures.piece_order);
+  ASSERT_EQ(run.solutions.store.size(), reference.solutions.store.size());
+  EXPECT_TRUE(std::equal(run.solutions.store.begin(), run.solutions.store.end(),
+                         reference.solutions.store.begin()));
 }
 
-// Pretends the store already holds all but one entry: the first solution takes the last slot; the
-// second finds no room, is announced once, and neither it nor its rotations are counted, while the
-// rotations of the first are still told apart and the search runs to its end.
+// A store that already holds all but one entry (all-zero boards, which match no real board): the
+// first solution takes the last slot; the second finds no room, is announced once, and neither it
+// nor its rotations are counted, while the rotations of the first are still told apart and the
+// search runs to its end.
 TEST_F(SearchDriverTest, GoesOnWhenANewSolutionFindsTheStoreFull) {
-  searchCounters.solutions = kMaxSolutions - 1;
-  int completed = 1;
-  const std::string console = capturedStdout([&] { completed = runSearch(); });
-  EXPECT_EQ(completed, 0);
-  EXPECT_EQ(searchCounters.solutions, kMaxSolutions);
-  EXPECT_EQ(searchCounters.duplicates, 23);
-  EXPECT_EQ(searchCounters.permutations, 83334);
+  SearchRun run;
+  for (int i = 0; i < kMaxSolutions - 1; ++i) ASSERT_TRUE(run.solutions.store.add(Board{}));
+  const std::string console = capturedStdout([&] { run.search(orientations_); });
+  EXPECT_TRUE(run.solutions.store_overflowed);
+  EXPECT_EQ(run.solutions.store.size(), kMaxSolutions);
+  EXPECT_EQ(run.counters().solutions, kMaxSolutions);
+  EXPECT_EQ(run.counters().duplicates, 23);
+  EXPECT_EQ(run.counters().permutations, 83334);
   EXPECT_NE(console.find("\nFound solution 10000!\n"), std::string::npos);
   const std::string full_line =
       "Solution store full at 10000 solutions: later new solutions can be neither stored nor "
@@ -150,15 +164,16 @@ TEST_F(SearchDriverTest, GoesOnWhenANewSolutionFindsTheStoreFull) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(console.find(full_line, first + 1), std::string::npos);
   EXPECT_TRUE(console.ends_with("Discarded duplicate rotated solution 23\n"));
-  EXPECT_EQ(fileText(file_).find("Solution 10001"), std::string::npos);
+  EXPECT_EQ(run.fileText().find("Solution 10001"), std::string::npos);
 }
 
 // The search keeps the tail of the piece order as a set, so a progress report part-way must still
 // show the whole order, and the search must end with the order the moves leave. Started with the
 // counter at 50000, the advance that reaches 100000 comes between the 32nd and 33rd rotation.
 TEST_F(SearchDriverTest, ProgressReportPartWayShowsTheStateOfItsMoment) {
-  searchCounters.permutations = 50000;
-  const std::string console = capturedStdout([] { runSearch(); });
+  SearchRun run;
+  run.state.figures.counters.permutations = 50000;
+  const std::string console = capturedStdout([&] { run.search(orientations_); });
   EXPECT_NE(console.find("Discarded duplicate rotated solution 32\n"
                          "permutation: 04 03 02 05 00 01 \n"
                          "orientation: 03 05 07 -1 -1 -1 \n"
@@ -167,8 +182,8 @@ TEST_F(SearchDriverTest, ProgressReportPartWayShowsTheStateOfItsMoment) {
                          "Discarded duplicate rotated solution 33\n"),
             std::string::npos)
       << console;
-  EXPECT_EQ(searchCounters.permutations, 50000 + 83333);
-  EXPECT_EQ(pieceOrder, (PieceOrder{5, 0, 1, 2, 3, 4}));
+  EXPECT_EQ(run.counters().permutations, 50000 + 83333);
+  EXPECT_EQ(run.state.figures.piece_order, (PieceOrder{5, 0, 1, 2, 3, 4}));
 }
 
 // The search counts a dead end's steps at once, except when one of its advances is due for a
@@ -179,21 +194,27 @@ TEST_F(SearchDriverTest, ProgressReportPartWayShowsTheStateOfItsMoment) {
 TEST_F(SearchDriverTest, ProgressReportsMatchTheStepByStepSearchFromSeveralStarts) {
   for (const int64_t start : {20000, 30000, 50000, 88478}) {
     SCOPED_TRACE(testing::Message() << "permutations from " << start);
-    prepareSearchTables();
-    searchCounters.permutations = start;
-    const std::string reference_console = capturedStdout([] { runReferenceSearch(); });
-    const SearchCounters reference = searchCounters;
-    const PieceOrder reference_order = pieceOrder;
+    SearchRun reference;
+    reference.state.figures.counters.permutations = start;
+    const std::string reference_console =
+        capturedStdout([&] { reference.searchStepByStep(orientations_); });
 
-    prepareSearchTables();
-    searchCounters.permutations = start;
-    EXPECT_EQ(capturedStdout([] { runSearch(); }), reference_console);
-    const SearchCounters& c = searchCounters;
-    EXPECT_EQ(c.permutations, reference.permutations);
-    EXPECT_EQ(c.tiles_attempted, reference.tiles_attempted);
-    EXPECT_EQ(c.tiles_succeeded, reference.tiles_succeeded);
-    EXPECT_EQ(pieceOrder, reference_order);
+    SearchRun run;
+    run.state.figures.counters.permutations = start;
+    EXPECT_EQ(capturedStdout([&] { run.search(orientations_); }), reference_console);
+    expectSameCounters(run.counters(), reference.counters());
+    EXPECT_EQ(run.state.figures.piece_order, reference.state.figures.piece_order);
   }
+}
+
+// Two searches in one process, each on values of its own, give the same texts and totals.
+TEST_F(SearchDriverTest, ASecondSearchInOneProcessRepeatsTheFirst) {
+  SearchRun first;
+  const std::string first_console = capturedStdout([&] { first.search(orientations_); });
+  SearchRun second;
+  EXPECT_EQ(capturedStdout([&] { second.search(orientations_); }), first_console);
+  EXPECT_EQ(second.fileText(), first.fileText());
+  expectSameCounters(second.counters(), first.counters());
 }
 
 }  // namespace

@@ -5,22 +5,33 @@
 #include <algorithm>
 #include <vector>
 
-#include "pieces/run_state.h"
 #include "tests/test_support.h"
 
 namespace {
 
+// A board of walls around an interior of empty cells.
+Board emptyBoard() {
+  Board b;
+  for (int x = 0; x < kBoardSide; ++x) {
+    for (int y = 0; y < kBoardSide; ++y) {
+      for (int z = 0; z < kBoardSide; ++z)
+        b[cellIndex(x, y, z)] = isInterior(x, y, z) ? kEmpty : kWall;
+    }
+  }
+  return b;
+}
+
 // A full board whose 27 interior cells all differ, so no rotation or reflection maps it onto
 // itself.
 Board distinctCellsBoard() {
-  initBoard();
+  Board b = emptyBoard();
   int value = 0;
   for (int x = 1; x <= 3; ++x) {
     for (int y = 1; y <= 3; ++y) {
-      for (int z = 1; z <= 3; ++z) board[cellIndex(x, y, z)] = value++;
+      for (int z = 1; z <= 3; ++z) b[cellIndex(x, y, z)] = value++;
     }
   }
-  return board;
+  return b;
 }
 
 Board mirroredInX(const Board& b) {
@@ -38,9 +49,9 @@ std::vector<Board> allRotationsOf(const Board& start) {
   std::vector<Board> found = {start};
   for (size_t next = 0; next < found.size(); ++next) {
     for (int axis = 0; axis < 3; ++axis) {
-      board = found[next];
-      rotateBoard(axis);
-      if (std::find(found.begin(), found.end(), board) == found.end()) found.push_back(board);
+      Board turned = found[next];
+      rotateBoard(turned, axis);
+      if (std::find(found.begin(), found.end(), turned) == found.end()) found.push_back(turned);
     }
   }
   return found;
@@ -48,7 +59,8 @@ std::vector<Board> allRotationsOf(const Board& start) {
 
 class SolutionStoreTest : public testing::Test {
  protected:
-  void SetUp() override { resetRunState(); }
+  SolutionStore store_;
+  SearchCounters counters_ = kCountersAtStart;
 };
 
 TEST_F(SolutionStoreTest, QuarterTurnsMoveInteriorCellsOnly) {
@@ -58,7 +70,8 @@ TEST_F(SolutionStoreTest, QuarterTurnsMoveInteriorCellsOnly) {
   };
   for (const Case& c : {Case{0, {1, 1, 3}}, Case{1, {3, 1, 1}}, Case{2, {1, 3, 1}}}) {
     const Board start = distinctCellsBoard();
-    rotateBoard(c.axis);
+    Board board = start;
+    rotateBoard(board, c.axis);
     EXPECT_EQ(board[cellIndex(c.corner_to.x, c.corner_to.y, c.corner_to.z)],
               start[cellIndex(1, 1, 1)])
         << "axis " << c.axis;
@@ -68,53 +81,53 @@ TEST_F(SolutionStoreTest, QuarterTurnsMoveInteriorCellsOnly) {
         EXPECT_EQ(board[i], kWall) << "axis " << c.axis << " cell " << i;
       }
     }
-    for (int turn = 1; turn < 4; ++turn) rotateBoard(c.axis);
+    for (int turn = 1; turn < 4; ++turn) rotateBoard(board, c.axis);
     EXPECT_EQ(board, start) << "axis " << c.axis << ": four turns";
   }
 }
 
 TEST_F(SolutionStoreTest, FirstBoardIsStoredAsFound) {
   const Board found = distinctCellsBoard();
-  EXPECT_EQ(registerSolution(), 1);
-  EXPECT_EQ(searchCounters.solutions, 1);
-  EXPECT_EQ(solutionStore[0], found);
-  EXPECT_EQ(board, found);
+  EXPECT_EQ(registerSolution(store_, found, counters_), 1);
+  EXPECT_EQ(counters_.solutions, 1);
+  ASSERT_EQ(store_.size(), 1);
+  EXPECT_EQ(store_[0], found);
 }
 
 TEST_F(SolutionStoreTest, EveryRotationOfAStoredBoardIsADuplicate) {
   const Board stored = distinctCellsBoard();
-  ASSERT_EQ(registerSolution(), 1);
+  ASSERT_EQ(registerSolution(store_, stored, counters_), 1);
   const std::vector<Board> rotations = allRotationsOf(stored);
   ASSERT_EQ(rotations.size(), 24u);
   for (size_t r = 0; r < rotations.size(); ++r) {
-    board = rotations[r];
-    EXPECT_EQ(registerSolution(), 0) << "rotation " << r;
-    EXPECT_EQ(board, rotations[r]) << "rotation " << r << ": board changed";
+    EXPECT_EQ(registerSolution(store_, rotations[r], counters_), 0) << "rotation " << r;
   }
-  EXPECT_EQ(searchCounters.solutions, 1);
+  EXPECT_EQ(counters_.solutions, 1);
+  EXPECT_EQ(store_.size(), 1);
 }
 
 TEST_F(SolutionStoreTest, AMirrorImageIsNew) {
   const Board stored = distinctCellsBoard();
-  ASSERT_EQ(registerSolution(), 1);
+  ASSERT_EQ(registerSolution(store_, stored, counters_), 1);
   const Board mirror = mirroredInX(stored);
-  board = mirror;
-  EXPECT_EQ(registerSolution(), 1);
-  EXPECT_EQ(board, mirror);
-  EXPECT_EQ(solutionStore[1], mirror);
-  EXPECT_EQ(searchCounters.solutions, 2);
+  EXPECT_EQ(registerSolution(store_, mirror, counters_), 1);
+  ASSERT_EQ(store_.size(), 2);
+  EXPECT_EQ(store_[1], mirror);
+  EXPECT_EQ(counters_.solutions, 2);
 }
 
+// Filled with all-zero boards, which match no real board, and one rotation of a found board.
 TEST_F(SolutionStoreTest, AFullStoreTakesNothingMore) {
-  searchCounters.solutions = kMaxSolutions;  // entries of all-zero boards match no real board
   const Board found = distinctCellsBoard();
-  EXPECT_EQ(registerSolution(), kStoreFull);
-  EXPECT_EQ(searchCounters.solutions, kMaxSolutions);
-  EXPECT_EQ(board, found);
+  for (int i = 0; i < kMaxSolutions - 1; ++i) ASSERT_TRUE(store_.add(Board{}));
+  ASSERT_TRUE(store_.add(allRotationsOf(found)[5]));
+  EXPECT_FALSE(store_.add(Board{}));
+  counters_.solutions = kMaxSolutions;
 
-  solutionStore[kMaxSolutions - 1] = allRotationsOf(found)[5];
-  board = found;
-  EXPECT_EQ(registerSolution(), 0);  // duplicates are still recognised
+  EXPECT_EQ(registerSolution(store_, mirroredInX(found), counters_), kStoreFull);
+  EXPECT_EQ(counters_.solutions, kMaxSolutions);
+  EXPECT_EQ(store_.size(), kMaxSolutions);
+  EXPECT_EQ(registerSolution(store_, found, counters_), 0);  // duplicates are still recognised
 }
 
 }  // namespace

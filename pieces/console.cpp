@@ -1,10 +1,7 @@
-// Storage for the run-wide counters and sink, and the internal-error stop.
-#include "pieces/run_state.h"
+// The console stream and the internal-error stop.
+#include "pieces/console.h"
 
 #include <cstdlib>
-
-SearchCounters searchCounters = kCountersAtStart;
-FILE* solutionFile = nullptr;
 
 FILE* streamOrStdout(FILE* stream) { return stream != nullptr ? stream : stdout; }
 

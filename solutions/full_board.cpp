@@ -1,0 +1,27 @@
+// Registering and announcing full boards.
+#include "solutions/full_board.h"
+
+#include "solutions/solution_report.h"
+
+void handleFullBoard(SolutionLog& log, const Board& cells, SearchFigures& figures) {
+  SearchCounters& counters = figures.counters;
+  switch (registerSolution(log.store, cells, counters)) {
+    case 1:
+      printFoundNotice(counters);
+      printSolutionReport(nullptr, cells, figures);
+      printSolutionGrid(log.solution_file, 1, cells, counters);
+      break;
+    case 0:
+      ++counters.duplicates;
+      printDuplicateNotice(counters);
+      break;
+    default:
+      if (!log.store_overflowed) {
+        std::printf(
+            "Solution store full at %d solutions: later new solutions can be neither stored nor "
+            "told from rotations, and are not counted\n",
+            counters.solutions);
+      }
+      log.store_overflowed = true;
+  }
+}
