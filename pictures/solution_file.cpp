@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <string>
 
+#include "pictures/shape.h"
 #include "pieces/catalogue.h"
 
 namespace {
@@ -199,6 +200,23 @@ int readGridLine(SectionReader* reader, int solution, int y_line, CubeGrid* grid
   return 1;
 }
 
+Shape cellsOfPiece(const CubeGrid& grid, int piece) {
+  Shape cells;
+  for (int i = 0; i < kCubeSide * kCubeSide * kCubeSide; ++i) {
+    if (grid.cells[i / 9][i / 3 % 3][i % 3] == piece) cells.push_back({i / 9, i / 3 % 3, i % 3});
+  }
+  return cells;
+}
+
+// The grid shows the cells in the board's own axes, the catalogue's offsets are in the same axes.
+Shape catalogueShape(int piece) {
+  const PieceRecord& record = pieceCatalogue[piece];
+  Shape shape;
+  for (int i = 0; i < record.cube_count; ++i)
+    shape.push_back({record.cubes[i].x, record.cubes[i].y, record.cubes[i].z});
+  return shape;
+}
+
 int readSolution(SectionReader* reader, const SolutionSection& section, CubeGrid* grid) {
   int number = static_cast<int>(section.solutions.size()) + 1;
   std::string_view header = reader->lines[reader->next++];
@@ -218,6 +236,14 @@ int readSolution(SectionReader* reader, const SolutionSection& section, CubeGrid
   std::string problem;
   if (!checkGridPieces(*grid, counts, &problem)) {
     return fail(reader->error, header_index, "solution " + std::to_string(number) + ": " + problem);
+  }
+  for (int piece = 0; piece < kGridPieceCount; ++piece) {
+    if (!sameShapeTurned(cellsOfPiece(*grid, piece), catalogueShape(piece))) {
+      return fail(reader->error, header_index,
+                  "solution " + std::to_string(number) + ": the cells of piece " +
+                      std::to_string(piece) + " are not the shape of " +
+                      section.pieces[piece].label + " in any rotation");
+    }
   }
   return 1;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "pictures/assembly_order.h"
+#include "pictures/display_text.h"
 #include "pictures/palette.h"
 
 namespace {
@@ -30,21 +31,6 @@ constexpr CornerView kUpperCorners[4] = {{1, 1, 1}, {-1, 1, 1}, {1, 1, -1}, {-1,
     page->pop_back();  // the terminator vsnprintf wrote
   }
   va_end(again);
-}
-
-std::string escapeHtml(const std::string& text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&#39;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
 }
 
 void openSvg(std::string* page, const std::string& id, double width, double height) {
@@ -206,7 +192,7 @@ void appendAssembly(std::string* page, const SolutionSection& section, const Cub
     *page += cubeDrawing(drawingId(solution, "step-" + std::to_string(step + 1)), standing, placed,
                          frame, piece);
     appendf(page, "<figcaption>%d. piece %d %s</figcaption>\n</figure>\n", step + 1, piece,
-            escapeHtml(section.pieces[piece].label).c_str());
+            escapeHtml(displayText(section.pieces[piece].label)).c_str());
   }
   appendf(page, "</div>\n");
 }
@@ -219,7 +205,8 @@ void appendLegend(std::string* page, const SolutionSection& section) {
             "<rect width=\"28\" height=\"20\" fill=\"%s\" stroke=\"#222222\"/></svg></td>"
             "<td>piece %d</td><td>%s</td><td>%d cubes</td></tr>\n",
             hexColour(kPieceColours[piece]).c_str(), piece,
-            escapeHtml(section.pieces[piece].label).c_str(), section.pieces[piece].cube_count);
+            escapeHtml(displayText(section.pieces[piece].label)).c_str(),
+            section.pieces[piece].cube_count);
   }
   appendf(page, "</table>\n");
 }
@@ -254,7 +241,7 @@ std::string buildSolutionPage(const SolutionSection& section, const std::string&
   int solutions = static_cast<int>(section.solutions.size());
   appendf(&page, "<h1>Korvandel Cube: %d solution%s</h1>\n", solutions, solutions == 1 ? "" : "s");
   appendf(&page, "<p>Read from %s, the run whose section starts at line %d.</p>\n",
-          escapeHtml(source_name).c_str(), section.banner_line);
+          escapeHtml(displayText(source_name)).c_str(), section.banner_line);
   appendLegend(&page, section);
   for (size_t i = 0; i < section.solutions.size(); ++i) {
     int solution = static_cast<int>(i) + 1;

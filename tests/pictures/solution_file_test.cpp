@@ -24,6 +24,16 @@ std::string swapSolutions(const std::string& text) {
   return swapped;
 }
 
+// Pieces 3 'twist-right' and 5 'twist-left' are mirror images: traded in the grids of solution 1
+// (lines 19 to 21), every count and connection still holds.
+std::string withMirrorPairTraded(const std::string& text) {
+  std::string traded = text;
+  for (size_t at = traded.find("Solution 1\n") + 11; traded[at] != 'S'; ++at) {
+    if (traded[at] == '3' || traded[at] == '5') traded[at] = traded[at] == '3' ? '5' : '3';
+  }
+  return traded;
+}
+
 std::string withCrlf(const std::string& text) {
   std::string crlf;
   for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -113,6 +123,8 @@ TEST(SolutionFile, badInputNamesLineAndFault) {
        "solution 1: piece 3 covers 5 cells, but the piece list gives it 4 cubes"},
       {"two pieces trade cells", withChar(withChar(golden, 19, 6, '4'), 21, 2, '3'), 18,
        "solution 1: the cells of piece 3 are not one connected shape"},
+      {"the mirror pair traded", withMirrorPairTraded(golden), 18,
+       "solution 1: the cells of piece 3 are not the shape of 'twist-right' in any rotation"},
       {"piece list line garbled", withLine(golden, 5, "Piece  2 has five cubes, labeled 'T-bump'"),
        5, "expected the piece list line of piece 2: \"Piece  2 has N cubes, labeled LABEL\""},
       {"a piece list count that is not the puzzle's",
