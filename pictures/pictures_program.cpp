@@ -64,7 +64,7 @@ int drawPage(const std::string& path) {
     }
     return reportError(path, 0, problem);
   }
-  SolutionSection section;
+  Section section;
   ParseError error;
   if (!parseSolutionText(text, &section, &error))
     return reportError(path, error.line, error.message);

@@ -51,8 +51,8 @@ TEST_F(ProgramTest, drawsTheSolutionsOfARealRun) {
   EXPECT_EQ(outcome.out, "KorvandelCubeSolutions.html\n");
   EXPECT_EQ(outcome.err, "");
   std::string page = readFile(dir_.path() / "KorvandelCubeSolutions.html");
-  EXPECT_NE(page.find("id=\"solution-2-step-6\""), std::string::npos);
-  EXPECT_EQ(page.find("id=\"solution-3-top\""), std::string::npos);
+  EXPECT_NE(page.find("id=\"assembly-2-step-6\""), std::string::npos);
+  EXPECT_EQ(page.find("id=\"assembly-3-top\""), std::string::npos);
   EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
 }
 
@@ -110,7 +110,7 @@ TEST_F(ProgramTest, badInputKeepsTheOldPage) {
        "piece number 0 to 5\n"},
       {"short.txt",
        "korvandel-pictures: short.txt:20: section cut short: the section starting at line 1 has no "
-       "\"Total permutations\" line\n"},
+       "closing line\n"},
   };
   for (const auto& c : kCases) {
     Outcome outcome = run(std::string(KORVANDEL_PICTURES_EXE) + " " + c.file);
