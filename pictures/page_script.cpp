@@ -296,7 +296,11 @@ const char kPageScript[] = R"js((function () {
     }
     table.addEventListener("pointerdown", function (e) {
       drag = {x: e.clientX, y: e.clientY};
-      if (table.setPointerCapture) table.setPointerCapture(e.pointerId);
+      try {
+        table.setPointerCapture(e.pointerId);
+      } catch (ignored) {
+        // a pointer the browser does not track (a synthetic one) is simply not captured
+      }
       table.focus();
     });
     table.addEventListener("pointermove", function (e) {
