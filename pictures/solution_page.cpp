@@ -153,10 +153,10 @@ void appendPieceCard(std::string* page, const Section& s, int index) {
                                  std::to_string(last);
   appendf(page,
           "</div>\n<figcaption><span class=\"swatch\" style=\"background:%s\"></span> "
-          "<b>piece %d</b> %s: %zu cubes%s. Left: seen from above, front right; right: from "
+          "<b>piece %d</b> %s: %d cube%s%s. Left: seen from above, front right; right: from "
           "below, back left.</figcaption>\n</figure>\n",
           hexColour(copyColour(piece.first_copy)).c_str(), piece.number, shown(piece.label).c_str(),
-          piece.shape.size(), copies.c_str());
+          static_cast<int>(piece.shape.size()), piece.shape.size() == 1 ? "" : "s", copies.c_str());
 }
 
 void appendPieces(std::string* page, const Section& s) {
@@ -182,9 +182,9 @@ void appendTarget(std::string* page, const Section& s) {
             points.c_str(), hexColour(shadedColour({0xbb, 0xbb, 0xbb}, face.axis)).c_str());
   }
   appendf(page,
-          "</svg>\n<figcaption>%zu cells in a %d &times; %d &times; %d box, seen from above, front "
+          "</svg>\n<figcaption>%d cells in a %d &times; %d &times; %d box, seen from above, front "
           "right.</figcaption>\n</figure>\n",
-          s.target.size(), s.box.x, s.box.z, s.box.y);
+          static_cast<int>(s.target.size()), s.box.x, s.box.z, s.box.y);
 }
 
 // The layers as the file draws them: groups left to right, rows top to bottom, x to the right.
@@ -267,9 +267,9 @@ void appendSteps(std::string* page, const Section& s, const CopyGrid& standing,
     appendf(page, "<figure>\n");
     *page += cubeDrawing(drawingId(assembly, "step-" + std::to_string(step + 1)), s, standing,
                          placed, frame, copy);
-    appendf(page, "<figcaption>%zu. piece %d %s; %s</figcaption>\n</figure>\n", step + 1,
-            s.copy_number[copy], shown(s.pieces[s.copy_piece[copy]].label).c_str(),
-            viewName(view).c_str());
+    appendf(page, "<figcaption>%d. piece %d %s; %s</figcaption>\n</figure>\n",
+            static_cast<int>(step) + 1, s.copy_number[copy],
+            shown(s.pieces[s.copy_piece[copy]].label).c_str(), viewName(view).c_str());
   }
   appendf(page, "</div>\n");
 }
