@@ -164,7 +164,9 @@ int readPieceHeader(SectionReader* reader, Section* section, std::string_view li
   }
   const size_t name_end = line.rfind("': ");  // the name may hold quotes of its own
   if (name_end == std::string_view::npos) return fail(reader->error, reader->next - 1, expected);
-  std::string label = "'" + std::string(line.substr(0, name_end)) + "'";
+  std::string label(1, '\'');
+  label.append(line.substr(0, name_end));
+  label += '\'';
   line.remove_prefix(name_end + 3);
   if (!takeCount(&line, " cube, ", " cubes, ", cubes) ||
       !takeCount(&line, " copy numbered ", " copies numbered ", &copies) ||
