@@ -1,109 +1,136 @@
-// Depth-first search over placement orders. Six pieces give at most 720 orders, and the checks
-// prune almost all of them at the first or second step, so no cleverness is needed.
+// A piece can only be lowered in once every piece below any of its cubes is in: a piece placed
+// over another one that is still missing would keep it out for good. So every order that works
+// places the pieces along the "lies below" relation, and since support only grows as pieces are
+// placed, taking at each step any piece whose lower neighbours are all in and that rests on
+// something never spoils a later step: the greedy choice finds an order whenever one exists.
 #include "pictures/assembly_order.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
-int lowestLayer(const CubeGrid& grid, int piece) {
-  for (int y = 0; y < kCubeSide; ++y) {
-    for (int x = 0; x < kCubeSide; ++x) {
-      for (int z = 0; z < kCubeSide; ++z) {
-        if (grid.cells[x][y][z] == piece) return y;
-      }
-    }
-  }
-  return kCubeSide;
-}
+// For each up choice, where each axis of the standing grid takes its coordinate from: new axis i
+// = old axis kFrom[i].axis, running the same way (+1) or the other (-1). All six are rotations.
+struct AxisSource {
+  int axis, sign;
+};
+constexpr AxisSource kFrom[6][3] = {
+    {{0, 1}, {1, 1}, {2, 1}},    // y up: as drawn
+    {{0, 1}, {2, 1}, {1, -1}},   // z up: (x, z, -y)
+    {{1, -1}, {0, 1}, {2, 1}},   // x up: (-y, x, z)
+    {{0, 1}, {1, -1}, {2, -1}},  // y down: (x, -y, -z)
+    {{0, 1}, {2, -1}, {1, 1}},   // z down: (x, -z, y)
+    {{1, 1}, {0, -1}, {2, 1}},   // x down: (y, -x, z)
+};
 
-int isPlaced(const CubeGrid& grid, PlacedMask placed, int x, int y, int z) {
-  return (placed >> grid.cells[x][y][z]) & 1U;
-}
+int coordinate(Cell c, int axis) { return axis == 0 ? c.x : axis == 1 ? c.y : c.z; }
 
-// Pieces ordered bottom first: by lowest cube, then by piece number.
-std::array<int, kGridPieceCount> bottomFirstOrder(const CubeGrid& grid) {
-  std::array<int, kGridPieceCount> order;
-  for (int piece = 0; piece < kGridPieceCount; ++piece) order[piece] = piece;
-  std::stable_sort(order.begin(), order.end(),
-                   [&grid](int a, int b) { return lowestLayer(grid, a) < lowestLayer(grid, b); });
-  return order;
-}
-
-// Tries to complete plan->order from position step on. Returns 1 when it did, 0 otherwise. In a
-// full cube the support test never decides alone: below the lowest cube of a piece in a column
-// lies another piece, which could not be lowered in later. It is kept because it is the rule a
-// person follows, and the planner must not depend on that argument.
-int completeOrder(const CubeGrid& grid, const std::array<int, kGridPieceCount>& candidates,
-                  int step, PlacedMask placed, AssemblyPlan* plan) {
-  if (step == kGridPieceCount) return 1;
-  for (int piece : candidates) {
-    if ((placed >> piece) & 1U) continue;
-    if (!canLowerPiece(grid, placed, piece) || !pieceIsSupported(grid, placed, piece)) continue;
-    plan->order[step] = piece;
-    if (completeOrder(grid, candidates, step + 1, placed | (1U << piece), plan)) return 1;
+int upChoiceIndex(UpDirection up) {
+  for (int i = 0; i < 6; ++i) {
+    if (kUpChoices[i].axis == up.axis && kUpChoices[i].sign == up.sign) return i;
   }
   return 0;
 }
 
-}  // namespace
+// Lowest layer of each copy in a standing grid (INT_MAX for a copy it does not hold).
+std::vector<int> lowestLayers(const CopyGrid& g, int copies) {
+  std::vector<int> lowest(copies, INT_MAX);
+  for (int i = 0; i < g.box.volume(); ++i) {
+    if (g.copies[i] != kNoCopy)
+      lowest[g.copies[i]] = std::min(lowest[g.copies[i]], g.box.cellAt(i).y);
+  }
+  return lowest;
+}
 
-int canLowerPiece(const CubeGrid& grid, PlacedMask placed, int piece) {
-  for (int x = 0; x < kCubeSide; ++x) {
-    for (int z = 0; z < kCubeSide; ++z) {
-      for (int y = 0; y < kCubeSide; ++y) {
-        if (grid.cells[x][y][z] != piece) continue;
-        for (int above = y + 1; above < kCubeSide; ++above) {
-          if (isPlaced(grid, placed, x, above, z)) return 0;
-        }
+std::vector<int> bottomFirstOrder(const std::vector<int>& lowest) {
+  std::vector<int> order(lowest.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&lowest](int a, int b) { return lowest[a] < lowest[b]; });
+  return order;
+}
+
+// below[a * copies + b] is set when a cube of copy a lies under a cube of copy b in some column,
+// with nothing but empty cells between them.
+std::vector<char> belowRelation(const CopyGrid& g, int copies) {
+  std::vector<char> below(static_cast<size_t>(copies) * copies, 0);
+  for (int x = 0; x < g.box.x; ++x) {
+    for (int z = 0; z < g.box.z; ++z) {
+      int last = kNoCopy;
+      for (int y = 0; y < g.box.y; ++y) {
+        int copy = g.at({x, y, z});
+        if (copy == kNoCopy) continue;
+        if (last != kNoCopy && last != copy) below[last * copies + copy] = 1;
+        last = copy;
       }
     }
+  }
+  return below;
+}
+
+int restsOnSomething(const CopyGrid& g, const std::vector<char>& placed, int copy) {
+  for (int i = 0; i < g.box.volume(); ++i) {
+    if (g.copies[i] != copy) continue;
+    Cell c = g.box.cellAt(i);
+    int under = g.at({c.x, c.y - 1, c.z});
+    if (c.y == 0 || (under != kNoCopy && placed[under])) return 1;
+  }
+  return 0;
+}
+
+// Returns 1 with the order when the standing grid can be put together from the table up.
+int greedyOrder(const CopyGrid& g, int copies, std::vector<int>* order) {
+  const std::vector<char> below = belowRelation(g, copies);
+  const std::vector<int> candidates = bottomFirstOrder(lowestLayers(g, copies));
+  std::vector<char> placed(copies, 0);
+  order->clear();
+  for (int step = 0; step < copies; ++step) {
+    int chosen = kNoCopy;
+    for (int copy : candidates) {
+      if (placed[copy]) continue;
+      int waiting = 0;
+      for (int other = 0; other < copies && !waiting; ++other)
+        waiting = below[other * copies + copy] && !placed[other];
+      if (!waiting && restsOnSomething(g, placed, copy)) {
+        chosen = copy;
+        break;
+      }
+    }
+    if (chosen == kNoCopy) return 0;
+    placed[chosen] = 1;
+    order->push_back(chosen);
   }
   return 1;
 }
 
-int pieceIsSupported(const CubeGrid& grid, PlacedMask placed, int piece) {
-  for (int x = 0; x < kCubeSide; ++x) {
-    for (int z = 0; z < kCubeSide; ++z) {
-      if (grid.cells[x][0][z] == piece) return 1;
-      for (int y = 1; y < kCubeSide; ++y) {
-        if (grid.cells[x][y][z] == piece && isPlaced(grid, placed, x, y - 1, z)) return 1;
-      }
-    }
-  }
-  return 0;
-}
+}  // namespace
 
-CubeGrid standOnTable(const CubeGrid& grid, UpDirection up) {
-  // Quarter or half turns taking the up direction to +y; a falling coordinate c becomes the cell
-  // index 2 - c.
-  CubeGrid standing;
-  for (int x = 0; x < kCubeSide; ++x) {
-    for (int y = 0; y < kCubeSide; ++y) {
-      for (int z = 0; z < kCubeSide; ++z) {
-        int to[3] = {x, y, z};  // {2, 1}: (x, z, -y); {0, 1}: (-y, x, z); {1, -1}: (x, -y, -z)
-        if (up.axis == 2) to[1] = up.sign > 0 ? z : 2 - z, to[2] = up.sign > 0 ? 2 - y : y;
-        if (up.axis == 0) to[1] = up.sign > 0 ? x : 2 - x, to[0] = up.sign > 0 ? 2 - y : y;
-        if (up.axis == 1 && up.sign < 0) to[1] = 2 - y, to[2] = 2 - z;
-        standing.cells[to[0]][to[1]][to[2]] = grid.cells[x][y][z];
-      }
+CopyGrid standOnTable(const CopyGrid& grid, UpDirection up) {
+  const AxisSource* from = kFrom[upChoiceIndex(up)];
+  const int sides[3] = {grid.box.x, grid.box.y, grid.box.z};
+  CopyGrid standing = {{sides[from[0].axis], sides[from[1].axis], sides[from[2].axis]}, {}};
+  standing.copies.assign(grid.box.volume(), kNoCopy);
+  for (int i = 0; i < grid.box.volume(); ++i) {
+    Cell c = grid.box.cellAt(i);
+    int to[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      int v = coordinate(c, from[axis].axis);
+      to[axis] = from[axis].sign > 0 ? v : sides[from[axis].axis] - 1 - v;
     }
+    standing.copies[standing.box.indexOf({to[0], to[1], to[2]})] = grid.copies[i];
   }
   return standing;
 }
 
-AssemblyPlan planAssembly(const CubeGrid& grid) {
-  AssemblyPlan plan;
-  for (const UpDirection& up : kUpChoices) {
-    CubeGrid standing = standOnTable(grid, up);
-    plan.up = up;
-    if (completeOrder(standing, bottomFirstOrder(standing), 0, 0, &plan)) {
-      plan.lowerable = 1;
-      return plan;
-    }
+AssemblyPlan planAssembly(const CopyGrid& grid, int copies) {
+  AssemblyPlan plan = {0, {}, 1};
+  for (int choice = 0; choice < 6; ++choice) {
+    plan.up_choice = choice;
+    if (greedyOrder(standOnTable(grid, kUpChoices[choice]), copies, &plan.order)) return plan;
   }
-  plan.up = kUpChoices[0];
-  plan.order = bottomFirstOrder(grid);
+  plan.up_choice = 0;
+  plan.order = bottomFirstOrder(lowestLayers(grid, copies));
   plan.lowerable = 0;
   return plan;
 }

@@ -20,20 +20,18 @@ int cellDepth(const CubeFace& face, CornerView view) {
   return view.a * face.x + view.b * face.y + view.c * face.z;
 }
 
-int isFilled(const CellSet& cells, int x, int y, int z) {
-  return insideCube(x, y, z) && cells.filled[x][y][z];
-}
-
 }  // namespace
 
-IsoFrame makeIsoFrame(CornerView view, double scale) {
-  // The cube's outline spans 3 * 2 * cos 30 edges across and 3 * 2 edges down in every view.
-  return {view, scale, (6 * kCos30 + 2 * kMargin) * scale, (6 + 2 * kMargin) * scale};
+IsoFrame makeIsoFrame(CornerView view, double scale, const Box& box) {
+  // The box's outline spans (X + Z) cos 30 edges across and (X + Z) / 2 + Y edges down.
+  return {view, scale, ((box.x + box.z) * kCos30 + 2 * kMargin) * scale,
+          ((box.x + box.z) / 2.0 + box.y + 2 * kMargin) * scale, box};
 }
 
 Point2 projectToFrame(const IsoFrame& frame, Point3 point) {
-  // Centred on the cube's centre (1.5, 1.5, 1.5).
-  double x = point.x - 1.5, y = point.y - 1.5, z = point.z - 1.5;
+  // Centred on the box's centre.
+  double x = point.x - frame.box.x / 2.0, y = point.y - frame.box.y / 2.0,
+         z = point.z - frame.box.z / 2.0;
   const CornerView& v = frame.view;
   double across = (v.c * x - v.a * z) * kCos30;
   double down = 0.5 * v.b * (v.a * x + v.c * z) - y;
@@ -42,15 +40,12 @@ Point2 projectToFrame(const IsoFrame& frame, Point3 point) {
 
 std::vector<CubeFace> facesToPaint(const CellSet& cells, CornerView view) {
   std::vector<CubeFace> faces;
-  for (int x = 0; x < kCubeSide; ++x) {
-    for (int y = 0; y < kCubeSide; ++y) {
-      for (int z = 0; z < kCubeSide; ++z) {
-        if (!cells.filled[x][y][z]) continue;
-        if (!isFilled(cells, x + view.a, y, z)) faces.push_back({x, y, z, 0});
-        if (!isFilled(cells, x, y + view.b, z)) faces.push_back({x, y, z, 1});
-        if (!isFilled(cells, x, y, z + view.c)) faces.push_back({x, y, z, 2});
-      }
-    }
+  for (int i = 0; i < cells.box.volume(); ++i) {
+    if (!cells.filled[i]) continue;
+    const Cell c = cells.box.cellAt(i);
+    if (!cells.has({c.x + view.a, c.y, c.z})) faces.push_back({c.x, c.y, c.z, 0});
+    if (!cells.has({c.x, c.y + view.b, c.z})) faces.push_back({c.x, c.y, c.z, 1});
+    if (!cells.has({c.x, c.y, c.z + view.c})) faces.push_back({c.x, c.y, c.z, 2});
   }
   std::stable_sort(faces.begin(), faces.end(), [view](const CubeFace& p, const CubeFace& q) {
     return cellDepth(p, view) < cellDepth(q, view);
@@ -81,13 +76,14 @@ Point3 faceCentre(const CubeFace& face, CornerView view) {
 }
 
 int pointIsInSight(const CellSet& cells, CornerView view, Point3 point) {
-  // Small steps towards the viewer; the ray leaves the cube within 3 units along each axis.
-  constexpr double kStep = 0.05;
-  for (double t = kStep; t < 3.5; t += kStep) {
+  // From a point on a face, a diagonal ray crosses whole-number coordinates only at t = k / 2;
+  // one sample between each two such crossings meets every cell the ray passes through.
+  const double reach = cells.box.x + cells.box.y + cells.box.z;
+  for (double t = 0.25; t < reach; t += 0.5) {
     int x = static_cast<int>(std::floor(point.x + t * view.a));
     int y = static_cast<int>(std::floor(point.y + t * view.b));
     int z = static_cast<int>(std::floor(point.z + t * view.c));
-    if (isFilled(cells, x, y, z)) return 0;
+    if (cells.has({x, y, z})) return 0;
   }
   return 1;
 }

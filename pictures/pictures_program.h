@@ -3,7 +3,8 @@
 #pragma once
 
 // Runs the program with main's arguments and returns its exit status: 0 after the page was
-// written (its path on standard output) or the usage was printed for --help; 1 when the file
-// cannot be read, holds no well-formed complete section, or the page cannot be written (one line
-// on standard error: file, line number, what is wrong); 2 for wrong usage.
+// written (its path on standard output) or after --help, -h or --version; 1 when the file is
+// missing, cannot be read, holds no well-formed complete section, the page cannot be written,
+// its path cannot be written to standard output, or memory runs out (one line on standard error:
+// file, line number, what is wrong); 2 for wrong usage. No exception leaves it.
 int runPictures(int argc, char** argv);

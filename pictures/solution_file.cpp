@@ -1,4 +1,4 @@
-// Line-by-line reader of one solver section. The layout it expects, with the solver's own formats:
+// The built-in run's section, with the solver's own formats:
 //
 //   Korvandel Cube Solver...                        banner
 //                                                   empty
@@ -11,26 +11,26 @@
 //                                                   empty
 //   All permutations exhausted, 2 unique solutions found, 46 duplicate rotations discarded
 //   Total permutations = 83334, tiles attempted = 1335360, tiles succeeded = 49028
+//
+// A grid cell (X, Y, Z), each 1..3, is the drawings' cell (X - 1, Y - 1, Z - 1): X to the right,
+// Y up, Z towards the viewer, the board's own right-handed axes.
 #include "pictures/solution_file.h"
 
 #include <cstdio>
 #include <string>
 
+#include "pictures/section_reader.h"
 #include "pieces/catalogue.h"
 
 namespace {
 
 constexpr std::string_view kBannerStart = "Korvandel Cube Solver";
-constexpr std::string_view kTotalsStart = "Total permutations = ";
+constexpr std::string_view kPuzzleBannerStart = "Korvandel Cube Solver - puzzle '";
+constexpr std::string_view kClosingStarts[] = {
+    "Total permutations = ", "Search complete: ", "Search interrupted: "};
+constexpr int kSide = 3;
+constexpr int kBuiltInPieces = 6;
 constexpr int kGridLineLength = 26;
-constexpr int kMaxNumberDigits = 9;  // keeps every number read within int
-
-struct SectionReader {
-  std::vector<std::string_view> lines;
-  size_t next;  // index of the next line to read
-  size_t end;   // index of the section's "Total permutations" line
-  ParseError* error;
-};
 
 std::vector<std::string_view> splitLines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -44,44 +44,11 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
-int fail(ParseError* error, size_t index, std::string message) {
-  error->line = static_cast<int>(index) + 1;
-  error->message = std::move(message);
+int isClosingLine(std::string_view line) {
+  for (std::string_view start : kClosingStarts) {
+    if (startsWith(line, start)) return 1;
+  }
   return 0;
-}
-
-// Shows a character in a message: printable ones as themselves, others as \xNN.
-std::string quoteChar(char c) {
-  char text[8];
-  auto byte = static_cast<unsigned char>(c);
-  if (byte >= 0x20 && byte < 0x7f)
-    std::snprintf(text, sizeof text, "'%c'", c);
-  else
-    std::snprintf(text, sizeof text, "'\\x%02X'", byte);
-  return text;
-}
-
-// Reads an unsigned decimal at the front of *text and removes it. Returns 1 when there were 1 to
-// kMaxNumberDigits digits, 0 otherwise.
-int takeNumber(std::string_view* text, int* value) {
-  size_t digits = 0;
-  while (digits < text->size() && (*text)[digits] >= '0' && (*text)[digits] <= '9') ++digits;
-  if (digits == 0 || digits > static_cast<size_t>(kMaxNumberDigits)) return 0;
-  *value = 0;
-  for (size_t i = 0; i < digits; ++i) *value = *value * 10 + ((*text)[i] - '0');
-  text->remove_prefix(digits);
-  return 1;
-}
-
-int startsWith(std::string_view line, std::string_view prefix) {
-  return line.substr(0, prefix.size()) == prefix;
-}
-
-// Removes the prefix from *text. Returns 1 when *text started with it, 0 otherwise.
-int takeText(std::string_view* text, std::string_view prefix) {
-  if (text->substr(0, prefix.size()) != prefix) return 0;
-  text->remove_prefix(prefix.size());
-  return 1;
 }
 
 std::string piecePrefix(int piece) {
@@ -90,55 +57,49 @@ std::string piecePrefix(int piece) {
   return text;
 }
 
-// Hands out the next line of the section. Returns 1 with *line set, 0 (with the error) when the
-// section's closing totals line comes first.
-int takeLine(SectionReader* reader, const std::string& what, std::string_view* line) {
-  if (reader->next >= reader->end) {
-    return fail(reader->error, reader->end,
-                "section cut short: expected " + what + " before the \"Total permutations\" line");
-  }
-  *line = reader->lines[reader->next++];
-  return 1;
+Shape catalogueShape(int piece) {
+  const PieceRecord& record = pieceCatalogue[piece];
+  Shape shape;
+  for (int i = 0; i < record.cube_count; ++i)
+    shape.push_back({record.cubes[i].x, record.cubes[i].y, record.cubes[i].z});
+  return normalised(shape);
 }
 
-int readEmptyLine(SectionReader* reader, const std::string& what) {
-  std::string_view line;
-  if (!takeLine(reader, what, &line)) return 0;
-  if (!line.empty()) return fail(reader->error, reader->next - 1, "expected " + what);
-  return 1;
-}
-
-int readPieceLine(SectionReader* reader, int piece, PieceListEntry* entry) {
+int readPieceLine(SectionReader* reader, int piece, PieceEntry* entry) {
   std::string what = "the piece list line of piece " + std::to_string(piece);
   std::string_view line;
+  int cube_count = 0;
   if (!takeLine(reader, what, &line)) return 0;
-  if (!takeText(&line, piecePrefix(piece)) || !takeNumber(&line, &entry->cube_count) ||
+  if (!takeText(&line, piecePrefix(piece)) || !takeNumber(&line, &cube_count) ||
       !takeText(&line, " cubes, labeled ") || line.empty()) {
     return fail(reader->error, reader->next - 1,
                 "expected " + what + ": \"" + piecePrefix(piece) + "N cubes, labeled LABEL\"");
   }
-  // The grids are checked against these counts, so they must be the puzzle's own.
-  const int puzzle_count = pieceCatalogue[piece].cube_count;
-  if (entry->cube_count != puzzle_count) {
+  // The grids are checked against the catalogue's shapes, so the counts must be its own.
+  *entry = {std::string(line), piece, catalogueShape(piece), piece, 1};
+  const int puzzle_count = static_cast<int>(entry->shape.size());
+  if (cube_count != puzzle_count) {
     return fail(reader->error, reader->next - 1,
-                "piece " + std::to_string(piece) + " is listed with " +
-                    std::to_string(entry->cube_count) + " cubes, but the puzzle's piece " +
-                    std::to_string(piece) + " has " + std::to_string(puzzle_count));
+                "piece " + std::to_string(piece) + " is listed with " + std::to_string(cube_count) +
+                    " cubes, but the puzzle's piece " + std::to_string(piece) + " has " +
+                    std::to_string(puzzle_count));
   }
-  entry->label = std::string(line);
   return 1;
 }
 
-int readPieceList(SectionReader* reader, SolutionSection* section) {
-  for (int piece = 0; piece < kGridPieceCount; ++piece) {
+int readPieceList(SectionReader* reader, Section* section) {
+  section->pieces.resize(kBuiltInPieces);
+  for (int piece = 0; piece < kBuiltInPieces; ++piece) {
     if (!readPieceLine(reader, piece, &section->pieces[piece])) return 0;
+    section->copy_piece.push_back(piece);
+    section->copy_number.push_back(piece);
   }
   return readEmptyLine(reader, "an empty line after the piece list") &&
          readEmptyLine(reader, "a second empty line after the piece list");
 }
 
 int readOrientationCounts(SectionReader* reader) {
-  for (int piece = 0; piece < kGridPieceCount; ++piece) {
+  for (int piece = 0; piece < kBuiltInPieces; ++piece) {
     std::string what = "the orientation count line of piece " + std::to_string(piece);
     std::string_view line;
     int count = 0;
@@ -168,8 +129,9 @@ int cellAtColumn(int column, int* x, int* z) {
   return 0;
 }
 
-// Reads grid line y_line (0: the line of Y = 3) into the grid.
-int readGridLine(SectionReader* reader, int solution, int y_line, CubeGrid* grid) {
+// Reads grid line y_line (0: the line of Y = 3) into the grid, indexed as the box.
+int readGridLine(SectionReader* reader, const Box& box, int solution, int y_line,
+                 std::vector<int>* grid) {
   std::string what =
       "grid line " + std::to_string(y_line + 1) + " of solution " + std::to_string(solution);
   std::string_view line;
@@ -189,18 +151,18 @@ int readGridLine(SectionReader* reader, int solution, int y_line, CubeGrid* grid
                   what + ": column " + std::to_string(column) + " holds " + quoteChar(c) +
                       ", expected a blank");
     }
-    if (is_cell && (c < '0' || c >= '0' + kGridPieceCount)) {
+    if (is_cell && (c < '0' || c >= '0' + kBuiltInPieces)) {
       return fail(reader->error, index,
                   what + ": column " + std::to_string(column) + " holds " + quoteChar(c) +
                       ", expected a piece number 0 to 5");
     }
-    if (is_cell) grid->cells[x - 1][2 - y_line][z - 1] = static_cast<int8_t>(c - '0');
+    if (is_cell) (*grid)[box.indexOf({x - 1, 2 - y_line, z - 1})] = c - '0';
   }
   return 1;
 }
 
-int readSolution(SectionReader* reader, const SolutionSection& section, CubeGrid* grid) {
-  int number = static_cast<int>(section.solutions.size()) + 1;
+int readSolution(SectionReader* reader, Section* section) {
+  int number = section->assemblyCount() + 1;
   std::string_view header = reader->lines[reader->next++];
   size_t header_index = reader->next - 1;
   int value = 0;
@@ -209,30 +171,28 @@ int readSolution(SectionReader* reader, const SolutionSection& section, CubeGrid
     return fail(reader->error, header_index,
                 "expected the header \"Solution " + std::to_string(number) + "\"");
   }
-  for (int y_line = 0; y_line < 3; ++y_line) {
-    if (!readGridLine(reader, number, y_line, grid)) return 0;
+  std::vector<int> grid(section->box.volume(), kNoCopy);
+  for (int y_line = 0; y_line < kSide; ++y_line) {
+    if (!readGridLine(reader, section->box, number, y_line, &grid)) return 0;
   }
-  PieceCubeCounts counts;
-  for (int piece = 0; piece < kGridPieceCount; ++piece)
-    counts[piece] = section.pieces[piece].cube_count;
   std::string problem;
-  if (!checkGridPieces(*grid, counts, &problem)) {
+  if (!checkAssemblyCopies(*section, grid, &problem)) {
     return fail(reader->error, header_index, "solution " + std::to_string(number) + ": " + problem);
   }
+  for (const Cell& cell : section->target)
+    section->assemblies.push_back(static_cast<uint8_t>(grid[section->box.indexOf(cell)]));
   return 1;
 }
 
-int readSolutions(SectionReader* reader, SolutionSection* section) {
+int readSolutions(SectionReader* reader, Section* section) {
   while (reader->next < reader->end && startsWith(reader->lines[reader->next], "Solution ")) {
-    CubeGrid grid{};
-    if (!readSolution(reader, *section, &grid)) return 0;
-    section->solutions.push_back(grid);
+    if (!readSolution(reader, section)) return 0;
   }
   return readEmptyLine(reader, "an empty line or a \"Solution " +
-                                   std::to_string(section->solutions.size() + 1) + "\" header");
+                                   std::to_string(section->assemblyCount() + 1) + "\" header");
 }
 
-int readSummary(SectionReader* reader, const SolutionSection& section) {
+int readSummary(SectionReader* reader, const Section& section) {
   std::string_view line;
   int found = 0, duplicates = 0;
   if (!takeLine(reader, "the \"All permutations exhausted\" line", &line)) return 0;
@@ -242,60 +202,131 @@ int readSummary(SectionReader* reader, const SolutionSection& section) {
     return fail(reader->error, reader->next - 1,
                 "expected the \"All permutations exhausted\" line");
   }
-  if (found != static_cast<int>(section.solutions.size())) {
+  if (found != section.assemblyCount()) {
     return fail(reader->error, reader->next - 1,
                 "the summary counts " + std::to_string(found) + " solutions, the section holds " +
-                    std::to_string(section.solutions.size()));
+                    std::to_string(section.assemblyCount()));
   }
-  if (reader->next != reader->end) {
+  if (reader->next != reader->end || !startsWith(reader->lines[reader->end], kClosingStarts[0])) {
     return fail(reader->error, reader->next, "expected the \"Total permutations\" line");
   }
   return 1;
 }
 
-// Finds the last complete section: *end at its totals line, *begin at the banner before it.
+// Finds the last complete section: *end at its closing line, *begin at the banner before it.
 int findLastSection(const std::vector<std::string_view>& lines, size_t* begin, size_t* end,
                     ParseError* error) {
-  size_t last_banner = lines.size(), last_totals = lines.size();
+  size_t last_banner = lines.size(), last_closing = lines.size();
   for (size_t i = 0; i < lines.size(); ++i) {
     if (startsWith(lines[i], kBannerStart)) last_banner = i;
-    if (startsWith(lines[i], kTotalsStart)) last_totals = i;
+    if (isClosingLine(lines[i])) last_closing = i;
   }
   if (lines.empty()) return fail(error, 0, "no complete section: the file is empty");
-  if (last_totals == lines.size()) {
+  if (last_closing == lines.size()) {
     if (last_banner == lines.size()) {
       return fail(error, 0, "no complete section: no line starts with \"Korvandel Cube Solver\"");
     }
     return fail(error, lines.size() - 1,
                 "section cut short: the section starting at line " +
-                    std::to_string(last_banner + 1) + " has no \"Total permutations\" line");
+                    std::to_string(last_banner + 1) + " has no closing line");
   }
-  size_t banner = last_totals;
+  size_t banner = last_closing;
   while (banner > 0 && !startsWith(lines[banner], kBannerStart)) --banner;
   if (!startsWith(lines[banner], kBannerStart)) {
-    return fail(error, last_totals,
-                "no complete section: no \"Korvandel Cube Solver\" line before these totals");
+    return fail(error, last_closing,
+                "no complete section: no \"Korvandel Cube Solver\" line before this closing line");
   }
-  size_t after = last_totals + 1;
+  size_t after = last_closing + 1;
   while (after < lines.size() && lines[after].empty()) ++after;
   if (after < lines.size() && !startsWith(lines[after], kBannerStart)) {
-    return fail(error, after, "unexpected text after the last section's totals line");
+    return fail(error, after, "unexpected text after the last section's closing line");
   }
   *begin = banner;
-  *end = last_totals;
+  *end = last_closing;
   return 1;
 }
 
 }  // namespace
 
-int parseSolutionText(std::string_view text, SolutionSection* section, ParseError* error) {
+int readBuiltInSection(SectionReader* reader, Section* section) {
+  section->kind = SectionKind::kSpecified;
+  section->symmetry = "rotations";
+  section->box = {kSide, kSide, kSide};
+  for (int i = 0; i < section->box.volume(); ++i) section->target.push_back(section->box.cellAt(i));
+  section->layers = {2, -1, 1, -1, "Z"};  // slices Z = 3, 2, 1; Y = 3 on the top row
+  return readEmptyLine(reader, "an empty line after the banner") &&
+         readPieceList(reader, section) && readOrientationCounts(reader) &&
+         readSolutions(reader, section) && readSummary(reader, *section);
+}
+
+int parseSolutionText(std::string_view text, Section* section, ParseError* error) {
   SectionReader reader = {splitLines(text), 0, 0, error};
   size_t begin = 0;
   if (!findLastSection(reader.lines, &begin, &reader.end, error)) return 0;
   reader.next = begin + 1;
+  *section = Section{};
   section->banner_line = static_cast<int>(begin) + 1;
-  section->solutions.clear();
-  return readEmptyLine(&reader, "an empty line after the banner") &&
-         readPieceList(&reader, section) && readOrientationCounts(&reader) &&
-         readSolutions(&reader, section) && readSummary(&reader, *section);
+  const std::string_view banner = reader.lines[begin];
+  if (startsWith(banner, kPuzzleBannerStart)) {
+    size_t last_quote = banner.rfind('\'');
+    if (last_quote < kPuzzleBannerStart.size())
+      return fail(error, begin, "the banner's title has no closing \"'\"");
+    section->title = std::string(
+        banner.substr(kPuzzleBannerStart.size(), last_quote - kPuzzleBannerStart.size()));
+    return readPuzzleSection(&reader, section);
+  }
+  return readBuiltInSection(&reader, section);
+}
+
+int fail(ParseError* error, size_t index, std::string message) {
+  error->line = static_cast<int>(index) + 1;
+  error->message = std::move(message);
+  return 0;
+}
+
+std::string quoteChar(char c) {
+  char text[8];
+  auto byte = static_cast<unsigned char>(c);
+  if (byte >= 0x20 && byte < 0x7f)
+    std::snprintf(text, sizeof text, "'%c'", c);
+  else
+    std::snprintf(text, sizeof text, "'\\x%02X'", byte);
+  return text;
+}
+
+int startsWith(std::string_view line, std::string_view prefix) {
+  return line.substr(0, prefix.size()) == prefix;
+}
+
+int takeText(std::string_view* text, std::string_view prefix) {
+  if (text->substr(0, prefix.size()) != prefix) return 0;
+  text->remove_prefix(prefix.size());
+  return 1;
+}
+
+int takeNumber(std::string_view* text, int* value) {
+  constexpr size_t kMaxDigits = 9;  // keeps every number read within int
+  size_t digits = 0;
+  while (digits < text->size() && (*text)[digits] >= '0' && (*text)[digits] <= '9') ++digits;
+  if (digits == 0 || digits > kMaxDigits) return 0;
+  *value = 0;
+  for (size_t i = 0; i < digits; ++i) *value = *value * 10 + ((*text)[i] - '0');
+  text->remove_prefix(digits);
+  return 1;
+}
+
+int takeLine(SectionReader* reader, const std::string& what, std::string_view* line) {
+  if (reader->next >= reader->end) {
+    return fail(reader->error, reader->end,
+                "section cut short: expected " + what + " before the closing line");
+  }
+  *line = reader->lines[reader->next++];
+  return 1;
+}
+
+int readEmptyLine(SectionReader* reader, const std::string& what) {
+  std::string_view line;
+  if (!takeLine(reader, what, &line)) return 0;
+  if (!line.empty()) return fail(reader->error, reader->next - 1, "expected " + what);
+  return 1;
 }

@@ -1,21 +1,26 @@
 // Page text is built by appending formatted pieces to one string; all numbers on the canvas are
 // printed with one decimal, which is finer than a pixel.
+//
+// The assemblies reach the script as one text of fixed-length records, a character per value
+// ('0' + value, so '0' to 'o' for 0 to 63, none of them special in a <script> element):
+//
+//   [stand] [order: M copies] [views: M corners] [copies: one per target cell, in target order]
+//
+// stand is the index into kUpChoices, plus 6 when no side lets the pieces be lowered in; views are
+// indices into kUpperCorners, one per step.
 #include "pictures/solution_page.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "pictures/assembly_order.h"
+#include "pictures/display_text.h"
+#include "pictures/page_script.h"
 #include "pictures/palette.h"
 
 namespace {
 
-constexpr double kSliceCell = 34;  // pixels per cell in the slice drawing
-constexpr double kSliceGap = 24;   // between two slices
-constexpr double kSliceTop = 22;   // room for the "Z = n" captions
-
-// The four upper corners an assembly step may be seen from, the main view first.
-constexpr CornerView kUpperCorners[4] = {{1, 1, 1}, {-1, 1, 1}, {1, 1, -1}, {-1, 1, -1}};
+constexpr double kLayerCell = 34;  // pixels per cell in the layer drawings
+constexpr double kLayerTop = 22;   // room for the caption line
 
 [[gnu::format(printf, 2, 3)]] void appendf(std::string* page, const char* format, ...) {
   va_list args, again;
@@ -32,55 +37,70 @@ constexpr CornerView kUpperCorners[4] = {{1, 1, 1}, {-1, 1, 1}, {1, 1, -1}, {-1,
   va_end(again);
 }
 
-std::string escapeHtml(const std::string& text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&#39;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
+std::string shown(const std::string& bytes) { return escapeHtml(displayText(bytes)); }
+
+char code(int value) { return static_cast<char>('0' + value); }
+
+const char* noun(const Section& s, int count) {
+  if (s.kind == SectionKind::kSpecified) return count == 1 ? "solution" : "solutions";
+  return count == 1 ? "assembly" : "assemblies";
 }
 
-void openSvg(std::string* page, const std::string& id, double width, double height) {
+void openSvg(std::string* page, const std::string& id, double width, double height,
+             const std::string& label) {
   appendf(page,
           "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"%s\" width=\"%.1f\" height=\"%.1f\" "
-          "viewBox=\"0 0 %.1f %.1f\" font-family=\"sans-serif\">\n"
-          "<rect width=\"100%%\" height=\"100%%\" fill=\"#ffffff\"/>\n",
-          id.c_str(), width, height, width, height);
+          "viewBox=\"0 0 %.1f %.1f\" font-family=\"sans-serif\" role=\"img\" "
+          "aria-label=\"%s\">\n<rect width=\"100%%\" height=\"100%%\" fill=\"#ffffff\"/>\n",
+          id.c_str(), width, height, width, height, label.c_str());
 }
 
-// The piece number in the middle of a face or cell, with a white halo so it reads on any colour.
-void appendNumber(std::string* page, Point2 at, double size, int piece) {
+// The copy's number in the middle of a face or cell, with a white halo so it reads on any colour.
+void appendNumber(std::string* page, Point2 at, double size, int number, int bold) {
   appendf(page,
           "<text x=\"%.1f\" y=\"%.1f\" font-size=\"%.1f\" text-anchor=\"middle\" dy=\"0.35em\" "
-          "fill=\"#000000\" stroke=\"#ffffff\" stroke-width=\"%.1f\" paint-order=\"stroke\">%d"
+          "fill=\"#000000\" stroke=\"#ffffff\" stroke-width=\"%.1f\" paint-order=\"stroke\"%s>%d"
           "</text>\n",
-          at.x, at.y, size, size / 6, piece);
+          at.x, at.y, size, size / 6, bold ? " font-weight=\"bold\"" : "", number);
 }
 
-CellSet cellsOfPieces(const CubeGrid& grid, PlacedMask pieces) {
-  CellSet cells{};
-  for (int x = 0; x < kCubeSide; ++x) {
-    for (int y = 0; y < kCubeSide; ++y) {
-      for (int z = 0; z < kCubeSide; ++z)
-        cells.filled[x][y][z] = (pieces >> grid.cells[x][y][z]) & 1U;
-    }
+CellSet cellsOfCopies(const CopyGrid& grid, CopySet copies) {
+  CellSet cells = {grid.box, std::vector<char>(grid.box.volume(), 0)};
+  for (int i = 0; i < grid.box.volume(); ++i) {
+    int copy = grid.copies[i];
+    cells.filled[i] = copy != kNoCopy && ((copies >> copy) & 1U);
   }
   return cells;
 }
 
-void appendFaces(std::string* svg, const CubeGrid& grid, PlacedMask pieces, const IsoFrame& frame,
-                 int highlighted) {
-  for (const CubeFace& face : facesToPaint(cellsOfPieces(grid, pieces), frame.view)) {
-    int piece = grid.cells[face.x][face.y][face.z];
-    int strong = highlighted < 0 || piece == highlighted;
-    Rgb fill = strong ? shadedColour(piece, face.axis) : fadedColour(piece, face.axis);
+std::string viewName(CornerView v) {
+  return std::string("seen from ") + (v.b > 0 ? "above" : "below") + ", " +
+         (v.c > 0 ? "front" : "back") + " " + (v.a > 0 ? "right" : "left");
+}
+
+// Where the puzzle stands: the side of smallest (up +1) or largest (up -1) coordinate on the table.
+std::string standingText(const Section& s, UpDirection up) {
+  const int sides[3] = {s.box.x, s.box.y, s.box.z};
+  const int down_end = up.sign > 0 ? 1 : sides[up.axis];
+  const int up_end = up.sign > 0 ? sides[up.axis] : 1;
+  if (s.kind == SectionKind::kSpecified) {
+    const char axis = static_cast<char>('X' + up.axis);
+    char text[96];
+    std::snprintf(text, sizeof text, "standing on its face %c = %d, so that %c = %d is on top",
+                  axis, down_end, axis, up_end);
+    return text;
+  }
+  static const char* const kNames[3] = {"column", "layer", "row"};
+  return std::string("standing on its side of ") + kNames[up.axis] + " " +
+         std::to_string(down_end) + ", so that " + kNames[up.axis] + " " + std::to_string(up_end) +
+         " is on top";
+}
+
+void appendFaces(std::string* svg, const Section& s, const CopyGrid& grid, CopySet copies,
+                 const IsoFrame& frame, int highlighted) {
+  for (const CubeFace& face : facesToPaint(cellsOfCopies(grid, copies), frame.view)) {
+    int copy = grid.at({face.x, face.y, face.z});
+    int strong = copy == highlighted;
     std::string points;
     for (const Point3& corner : faceCorners(face, frame.view)) {
       Point2 p = projectToFrame(frame, corner);
@@ -88,183 +108,349 @@ void appendFaces(std::string* svg, const CubeGrid& grid, PlacedMask pieces, cons
     }
     points.pop_back();
     appendf(svg,
-            "<polygon points=\"%s\" fill=\"%s\" stroke=\"#222222\" stroke-width=\"%.1f\" "
+            "<polygon points=\"%s\" fill=\"%s\" stroke=\"%s\" stroke-width=\"%.1f\" "
             "stroke-linejoin=\"round\"/>\n",
-            points.c_str(), hexColour(fill).c_str(), highlighted >= 0 && strong ? 2.4 : 0.8);
+            points.c_str(), hexColour(shadedColour(copyColour(copy), face.axis)).c_str(),
+            strong ? "#000000" : "#222222", strong ? 3.0 : 0.8);
     appendNumber(svg, projectToFrame(frame, faceCentre(face, frame.view)), frame.scale * 0.36,
-                 piece);
+                 s.copy_number[copy], strong);
   }
 }
 
-std::string cornerName(CornerView view) {
-  return "X = " + std::to_string(view.a > 0 ? 3 : 1) +
-         ", Y = " + std::to_string(view.b > 0 ? 3 : 1) +
-         ", Z = " + std::to_string(view.c > 0 ? 3 : 1);
-}
-
-void appendCubeViews(std::string* page, const CubeGrid& grid, int solution) {
-  appendf(page, "<h3>The assembled cube</h3>\n");
-  const struct {
-    CornerView view;
-    const char* part;
-    const char* faces;
-  } kViews[2] = {{kFromTopCorner, "top", "top, right (X = 3) and front (Z = 3) faces"},
-                 {kFromBottomCorner, "bottom", "bottom, left (X = 1) and back (Z = 1) faces"}};
-  for (const auto& v : kViews) {
-    IsoFrame frame = cubeViewFrame(v.view);
-    appendf(page, "<figure>\n");
-    *page += cubeDrawing(drawingId(solution, v.part), grid, kAllPieces, frame, -1);
-    appendf(page, "<figcaption>Seen from the corner %s: the %s.</figcaption>\n</figure>\n",
-            cornerName(v.view).c_str(), v.faces);
+// A piece alone, as the file draws it, from two opposite corners.
+void appendPieceCard(std::string* page, const Section& s, int index) {
+  const PieceEntry& piece = s.pieces[index];
+  CopyGrid grid = {{1, 1, 1}, {}};
+  for (const Cell& c : piece.shape) {
+    grid.box = {std::max(grid.box.x, c.x + 1), std::max(grid.box.y, c.y + 1),
+                std::max(grid.box.z, c.z + 1)};
   }
+  grid.copies.assign(grid.box.volume(), kNoCopy);
+  for (const Cell& c : piece.shape) grid.copies[grid.box.indexOf(c)] = piece.first_copy;
+  appendf(page, "<figure class=\"piece\" id=\"piece-%d\">\n<div class=\"pair\">\n", piece.number);
+  for (CornerView view : {kFromTopCorner, kFromBottomCorner}) {
+    IsoFrame frame = makeIsoFrame(view, kPieceViewScale, grid.box);
+    std::string id = "piece-" + std::to_string(piece.number) + (view.b > 0 ? "-top" : "-bottom");
+    openSvg(page, id, frame.width, frame.height, viewName(view));
+    for (const CubeFace& face : facesToPaint(cellsOfCopies(grid, kAllCopies), view)) {
+      std::string points;
+      for (const Point3& corner : faceCorners(face, view)) {
+        Point2 p = projectToFrame(frame, corner);
+        appendf(&points, "%.1f,%.1f ", p.x, p.y);
+      }
+      points.pop_back();
+      appendf(page, "<polygon points=\"%s\" fill=\"%s\" stroke=\"#222222\" stroke-width=\"1\"/>\n",
+              points.c_str(),
+              hexColour(shadedColour(copyColour(piece.first_copy), face.axis)).c_str());
+    }
+    appendf(page, "</svg>\n");
+  }
+  const int last = s.copy_number[piece.first_copy + piece.copies - 1];
+  std::string copies = piece.copies == 1 || s.kind == SectionKind::kSpecified
+                           ? ""
+                           : ", " + std::to_string(piece.copies) + " copies numbered " +
+                                 std::to_string(s.copy_number[piece.first_copy]) + " to " +
+                                 std::to_string(last);
+  appendf(page,
+          "</div>\n<figcaption><span class=\"swatch\" style=\"background:%s\"></span> "
+          "<b>piece %d</b> %s: %d cube%s%s. Left: seen from above, front right; right: from "
+          "below, back left.</figcaption>\n</figure>\n",
+          hexColour(copyColour(piece.first_copy)).c_str(), piece.number, shown(piece.label).c_str(),
+          static_cast<int>(piece.shape.size()), piece.shape.size() == 1 ? "" : "s", copies.c_str());
 }
 
-void appendSlices(std::string* page, const CubeGrid& grid, int solution) {
-  double slice_width = 3 * kSliceCell;
-  double width = 3 * slice_width + 2 * kSliceGap + 2, height = kSliceTop + 3 * kSliceCell + 2;
-  appendf(page, "<h3>The three layers</h3>\n<figure>\n");
-  openSvg(page, drawingId(solution, "slices"), width, height);
-  for (int group = 0; group < 3; ++group) {
-    int z = 2 - group;  // slices Z = 3, 2, 1 from left to right, as in the text grid
-    double left = 1 + group * (slice_width + kSliceGap);
-    appendf(page,
-            "<text x=\"%.1f\" y=\"15\" font-size=\"14\" text-anchor=\"middle\">Z = %d</text>\n",
-            left + slice_width / 2, z + 1);
-    for (int row = 0; row < 3; ++row) {
-      for (int x = 0; x < 3; ++x) {
-        int piece = grid.cells[x][2 - row][z];  // Y = 3 on the top row
-        double cx = left + x * kSliceCell, cy = kSliceTop + row * kSliceCell;
+void appendPieces(std::string* page, const Section& s) {
+  appendf(page, "<h2>The pieces</h2>\n<div class=\"cards\">\n");
+  for (size_t i = 0; i < s.pieces.size(); ++i) appendPieceCard(page, s, static_cast<int>(i));
+  appendf(page, "</div>\n");
+}
+
+void appendTarget(std::string* page, const Section& s) {
+  CopyGrid grid = {s.box, std::vector<int>(s.box.volume(), kNoCopy)};
+  for (const Cell& c : s.target) grid.copies[s.box.indexOf(c)] = 0;
+  IsoFrame frame = makeIsoFrame(kFromTopCorner, kPieceViewScale, s.box);
+  appendf(page, "<h2>The target</h2>\n<figure>\n");
+  openSvg(page, "target", frame.width, frame.height, "the target, seen from above, front right");
+  for (const CubeFace& face : facesToPaint(cellsOfCopies(grid, kAllCopies), frame.view)) {
+    std::string points;
+    for (const Point3& corner : faceCorners(face, frame.view)) {
+      Point2 p = projectToFrame(frame, corner);
+      appendf(&points, "%.1f,%.1f ", p.x, p.y);
+    }
+    points.pop_back();
+    appendf(page, "<polygon points=\"%s\" fill=\"%s\" stroke=\"#555555\" stroke-width=\"1\"/>\n",
+            points.c_str(), hexColour(shadedColour({0xbb, 0xbb, 0xbb}, face.axis)).c_str());
+  }
+  appendf(page,
+          "</svg>\n<figcaption>%d cells in a %d &times; %d &times; %d box, seen from above, front "
+          "right.</figcaption>\n</figure>\n",
+          static_cast<int>(s.target.size()), s.box.x, s.box.z, s.box.y);
+}
+
+// The layers as the file draws them: groups left to right, rows top to bottom, x to the right.
+void appendLayers(std::string* page, const Section& s, const CopyGrid& grid, int assembly) {
+  const LayerLayout& l = s.layers;
+  const int sides[3] = {s.box.x, s.box.y, s.box.z};
+  const int groups = sides[l.group_axis], rows = sides[l.row_axis];
+  appendf(page, "<h3>Layer by layer, as in the file</h3>\n<div class=\"layers\">\n");
+  for (int g = 0; g < groups; ++g) {
+    int group = l.group_sign > 0 ? g : groups - 1 - g;
+    std::string caption = std::string(l.group_name) +
+                          (s.kind == SectionKind::kSpecified ? " = " : " ") +
+                          std::to_string(group + 1);
+    double width = s.box.x * kLayerCell + 2, height = kLayerTop + rows * kLayerCell + 2;
+    openSvg(page, drawingId(assembly, "layer-" + std::to_string(g + 1)), width, height, caption);
+    appendf(page, "<text x=\"%.1f\" y=\"15\" font-size=\"14\" text-anchor=\"middle\">%s</text>\n",
+            width / 2, caption.c_str());
+    for (int r = 0; r < rows; ++r) {
+      int row = l.row_sign > 0 ? r : rows - 1 - r;
+      for (int x = 0; x < s.box.x; ++x) {
+        int at[3] = {x, 0, 0};
+        at[l.group_axis] = group;
+        at[l.row_axis] = row;
+        int copy = grid.at({at[0], at[1], at[2]});
+        double cx = 1 + x * kLayerCell, cy = kLayerTop + r * kLayerCell;
+        if (copy == kNoCopy) {
+          appendf(page,
+                  "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"#ffffff\" "
+                  "stroke=\"#cccccc\" stroke-dasharray=\"3 3\"/>\n",
+                  cx, cy, kLayerCell, kLayerCell);
+          continue;
+        }
         appendf(page,
                 "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"%s\" "
                 "stroke=\"#222222\"/>\n",
-                cx, cy, kSliceCell, kSliceCell, hexColour(kPieceColours[piece]).c_str());
-        appendNumber(page, {cx + kSliceCell / 2, cy + kSliceCell / 2}, 15, piece);
+                cx, cy, kLayerCell, kLayerCell, hexColour(copyColour(copy)).c_str());
+        appendNumber(page, {cx + kLayerCell / 2, cy + kLayerCell / 2}, 15, s.copy_number[copy], 0);
       }
     }
-  }
-  appendf(page,
-          "</svg>\n<figcaption>Slices Z = 3, 2, 1 from left to right, as in the text grid: X grows "
-          "to the right, Y = 3 is the top row.</figcaption>\n</figure>\n");
-}
-
-int visibleFacesOfPiece(const CubeGrid& grid, PlacedMask placed, int piece, CornerView view) {
-  CellSet cells = cellsOfPieces(grid, placed);
-  int visible = 0;
-  for (const CubeFace& face : facesToPaint(cells, view)) {
-    if (grid.cells[face.x][face.y][face.z] == piece &&
-        pointIsInSight(cells, view, faceCentre(face, view))) {
-      ++visible;
-    }
-  }
-  return visible;
-}
-
-// The upper corner that shows most of the newly placed piece, the main view on a tie.
-CornerView bestStepView(const CubeGrid& grid, PlacedMask placed, int piece) {
-  CornerView best = kUpperCorners[0];
-  int best_faces = -1;
-  for (const CornerView& view : kUpperCorners) {
-    int faces = visibleFacesOfPiece(grid, placed, piece, view);
-    if (faces > best_faces) best = view, best_faces = faces;
-  }
-  return best;
-}
-
-std::string standingText(UpDirection up) {
-  const char axis = static_cast<char>('X' + up.axis);
-  char text[64];
-  std::snprintf(text, sizeof text, "Stand the cube on its face %c = %c, so that %c = %c is on top",
-                axis, up.sign > 0 ? '1' : '3', axis, up.sign > 0 ? '3' : '1');
-  return text;
-}
-
-void appendAssembly(std::string* page, const SolutionSection& section, const CubeGrid& grid,
-                    int solution) {
-  AssemblyPlan plan = planAssembly(grid);
-  CubeGrid standing = standOnTable(grid, plan.up);
-  appendf(page, "<h3>Putting it together</h3>\n");
-  if (plan.lowerable) {
-    appendf(page,
-            "<p>%s. Place the pieces in this order: each one is lowered straight down into its "
-            "place and rests on the table or on the pieces already there. The drawings show the "
-            "cube standing so, from above; the new piece has the heavy outline.</p>\n",
-            standingText(plan.up).c_str());
-  } else {
-    appendf(page,
-            "<p class=\"notice\">On whichever face the cube stands, some piece cannot be lowered "
-            "straight down into its place: the pieces interlock. Shown instead is the bottom-first "
-            "order with Y up (pieces by their lowest cube); some must be slid in from the "
-            "side.</p>\n");
-  }
-  appendf(page, "<div class=\"steps\">\n");
-  PlacedMask placed = 0;
-  for (int step = 0; step < kGridPieceCount; ++step) {
-    int piece = plan.order[step];
-    placed |= 1U << piece;
-    IsoFrame frame = makeIsoFrame(bestStepView(standing, placed, piece), kStepViewScale);
-    appendf(page, "<figure>\n");
-    *page += cubeDrawing(drawingId(solution, "step-" + std::to_string(step + 1)), standing, placed,
-                         frame, piece);
-    appendf(page, "<figcaption>%d. piece %d %s</figcaption>\n</figure>\n", step + 1, piece,
-            escapeHtml(section.pieces[piece].label).c_str());
+    appendf(page, "</svg>\n");
   }
   appendf(page, "</div>\n");
 }
 
-void appendLegend(std::string* page, const SolutionSection& section) {
-  appendf(page, "<h2>The pieces</h2>\n<table class=\"legend\">\n");
-  for (int piece = 0; piece < kGridPieceCount; ++piece) {
-    appendf(page,
-            "<tr><td><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"28\" height=\"20\">"
-            "<rect width=\"28\" height=\"20\" fill=\"%s\" stroke=\"#222222\"/></svg></td>"
-            "<td>piece %d</td><td>%s</td><td>%d cubes</td></tr>\n",
-            hexColour(kPieceColours[piece]).c_str(), piece,
-            escapeHtml(section.pieces[piece].label).c_str(), section.pieces[piece].cube_count);
+void appendStandingViews(std::string* page, const Section& s, const CopyGrid& standing,
+                         const std::string& stand, int assembly) {
+  appendf(page, "<h3>Assembled, %s</h3>\n", stand.c_str());
+  for (CornerView view : {kFromTopCorner, kFromBottomCorner}) {
+    IsoFrame frame = cubeViewFrame(view, standing.box);
+    appendf(page, "<figure>\n");
+    *page += cubeDrawing(drawingId(assembly, view.b > 0 ? "top" : "bottom"), s, standing,
+                         kAllCopies, frame, -1);
+    appendf(page, "<figcaption>%s.</figcaption>\n</figure>\n", viewName(view).c_str());
   }
-  appendf(page, "</table>\n");
+}
+
+void appendSteps(std::string* page, const Section& s, const CopyGrid& standing,
+                 const AssemblyPlan& plan, const std::string& stand, int assembly) {
+  appendf(page, "<h3>Putting it together</h3>\n");
+  if (plan.lowerable) {
+    appendf(page,
+            "<p>With the puzzle %s, place the pieces in this order: each one is lowered straight "
+            "down into its place and rests on the table or on the pieces already there. The new "
+            "piece has the heavy outline.</p>\n",
+            stand.c_str());
+  } else {
+    appendf(page,
+            "<p class=\"notice\">On whichever side the puzzle stands, some piece cannot be lowered "
+            "straight down into its place: the pieces interlock. Shown instead is the bottom-first "
+            "order, %s (pieces by their lowest cube); some must be slid in from the side.</p>\n",
+            stand.c_str());
+  }
+  appendf(page, "<div class=\"steps\">\n");
+  CopySet placed = 0;
+  for (size_t step = 0; step < plan.order.size(); ++step) {
+    int copy = plan.order[step];
+    placed |= CopySet{1} << copy;
+    CornerView view = kUpperCorners[bestStepView(standing, placed, copy)];
+    IsoFrame frame = makeIsoFrame(view, kStepViewScale, standing.box);
+    appendf(page, "<figure>\n");
+    *page += cubeDrawing(drawingId(assembly, "step-" + std::to_string(step + 1)), s, standing,
+                         placed, frame, copy);
+    appendf(page, "<figcaption>%d. piece %d %s; %s</figcaption>\n</figure>\n",
+            static_cast<int>(step) + 1, s.copy_number[copy],
+            shown(s.pieces[s.copy_piece[copy]].label).c_str(), viewName(view).c_str());
+  }
+  appendf(page, "</div>\n");
+}
+
+void appendStaticAssembly(std::string* page, const Section& s, int index) {
+  const int assembly = index + 1;
+  CopyGrid grid = {s.box, assemblyGrid(s, index)};
+  AssemblyPlan plan = planAssembly(grid, s.copyCount());
+  UpDirection up = kUpChoices[plan.up_choice];
+  CopyGrid standing = standOnTable(grid, up);
+  std::string stand = standingText(s, up);
+  appendf(page, "<section class=\"assembly\" id=\"assembly-%d\">\n<h2>%s %d</h2>\n", assembly,
+          s.kind == SectionKind::kSpecified ? "Solution" : "Assembly", assembly);
+  appendStandingViews(page, s, standing, stand, assembly);
+  appendLayers(page, s, grid, assembly);
+  appendSteps(page, s, standing, plan, stand, assembly);
+  appendf(page, "</section>\n");
+}
+
+void appendRecord(std::string* records, const Section& s, int index) {
+  CopyGrid grid = {s.box, assemblyGrid(s, index)};
+  AssemblyPlan plan = planAssembly(grid, s.copyCount());
+  CopyGrid standing = standOnTable(grid, kUpChoices[plan.up_choice]);
+  *records += code(plan.up_choice + (plan.lowerable ? 0 : 6));
+  for (int copy : plan.order) *records += code(copy);
+  CopySet placed = 0;
+  for (int copy : plan.order) {
+    placed |= CopySet{1} << copy;
+    *records += code(bestStepView(standing, placed, copy));
+  }
+  const uint8_t* cells = s.assemblies.data() + index * s.target.size();
+  for (size_t i = 0; i < s.target.size(); ++i) *records += code(cells[i]);
+}
+
+// A JSON string: quotes, backslashes and control characters escaped, and "<" too, so that no
+// "</script" can appear.
+std::string jsonString(const std::string& text) {
+  std::string json = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == '<' || c == '>' || c == '&') {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+      json += escaped;
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
+
+void appendData(std::string* page, const Section& s) {
+  appendf(page,
+          "<script type=\"application/json\" id=\"puzzle-data\">{\"kind\":\"%s\",\"box\":[%d,%d,"
+          "%d],\"count\":%d,\"noun\":[\"%s\",\"%s\"],\"stand\":[",
+          s.kind == SectionKind::kSpecified ? "built-in" : "puzzle", s.box.x, s.box.y, s.box.z,
+          s.assemblyCount(), s.kind == SectionKind::kSpecified ? "Solution" : "Assembly",
+          noun(s, 2));
+  for (int i = 0; i < 6; ++i) {
+    appendf(page, "%s%s", i ? "," : "", jsonString(standingText(s, kUpChoices[i])).c_str());
+  }
+  appendf(page, "],\"layers\":[%d,%d,%d,%d,%s,%d],\"target\":[", s.layers.group_axis,
+          s.layers.group_sign, s.layers.row_axis, s.layers.row_sign,
+          jsonString(s.layers.group_name).c_str(), s.kind == SectionKind::kSpecified);
+  for (size_t i = 0; i < s.target.size(); ++i) {
+    const Cell& c = s.target[i];
+    appendf(page, "%s%d,%d,%d", i ? "," : "", c.x, c.y, c.z);
+  }
+  appendf(page, "],\"copies\":[");
+  for (int copy = 0; copy < s.copyCount(); ++copy) {
+    appendf(page, "%s[%d,%s,%s]", copy ? "," : "", s.copy_number[copy],
+            jsonString(displayText(s.pieces[s.copy_piece[copy]].label)).c_str(),
+            jsonString(hexColour(copyColour(copy))).c_str());
+  }
+  appendf(page, "]}</script>\n<script type=\"text/plain\" id=\"assemblies\">");
+  for (int i = 0; i < s.assemblyCount(); ++i) appendRecord(page, s, i);
+  appendf(page, "</script>\n");
+}
+
+void appendViewer(std::string* page, const Section& s) {
+  const int count = s.assemblyCount();
+  appendf(page,
+          "<section id=\"viewer\" class=\"needs-script\" hidden>\n<h2>Any %s, to turn</h2>\n"
+          "<div class=\"pick\"><button type=\"button\" id=\"previous\">&#9664; previous</button> "
+          "<label>%s <input type=\"number\" id=\"assembly-number\" min=\"1\" max=\"%d\" "
+          "value=\"1\"></label> of %d <button type=\"button\" id=\"next\">next "
+          "&#9654;</button></div>\n"
+          "<p id=\"stand-text\"></p>\n"
+          "<svg id=\"turntable\" tabindex=\"0\" role=\"img\" aria-label=\"the assembly; drag or "
+          "use the arrow keys to turn it\" xmlns=\"http://www.w3.org/2000/svg\"></svg>\n"
+          "<div class=\"controls\"><label>step <input type=\"range\" id=\"step\" min=\"0\" "
+          "max=\"%d\" value=\"%d\"></label> <span id=\"step-text\"></span><br>"
+          "<button type=\"button\" id=\"step-back\">&#9664; step</button> <button type=\"button\" "
+          "id=\"step-on\">step &#9654;</button> <label>pulled apart <input type=\"range\" "
+          "id=\"explode\" min=\"0\" max=\"100\" value=\"0\"></label> <button type=\"button\" "
+          "id=\"turn-reset\">front view</button></div>\n"
+          "<p class=\"hint\">Drag the drawing (mouse or finger) or use the arrow keys on it to "
+          "turn it; the step slider puts it together piece by piece, the new piece outlined.</p>\n"
+          "<div id=\"detail\"></div>\n</section>\n",
+          noun(s, 1), s.kind == SectionKind::kSpecified ? "solution" : "assembly", count, count,
+          s.copyCount(), s.copyCount());
 }
 
 }  // namespace
 
-std::string cubeDrawing(const std::string& id, const CubeGrid& grid, PlacedMask pieces,
-                        const IsoFrame& frame, int highlighted) {
+std::string drawingId(int assembly, const std::string& part) {
+  return "assembly-" + std::to_string(assembly) + "-" + part;
+}
+
+IsoFrame cubeViewFrame(CornerView view, const Box& box) {
+  return makeIsoFrame(view, kCubeViewScale, box);
+}
+
+std::string cubeDrawing(const std::string& id, const Section& section, const CopyGrid& grid,
+                        CopySet shown_copies, const IsoFrame& frame, int highlighted) {
   std::string svg;
-  openSvg(&svg, id, frame.width, frame.height);
-  appendFaces(&svg, grid, pieces, frame, highlighted);
+  openSvg(&svg, id, frame.width, frame.height, viewName(frame.view));
+  appendFaces(&svg, section, grid, shown_copies, frame, highlighted);
   svg += "</svg>\n";
   return svg;
 }
 
-std::string drawingId(int solution, const std::string& part) {
-  return "solution-" + std::to_string(solution) + "-" + part;
+int bestStepView(const CopyGrid& standing, CopySet placed, int copy) {
+  CellSet cells = cellsOfCopies(standing, placed);
+  int best = 0, best_faces = -1;
+  for (int v = 0; v < 4; ++v) {
+    const CornerView view = kUpperCorners[v];
+    int visible = 0;
+    for (int i = 0; i < standing.box.volume(); ++i) {
+      if (standing.copies[i] != copy) continue;
+      const Cell c = standing.box.cellAt(i);
+      for (int axis = 0; axis < 3; ++axis) {
+        CubeFace face = {c.x, c.y, c.z, axis};
+        Cell next = c;
+        (axis == 0   ? next.x
+         : axis == 1 ? next.y
+                     : next.z) += axis == 0   ? view.a
+                                  : axis == 1 ? view.b
+                                              : view.c;
+        if (!cells.has(next) && pointIsInSight(cells, view, faceCentre(face, view))) ++visible;
+      }
+    }
+    if (visible > best_faces) best = v, best_faces = visible;
+  }
+  return best;
 }
 
-IsoFrame cubeViewFrame(CornerView view) { return makeIsoFrame(view, kCubeViewScale); }
-
-std::string buildSolutionPage(const SolutionSection& section, const std::string& source_name) {
-  std::string page =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<title>Korvandel Cube solutions</title>\n<style>\n"
-      "body { font-family: sans-serif; margin: 2em; color: #222; max-width: 70em; }\n"
-      "figure { display: inline-block; margin: 0 1.5em 1em 0; vertical-align: top; }\n"
-      "figcaption { font-size: 0.9em; max-width: 22em; }\n"
-      ".notice { font-weight: bold; }\n"
-      "table.legend td { padding: 0.2em 0.8em 0.2em 0; }\n"
-      "</style>\n</head>\n<body>\n";
-  int solutions = static_cast<int>(section.solutions.size());
-  appendf(&page, "<h1>Korvandel Cube: %d solution%s</h1>\n", solutions, solutions == 1 ? "" : "s");
-  appendf(&page, "<p>Read from %s, the run whose section starts at line %d.</p>\n",
-          escapeHtml(source_name).c_str(), section.banner_line);
-  appendLegend(&page, section);
-  for (size_t i = 0; i < section.solutions.size(); ++i) {
-    int solution = static_cast<int>(i) + 1;
-    appendf(&page, "<section id=\"solution-%d\">\n<h2>Solution %d</h2>\n", solution, solution);
-    appendCubeViews(&page, section.solutions[i], solution);
-    appendSlices(&page, section.solutions[i], solution);
-    appendAssembly(&page, section, section.solutions[i], solution);
-    appendf(&page, "</section>\n");
+std::string buildSolutionPage(const Section& s, const std::string& source_name) {
+  const int count = s.assemblyCount();
+  std::string heading = s.kind == SectionKind::kSpecified
+                            ? "Korvandel Cube"
+                            : "Puzzle &#39;" + shown(s.title) + "&#39;";
+  std::string page;
+  page.reserve(200000 + static_cast<size_t>(count) * (1 + 2 * s.copyCount() + s.target.size()));
+  appendf(&page,
+          "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+          "<title>%s: %d %s</title>\n<style>\n%s</style>\n</head>\n<body>\n",
+          heading.c_str(), count, noun(s, count), kPageStyle);
+  appendf(&page, "<h1>%s: %d %s</h1>\n", heading.c_str(), count, noun(s, count));
+  appendf(&page, "<p>Read from %s, the run whose section starts at line %d; distinct under %s%s.",
+          shown(source_name).c_str(), s.banner_line, s.symmetry.c_str(),
+          s.part.empty() ? "" : (", part " + shown(s.part) + " of the search").c_str());
+  if (s.interrupted)
+    appendf(&page, " <strong>The run was interrupted: these are the %s it found before.</strong>",
+            noun(s, 2));
+  appendf(&page, "</p>\n<p id=\"script-errors\" class=\"notice\" hidden></p>\n");
+  appendPieces(&page, s);
+  if (s.kind == SectionKind::kPuzzle) appendTarget(&page, s);
+  if (count == 0) appendf(&page, "<p>This run found no %s.</p>\n", noun(s, 1));
+  if (count > 0) appendViewer(&page, s);
+  for (int i = 0; i < count && i < kStaticAssemblies; ++i) appendStaticAssembly(&page, s, i);
+  if (count > kStaticAssemblies) {
+    appendf(&page,
+            "<p class=\"needs-no-script\">%d more %s are in this page: with scripting on, the "
+            "view above opens any of them.</p>\n",
+            count - kStaticAssemblies, noun(s, count - kStaticAssemblies));
   }
-  if (section.solutions.empty()) appendf(&page, "<p>This run found no solution.</p>\n");
-  appendf(&page, "</body>\n</html>\n");
+  appendData(&page, s);
+  appendf(&page, "<script>\n%s</script>\n</body>\n</html>\n", kPageScript);
   return page;
 }

@@ -1,31 +1,45 @@
-// The HTML page of one solver section: for every solution the cube from two opposite corners, its
-// three slices as in the text grid, and the assembly sequence; the piece legend on top. Every
-// drawing is an inline, self-contained <svg> element with an id, so it can be cut out and
-// rasterised on its own.
+// The HTML page of one section, one self-contained file: the pieces, each alone from two sides;
+// the target; the first assemblies drawn in full as inline SVG (from two corners, layer by layer,
+// and step by step as they are put together), which stay without scripting; and every assembly as
+// a compact record that the page's script draws when it is opened, in a view to turn, step
+// through and pull apart. Every static drawing is an <svg> element with an id, so it can be cut
+// out and rasterised on its own.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "pictures/assembly_order.h"
 #include "pictures/isometric.h"
-#include "pictures/solution_file.h"
+#include "pictures/section.h"
 
-inline constexpr double kCubeViewScale = 40;  // pixels per cube edge in the two large views
-inline constexpr double kStepViewScale = 22;  // in the assembly steps
+inline constexpr double kCubeViewScale = 40;   // pixels per cube edge in the two large views
+inline constexpr double kStepViewScale = 36;   // in the assembly steps: digits of 13 pixels
+inline constexpr double kPieceViewScale = 26;  // in the drawings of single pieces
+inline constexpr int kStaticAssemblies = 2;    // drawn in full without the script
 
-// Id of the drawing of solution n (1-based): part is "top", "bottom", "slices" or "step-k".
-std::string drawingId(int solution, const std::string& part);
+// A set of copies: bit c stands for copy index c.
+using CopySet = uint64_t;
+inline constexpr CopySet kAllCopies = ~CopySet{0};
+
+// The four upper corners an assembly step may be seen from, the main view first.
+inline constexpr CornerView kUpperCorners[4] = {{1, 1, 1}, {-1, 1, 1}, {1, 1, -1}, {-1, 1, -1}};
+
+// Id of a drawing of assembly n (1-based): part is "top", "bottom", "layer-k" or "step-k".
+std::string drawingId(int assembly, const std::string& part);
 
 // The frame that the large view of the given corner is drawn in.
-IsoFrame cubeViewFrame(CornerView view);
+IsoFrame cubeViewFrame(CornerView view, const Box& box);
 
-inline constexpr PlacedMask kAllPieces = (1U << kGridPieceCount) - 1;
+// An <svg> element drawing the cells of the given copies in the frame: every face the viewer sees
+// in its copy's shaded colour with the copy's number; the highlighted copy (none when -1) with a
+// heavy outline.
+std::string cubeDrawing(const std::string& id, const Section& section, const CopyGrid& grid,
+                        CopySet shown, const IsoFrame& frame, int highlighted);
 
-// An <svg> element drawing the cells of the given pieces in the frame: every face the viewer sees
-// in its piece's shaded colour with its number, those of the highlighted piece (or all, when it is
-// -1) in full colour and a heavy outline, the others faded.
-std::string cubeDrawing(const std::string& id, const CubeGrid& grid, PlacedMask pieces,
-                        const IsoFrame& frame, int highlighted);
+// The upper corner (index into kUpperCorners) that shows most of the newly placed copy, the main
+// view on a tie.
+int bestStepView(const CopyGrid& standing, CopySet placed, int copy);
 
 // The whole page; source_name is the solution file, shown in the page's introduction.
-std::string buildSolutionPage(const SolutionSection& section, const std::string& source_name);
+std::string buildSolutionPage(const Section& section, const std::string& source_name);

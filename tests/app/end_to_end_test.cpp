@@ -387,7 +387,7 @@ TEST_F(EndToEndTest, ANewSectionStartsOnALineOfItsOwn) {
     EXPECT_EQ(run.status, 0) << c.name;
     const std::string text = solutionFileText();
     EXPECT_EQ(text, c.kept + golden("section.txt")) << c.name;
-    SolutionSection section;
+    Section section;
     ParseError error;
     EXPECT_EQ(parseSolutionText(text, &section, &error), 1) << c.name << ": " << error.message;
   }

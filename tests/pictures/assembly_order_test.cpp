@@ -1,4 +1,4 @@
-// The assembly order, checked step by step in the cube's own coordinates by a rule written here
+// The assembly order, checked step by step in the puzzle's own coordinates by a rule written here
 // independently of the planner: nothing placed lies above a cube of the new piece along the up
 // direction, and some cube of it stands on the table or on a placed piece.
 #include "pictures/assembly_order.h"
@@ -10,9 +10,12 @@
 
 namespace {
 
+int coordinate(Cell c, int axis) { return axis == 0 ? c.x : axis == 1 ? c.y : c.z; }
+
 // Height of a cell along the up direction, 0 on the table.
-int heightOf(const int cell[3], UpDirection up) {
-  return up.sign > 0 ? cell[up.axis] : 2 - cell[up.axis];
+int heightOf(const Box& box, Cell c, UpDirection up) {
+  const int sides[3] = {box.x, box.y, box.z};
+  return up.sign > 0 ? coordinate(c, up.axis) : sides[up.axis] - 1 - coordinate(c, up.axis);
 }
 
 struct StepCheck {
@@ -20,82 +23,128 @@ struct StepCheck {
   int supported;
 };
 
-StepCheck checkStep(const CubeGrid& grid, UpDirection up, const bool placed[6], int piece) {
+StepCheck checkStep(const CopyGrid& g, UpDirection up, const std::vector<char>& placed, int copy) {
   StepCheck check = {1, 0};
-  for (int i = 0; i < 27; ++i) {
-    const int cell[3] = {i / 9, i / 3 % 3, i % 3};
-    if (grid.cells[cell[0]][cell[1]][cell[2]] != piece) continue;
-    if (heightOf(cell, up) == 0) check.supported = 1;
-    for (int j = 0; j < 27; ++j) {
-      const int other[3] = {j / 9, j / 3 % 3, j % 3};
+  for (int i = 0; i < g.box.volume(); ++i) {
+    const Cell cell = g.box.cellAt(i);
+    if (g.copies[i] != copy) continue;
+    if (heightOf(g.box, cell, up) == 0) check.supported = 1;
+    for (int j = 0; j < g.box.volume(); ++j) {
+      const Cell other = g.box.cellAt(j);
       int same_column = 1;
       for (int axis = 0; axis < 3; ++axis) {
-        if (axis != up.axis && other[axis] != cell[axis]) same_column = 0;
+        if (axis != up.axis && coordinate(other, axis) != coordinate(cell, axis)) same_column = 0;
       }
-      if (!same_column || !placed[grid.cells[other[0]][other[1]][other[2]]]) continue;
-      if (heightOf(other, up) > heightOf(cell, up)) check.lowerable = 0;
-      if (heightOf(other, up) == heightOf(cell, up) - 1) check.supported = 1;
+      if (!same_column || g.copies[j] == kNoCopy || !placed[g.copies[j]]) continue;
+      if (heightOf(g.box, other, up) > heightOf(g.box, cell, up)) check.lowerable = 0;
+      if (heightOf(g.box, other, up) == heightOf(g.box, cell, up) - 1) check.supported = 1;
     }
   }
   return check;
 }
 
-TEST(AssemblyOrder, everyStepOfTheRealSolutionsCanBeLoweredAndRests) {
-  SolutionSection section;
-  ParseError error;
-  ASSERT_EQ(parseSolutionText(goldenSection(), &section, &error), 1);
-  ASSERT_EQ(section.solutions.size(), 2u);
-  for (const CubeGrid& grid : section.solutions) {
-    AssemblyPlan plan = planAssembly(grid);
-    ASSERT_EQ(plan.lowerable, 1);
-    bool placed[6] = {};
-    for (int piece : plan.order) {
-      ASSERT_GE(piece, 0);
-      ASSERT_LT(piece, 6);
-      ASSERT_FALSE(placed[piece]) << "piece " << piece << " placed twice";
-      StepCheck check = checkStep(grid, plan.up, placed, piece);
-      EXPECT_EQ(check.lowerable, 1) << "piece " << piece;
-      EXPECT_EQ(check.supported, 1) << "piece " << piece;
-      placed[piece] = true;
-    }
+void expectEveryStepLowersAndRests(const CopyGrid& grid, int copies, const char* name) {
+  AssemblyPlan plan = planAssembly(grid, copies);
+  ASSERT_EQ(plan.lowerable, 1) << name;
+  ASSERT_EQ(plan.order.size(), static_cast<size_t>(copies)) << name;
+  UpDirection up = kUpChoices[plan.up_choice];
+  std::vector<char> placed(copies, 0);
+  for (int copy : plan.order) {
+    ASSERT_GE(copy, 0) << name;
+    ASSERT_LT(copy, copies) << name;
+    ASSERT_FALSE(placed[copy]) << name << ": copy " << copy << " placed twice";
+    StepCheck check = checkStep(grid, up, placed, copy);
+    EXPECT_EQ(check.lowerable, 1) << name << ": copy " << copy;
+    EXPECT_EQ(check.supported, 1) << name << ": copy " << copy;
+    placed[copy] = 1;
   }
 }
 
-// Piece 0 is a C around a cube of piece 1 in every direction: whichever face the cube stands on,
+TEST(AssemblyOrder, everyStepOfTheRealSolutionsCanBeLoweredAndRests) {
+  Section section;
+  ParseError error;
+  ASSERT_EQ(parseSolutionText(goldenSection(), &section, &error), 1);
+  ASSERT_EQ(section.assemblyCount(), 2);
+  for (int a = 0; a < 2; ++a) {
+    expectEveryStepLowersAndRests({section.box, assemblyGrid(section, a)}, 6, "golden");
+  }
+}
+
+// A grid from rows of digits (copy numbers, '.' for no cell): rows[y][z * X + x], y = 0 on top.
+CopyGrid gridOf(Box box, const std::vector<std::string>& rows) {
+  CopyGrid grid = {box, std::vector<int>(box.volume(), kNoCopy)};
+  for (int y = 0; y < box.y; ++y) {
+    for (int z = 0; z < box.z; ++z) {
+      for (int x = 0; x < box.x; ++x) {
+        char c = rows[box.y - 1 - y][z * box.x + x];
+        if (c != '.') grid.copies[box.indexOf({x, y, z})] = c - '0';
+      }
+    }
+  }
+  return grid;
+}
+
+// Hollows and overhangs: a bridge over a gap must wait for both its piers, and a piece over a hole
+// rests on its other cubes.
+TEST(AssemblyOrder, targetsWithHolesAndBridges) {
+  const struct {
+    const char* name;
+    Box box;
+    std::vector<std::string> rows;  // top row first
+  } kCases[] = {
+      {"a bridge on two piers", {3, 2, 1}, {"000", "1.2"}},
+      {"a cap over a hole", {2, 2, 2}, {"0000", "12.3"}},
+      {"a tower of copies", {1, 4, 1}, {"3", "2", "1", "0"}},
+  };
+  for (const auto& c : kCases) {
+    CopyGrid grid = gridOf(c.box, c.rows);
+    int copies = 0;
+    for (int copy : grid.copies) copies = std::max(copies, copy + 1);
+    expectEveryStepLowersAndRests(grid, copies, c.name);
+    EXPECT_EQ(planAssembly(grid, copies).up_choice, 0) << c.name << ": y up works";
+  }
+}
+
+// Copy 0 is a C around a cube of copy 1 in every direction: whichever side the puzzle stands on,
 // one of the two has a cube of the other above it, so no lowering order exists.
 TEST(AssemblyOrder, interlockedPiecesFallBackToBottomFirst) {
-  CubeGrid grid;
-  for (int i = 0; i < 27; ++i) grid.cells[i / 9][i / 3 % 3][i % 3] = static_cast<int8_t>(2 + i % 4);
-  // Piece 1 at the centre, piece 0 on the six cells beside it: each axis passes 0, 1, 0.
-  grid.cells[1][1][1] = 1;
-  const int around[6][3] = {{0, 1, 1}, {2, 1, 1}, {1, 0, 1}, {1, 2, 1}, {1, 1, 0}, {1, 1, 2}};
-  for (const auto& c : around) grid.cells[c[0]][c[1]][c[2]] = 0;
-  AssemblyPlan plan = planAssembly(grid);
+  CopyGrid grid = {{3, 3, 3}, std::vector<int>(27)};
+  for (int i = 0; i < 27; ++i) {
+    Cell c = grid.box.cellAt(i);
+    grid.copies[i] = 2 + (c.x * 9 + c.y * 3 + c.z) % 4;
+  }
+  // Copy 1 at the centre, copy 0 on the six cells beside it: each axis passes 0, 1, 0.
+  grid.copies[grid.box.indexOf({1, 1, 1})] = 1;
+  const Cell around[6] = {{0, 1, 1}, {2, 1, 1}, {1, 0, 1}, {1, 2, 1}, {1, 1, 0}, {1, 1, 2}};
+  for (const Cell& c : around) grid.copies[grid.box.indexOf(c)] = 0;
+  AssemblyPlan plan = planAssembly(grid, 6);
   EXPECT_EQ(plan.lowerable, 0);
-  EXPECT_EQ(plan.up.axis, 1);
-  EXPECT_EQ(plan.up.sign, 1);
-  // Lowest cubes: pieces 2 to 5 reach the table, piece 0 too (cell (1, 0, 1)); piece 1 is at y 1.
-  const std::array<int, 6> kBottomFirst = {0, 2, 3, 4, 5, 1};
+  EXPECT_EQ(plan.up_choice, 0);
+  // Lowest cubes: copies 2 to 5 reach the table, copy 0 too (cell (1, 0, 1)); copy 1 is at y 1.
+  const std::vector<int> kBottomFirst = {0, 2, 3, 4, 5, 1};
   EXPECT_EQ(plan.order, kBottomFirst);
 }
 
-// The turn that stands the cube on a face is a rotation: the up direction becomes +y and the
-// axes stay right-handed, so the drawings never show the mirror image of the real cube.
-TEST(AssemblyOrder, standingTheCubeTurnsItWithoutMirroring) {
-  CubeGrid grid;
-  for (int i = 0; i < 27; ++i) grid.cells[i / 9][i / 3 % 3][i % 3] = static_cast<int8_t>(i);
+// The turn that stands the puzzle on a side is a rotation: the up direction becomes +y and the
+// axes stay right-handed, so the drawings never show the mirror image of the real puzzle. A box
+// of three different sides shows that each side lands on the right axis.
+TEST(AssemblyOrder, standingTurnsThePuzzleWithoutMirroring) {
+  const Box box = {2, 3, 4};
+  CopyGrid grid = {box, std::vector<int>(box.volume())};
+  for (int i = 0; i < box.volume(); ++i) grid.copies[i] = i;
   for (const UpDirection& up : kUpChoices) {
-    CubeGrid standing = standOnTable(grid, up);
-    int where[27][3];
-    for (int i = 0; i < 27; ++i) {
-      int label = standing.cells[i / 9][i / 3 % 3][i % 3];
-      where[label][0] = i / 9, where[label][1] = i / 3 % 3, where[label][2] = i % 3;
-    }
-    // Images of the unit steps from the cell (0, 0, 0), which has label 0; label = 9x + 3y + z.
+    CopyGrid standing = standOnTable(grid, up);
+    const int sides[3] = {box.x, box.y, box.z};
+    EXPECT_EQ(standing.box.y, sides[up.axis]);
+    std::vector<Cell> where(box.volume());
+    for (int i = 0; i < box.volume(); ++i) where[standing.copies[i]] = standing.box.cellAt(i);
+    // Images of the unit steps from the cell (0, 0, 0).
     int e[3][3];
+    const Cell origin = where[box.indexOf({0, 0, 0})];
+    const Cell steps[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     for (int axis = 0; axis < 3; ++axis) {
-      int label = axis == 0 ? 9 : axis == 1 ? 3 : 1;
-      for (int k = 0; k < 3; ++k) e[axis][k] = where[label][k] - where[0][k];
+      Cell to = where[box.indexOf(steps[axis])];
+      e[axis][0] = to.x - origin.x, e[axis][1] = to.y - origin.y, e[axis][2] = to.z - origin.z;
     }
     const int cross[3] = {e[0][1] * e[1][2] - e[0][2] * e[1][1],
                           e[0][2] * e[1][0] - e[0][0] * e[1][2],

@@ -27,6 +27,11 @@ std::string goldenSection() {
   return readFile(std::filesystem::path(KORVANDEL_GOLDEN_DIR) / "section.txt");
 }
 
+std::string cornerPuzzleSection() {
+  return readFile(std::filesystem::path(KORVANDEL_GOLDEN_DIR) / ".." / "pictures" /
+                  "corner-puzzle.txt");
+}
+
 std::string withLine(const std::string& text, int line, const std::string& replacement) {
   std::vector<std::string> lines = splitLines(text);
   lines.at(line - 1) = replacement;

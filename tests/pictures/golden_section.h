@@ -1,11 +1,17 @@
-// The section that a real solver run appends, committed as tests/golden/section.txt, and small
-// line edits of it for the tests' fixtures.
+// The sections the pictures tests read: the one a real solver run appends, committed as
+// tests/golden/section.txt, a puzzle run's made by hand, and small line edits of them.
 #pragma once
 
 #include <string>
 
 // The golden section's text, "\n" line ends.
 std::string goldenSection();
+
+// A puzzle run's section made by hand (tests/pictures/corner-puzzle.txt): the 2 x 2 x 2 target
+// with two cells left out, a 'V' of three cubes and three copies of a 'unit' cube, two assemblies.
+// Lines: 1 banner, 3 "Distinct under", 5 target line, 6-7 its drawing, 9 and 12 the piece lines
+// with their drawings below, 15 and 18 the assembly headers, 22 the closing line.
+std::string cornerPuzzleSection();
 
 // The text with its line (1-based) replaced.
 std::string withLine(const std::string& text, int line, const std::string& replacement);

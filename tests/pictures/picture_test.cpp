@@ -1,7 +1,7 @@
-// The drawings of the assembled cube, checked through a real SVG renderer: each large view of the
-// page is cut out, rasterised with rsvg-convert, and sampled inside every face of every cell that
-// faces the viewer. Where that face is on the surface the pixel must have its piece's colour; where
-// it is hidden, the colour of the outer cube in front of it, never that of the hidden piece.
+// The static drawings, checked through a real SVG renderer: each large view of the page is cut
+// out, rasterised with rsvg-convert, and sampled inside every face of every cell that faces the
+// viewer. Where that face is on the surface the pixel must have its copy's colour; where it is
+// hidden, the colour of the outer cube in front of it, never that of the hidden copy.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pictures/assembly_order.h"
 #include "pictures/palette.h"
 #include "pictures/solution_file.h"
 #include "pictures/solution_page.h"
@@ -57,78 +58,94 @@ int colourDistance(const unsigned char* pixel, Rgb colour) {
          std::abs(pixel[2] - colour.b);
 }
 
-// The piece whose face colour (any of the three shades) the pixel shows, or -1 for none.
-int pieceShownAt(const Image& image, Point2 at) {
+// The copy whose face colour (any of the three shades) the pixel shows, or -1 for none.
+int copyShownAt(const Image& image, Point2 at, int copies) {
   const unsigned char* pixel =
       &image.rgba[4 * (static_cast<int>(at.y) * image.width + static_cast<int>(at.x))];
-  for (int piece = 0; piece < 6; ++piece) {
+  for (int copy = 0; copy < copies; ++copy) {
     for (int axis = 0; axis < 3; ++axis) {
-      if (colourDistance(pixel, shadedColour(piece, axis)) <= 6) return piece;
+      if (colourDistance(pixel, shadedColour(copyColour(copy), axis)) <= 6) return copy;
     }
   }
   return -1;
 }
 
-// The piece of the outermost drawn cell on the line from the point towards the viewer: the one
-// whose face the viewer sees there. Points with nothing drawn in front give their own piece.
-int pieceInFront(const CubeGrid& grid, PlacedMask drawn, CornerView view, Point3 point,
-                 int own_piece) {
-  int piece = own_piece;
-  for (double t = 0.001; t < 3.5; t += 0.01) {
-    int x = static_cast<int>(std::floor(point.x + t * view.a));
-    int y = static_cast<int>(std::floor(point.y + t * view.b));
-    int z = static_cast<int>(std::floor(point.z + t * view.c));
-    if (insideCube(x, y, z) && ((drawn >> grid.cells[x][y][z]) & 1U)) piece = grid.cells[x][y][z];
+// Which shade (face axis) of the copy's colour the pixel shows, or -1 for none.
+int shadeShownAt(const Image& image, int x, int y, int copy) {
+  const unsigned char* pixel = &image.rgba[4 * (y * image.width + x)];
+  for (int axis = 0; axis < 3; ++axis) {
+    if (colourDistance(pixel, shadedColour(copyColour(copy), axis)) <= 6) return axis;
   }
-  return piece;
+  return -1;
+}
+
+// The copy of the outermost drawn cell on the line from the point towards the viewer: the one
+// whose face the viewer sees there. Points with nothing drawn in front give their own copy.
+int copyInFront(const CopyGrid& grid, CopySet drawn, CornerView view, Point3 point, int own) {
+  int copy = own;
+  for (double t = 0.001; t < grid.box.x + grid.box.y + grid.box.z; t += 0.01) {
+    Cell c = {static_cast<int>(std::floor(point.x + t * view.a)),
+              static_cast<int>(std::floor(point.y + t * view.b)),
+              static_cast<int>(std::floor(point.z + t * view.c))};
+    int there = grid.at(c);
+    if (there != kNoCopy && ((drawn >> there) & 1U)) copy = there;
+  }
+  return copy;
 }
 
 struct FaceCounts {
-  int own = 0;          // faces whose own piece shows
-  int other_piece = 0;  // faces hidden behind another piece
+  int own = 0;         // faces whose own copy shows
+  int other_copy = 0;  // faces hidden behind another copy
 };
 
 // Samples every face, towards the viewer, of every drawn cell; away from its centre, where the
-// piece number is written.
-FaceCounts expectFacesShowPieceInFront(const Image& image, const IsoFrame& frame,
-                                       const CubeGrid& grid, PlacedMask drawn,
-                                       const std::string& id) {
+// number is written.
+FaceCounts expectFacesShowCopyInFront(const Image& image, const IsoFrame& frame,
+                                      const CopyGrid& grid, CopySet drawn, int copies,
+                                      const std::string& id) {
   FaceCounts counts;
-  for (int i = 0; i < 27; ++i) {
+  for (int i = 0; i < grid.box.volume(); ++i) {
     for (int axis = 0; axis < 3; ++axis) {
-      CubeFace face = {i / 9, i / 3 % 3, i % 3, axis};
-      int own = grid.cells[face.x][face.y][face.z];
-      if (!((drawn >> own) & 1U)) continue;
+      const Cell cell = grid.box.cellAt(i);
+      CubeFace face = {cell.x, cell.y, cell.z, axis};
+      int own = grid.copies[i];
+      if (own == kNoCopy || !((drawn >> own) & 1U)) continue;
       Point3 p = faceCentre(face, frame.view);
       double* along = (axis + 1) % 3 == 0 ? &p.x : (axis + 1) % 3 == 1 ? &p.y : &p.z;
       *along += 0.3;
-      int expected = pieceInFront(grid, drawn, frame.view, p, own);
-      (expected == own ? counts.own : counts.other_piece) += 1;
-      EXPECT_EQ(pieceShownAt(image, projectToFrame(frame, p)), expected)
-          << id << " cell " << face.x << face.y << face.z << " axis " << axis;
+      int expected = copyInFront(grid, drawn, frame.view, p, own);
+      (expected == own ? counts.own : counts.other_copy) += 1;
+      EXPECT_EQ(copyShownAt(image, projectToFrame(frame, p), copies), expected)
+          << id << " cell " << cell.x << cell.y << cell.z << " axis " << axis;
     }
   }
   return counts;
 }
 
-SolutionSection goldenSolutions() {
-  SolutionSection section;
+Section readSection(const std::string& text) {
+  Section section;
   ParseError error;
-  EXPECT_EQ(parseSolutionText(goldenSection(), &section, &error), 1);
+  EXPECT_EQ(parseSolutionText(text, &section, &error), 1) << error.line << ": " << error.message;
   return section;
 }
 
-// The sampling below tells pieces apart by colour; that needs all face shades of different pieces
-// to be clearly apart.
-TEST(Pictures, faceColoursOfDifferentPiecesAreFarApart) {
-  for (int p = 0; p < 6; ++p) {
-    for (int q = p + 1; q < 6; ++q) {
+// The standing grid that the page draws assembly n (1-based) in.
+CopyGrid standingGrid(const Section& section, int n) {
+  CopyGrid grid = {section.box, assemblyGrid(section, n - 1)};
+  return standOnTable(grid, kUpChoices[planAssembly(grid, section.copyCount()).up_choice]);
+}
+
+// The sampling below tells copies apart by colour; that needs all face shades of different copies
+// to be clearly apart, for as many copies as the fixtures have.
+TEST(Pictures, faceColoursOfDifferentCopiesAreFarApart) {
+  for (int p = 0; p < 17; ++p) {
+    for (int q = p + 1; q < 17; ++q) {
       for (int i = 0; i < 9; ++i) {
-        Rgb a = shadedColour(p, i / 3), b = shadedColour(q, i % 3);
+        Rgb a = shadedColour(copyColour(p), i / 3), b = shadedColour(copyColour(q), i % 3);
         const unsigned char pixel[3] = {static_cast<unsigned char>(a.r),
                                         static_cast<unsigned char>(a.g),
                                         static_cast<unsigned char>(a.b)};
-        EXPECT_GT(colourDistance(pixel, b), 40) << "pieces " << p << " and " << q;
+        EXPECT_GT(colourDistance(pixel, b), 40) << "copies " << p << " and " << q;
       }
     }
   }
@@ -139,19 +156,28 @@ const struct {
   const char* part;
 } kLargeViews[] = {{kFromTopCorner, "top"}, {kFromBottomCorner, "bottom"}};
 
-TEST(Pictures, theLargeViewsShowEachOuterFaceInItsPiecesColour) {
-  SolutionSection section = goldenSolutions();
-  ASSERT_EQ(section.solutions.size(), 2u);
-  std::string page = buildSolutionPage(section, "KorvandelCubeSolutions.txt");
-  for (int solution = 1; solution <= 2; ++solution) {
-    for (const auto& v : kLargeViews) {
-      std::string id = drawingId(solution, v.part);
-      Image image = rasterise(cutDrawing(page, id));
-      ASSERT_GT(image.width, 0) << id << " did not render";
-      FaceCounts counts = expectFacesShowPieceInFront(
-          image, cubeViewFrame(v.view), section.solutions[solution - 1], kAllPieces, id);
-      EXPECT_GE(counts.own, 27) << id;  // at least the 27 outer faces
-      EXPECT_GT(counts.other_piece, 0) << id;
+// Both kinds of section: the built-in cube, and a puzzle whose target has a hole (where the view
+// sees into the box) with three identical copies.
+TEST(Pictures, theLargeViewsShowEachOuterFaceInItsCopysColour) {
+  const struct {
+    const char* name;
+    std::string text;
+    int min_outer_faces;
+  } kSections[] = {{"built-in", goldenSection(), 27}, {"puzzle", cornerPuzzleSection(), 9}};
+  for (const auto& c : kSections) {
+    Section section = readSection(c.text);
+    std::string page = buildSolutionPage(section, "KorvandelCubeSolutions.txt");
+    for (int n = 1; n <= section.assemblyCount(); ++n) {
+      CopyGrid standing = standingGrid(section, n);
+      for (const auto& v : kLargeViews) {
+        std::string id = drawingId(n, v.part);
+        Image image = rasterise(cutDrawing(page, id));
+        ASSERT_GT(image.width, 0) << id << " did not render";
+        FaceCounts counts =
+            expectFacesShowCopyInFront(image, cubeViewFrame(v.view, standing.box), standing,
+                                       kAllCopies, section.copyCount(), id);
+        EXPECT_GE(counts.own, c.min_outer_faces) << c.name << " " << id;
+      }
     }
   }
 }
@@ -159,71 +185,117 @@ TEST(Pictures, theLargeViewsShowEachOuterFaceInItsPiecesColour) {
 // Partly assembled cubes have hollows and overhangs, where only painting far to near, together
 // with leaving out shared faces, hides the right faces.
 TEST(Pictures, partlyAssembledCubesHideWhatIsBehind) {
-  SolutionSection section = goldenSolutions();
-  for (int solution = 1; solution <= 2; ++solution) {
-    const CubeGrid& grid = section.solutions[solution - 1];
-    for (PlacedMask drawn : {0x07U, 0x19U, 0x2aU, 0x36U}) {
+  Section section = readSection(goldenSection());
+  for (int n = 1; n <= 2; ++n) {
+    CopyGrid grid = {section.box, assemblyGrid(section, n - 1)};
+    for (CopySet drawn : {0x07U, 0x19U, 0x2aU, 0x36U}) {
       for (const auto& v : kLargeViews) {
-        std::string id = drawingId(solution, v.part) + "-pieces-" + std::to_string(drawn);
-        IsoFrame frame = cubeViewFrame(v.view);
-        Image image = rasterise(cubeDrawing(id, grid, drawn, frame, -1));
+        std::string id = drawingId(n, v.part) + "-copies-" + std::to_string(drawn);
+        IsoFrame frame = cubeViewFrame(v.view, grid.box);
+        Image image = rasterise(cubeDrawing(id, section, grid, drawn, frame, -1));
         ASSERT_GT(image.width, 0) << id << " did not render";
-        FaceCounts counts = expectFacesShowPieceInFront(image, frame, grid, drawn, id);
-        EXPECT_GT(counts.other_piece, 0) << id;
+        FaceCounts counts = expectFacesShowCopyInFront(image, frame, grid, drawn, 6, id);
+        EXPECT_GT(counts.other_copy, 0) << id;
       }
     }
   }
 }
 
 // The projection itself: from the top corner the top layer is above the centre of the drawing,
-// the face X = 3 below right and Z = 3 below left; from the bottom corner the bottom layer is
-// below the centre. Positions are worked out by hand, in cube edges from the drawing's centre,
-// 0.3 beside the face centres of the middle cells (x, y, z) given.
+// the face of largest x below right and that of largest z below left; from the bottom corner the
+// bottom layer is below the centre. Positions are worked out by hand, in cube edges from the
+// drawing's centre, 0.3 beside the face centres of the middle cells (x, y, z) given.
 TEST(Pictures, facesSitWhereTheCornerViewPutsThem) {
-  SolutionSection section = goldenSolutions();
+  Section section = readSection(goldenSection());
   std::string page = buildSolutionPage(section, "KorvandelCubeSolutions.txt");
+  const CopyGrid standing = standingGrid(section, 1);
   const struct {
     const char* part;
     CornerView view;
     double across, down;
-    int x, y, z;
+    Cell cell;
   } kCases[] = {
-      {"top", kFromTopCorner, -0.3 * 0.866, -1.5 + 0.15, 1, 2, 1},          // top face, z + 0.3
-      {"top", kFromTopCorner, 1.5 * 0.866, 0.75 - 0.3, 2, 1, 1},            // face X = 3, y + 0.3
-      {"top", kFromTopCorner, -(1.5 - 0.3) * 0.866, 0.75 + 0.15, 1, 1, 2},  // face Z = 3, x + 0.3
-      {"bottom", kFromBottomCorner, 0.3 * 0.866, 1.5 + 0.15, 1, 0, 1},      // bottom face, z + 0.3
+      {"top", kFromTopCorner, -0.3 * 0.866, -1.5 + 0.15, {1, 2, 1}},          // top, z + 0.3
+      {"top", kFromTopCorner, 1.5 * 0.866, 0.75 - 0.3, {2, 1, 1}},            // x = 3, y + 0.3
+      {"top", kFromTopCorner, -(1.5 - 0.3) * 0.866, 0.75 + 0.15, {1, 1, 2}},  // z = 3, x + 0.3
+      {"bottom", kFromBottomCorner, 0.3 * 0.866, 1.5 + 0.15, {1, 0, 1}},      // bottom, z + 0.3
   };
   for (const auto& c : kCases) {
     std::string id = drawingId(1, c.part);
     Image image = rasterise(cutDrawing(page, id));
     ASSERT_GT(image.width, 0) << id << " did not render";
-    IsoFrame frame = cubeViewFrame(c.view);
+    IsoFrame frame = cubeViewFrame(c.view, standing.box);
     Point2 at = {frame.width / 2 + c.across * frame.scale, frame.height / 2 + c.down * frame.scale};
-    EXPECT_EQ(pieceShownAt(image, at), section.solutions[0].cells[c.x][c.y][c.z])
-        << c.part << " cell " << c.x << c.y << c.z;
+    EXPECT_EQ(copyShownAt(image, at, 6), standing.at(c.cell))
+        << c.part << " cell " << c.cell.x << c.cell.y << c.cell.z;
   }
 }
 
-// The slices are laid out like the text grid: three groups Z = 3, 2, 1 from left to right, each
-// with X to the right and Y = 3 on the top row. Cells are 34 pixels, groups 24 apart, below a
-// 22-pixel caption line; each is sampled 10 pixels left of its centre, beside its number.
-TEST(Pictures, theSlicesMatchTheTextGrid) {
-  SolutionSection section = goldenSolutions();
-  std::string page = buildSolutionPage(section, "KorvandelCubeSolutions.txt");
-  for (int solution = 1; solution <= 2; ++solution) {
-    std::string id = drawingId(solution, "slices");
-    Image image = rasterise(cutDrawing(page, id));
-    ASSERT_GT(image.width, 0) << id << " did not render";
-    for (int group = 0; group < 3; ++group) {
-      for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-          Point2 at = {1.0 + group * (3 * 34 + 24) + column * 34 + 17 - 10, 22.0 + row * 34 + 17};
-          int piece = section.solutions[solution - 1].cells[column][2 - row][2 - group];
-          EXPECT_EQ(pieceShownAt(image, at), piece) << id << " group " << group << " row " << row;
+// The layers are laid out like the file's drawings: for the built-in run three slices Z = 3, 2, 1
+// with X to the right and Y = 3 on the top row; for a puzzle its layers 1, 2, ... with the rows
+// from the top. Cells are 34 pixels below a 22-pixel caption line; each is sampled 10 pixels left
+// of its centre, beside its number.
+TEST(Pictures, theLayersMatchTheFilesDrawings) {
+  const struct {
+    const char* name;
+    std::string text;
+    // expected[layer drawing][row] as the file shows it: copy indices, '.' for no cell
+    std::vector<std::vector<std::string>> expected;
+  } kSections[] = {
+      {"built-in",
+       goldenSection(),
+       {{"553", "153", "444"}, {"533", "100", "402"}, {"112", "122", "002"}}},
+      {"puzzle", cornerPuzzleSection(), {{"00", "01"}, {"2.", ".3"}}},
+  };
+  for (const auto& c : kSections) {
+    Section section = readSection(c.text);
+    std::string page = buildSolutionPage(section, "solutions.txt");
+    for (size_t layer = 0; layer < c.expected.size(); ++layer) {
+      std::string id = drawingId(1, "layer-" + std::to_string(layer + 1));
+      Image image = rasterise(cutDrawing(page, id));
+      ASSERT_GT(image.width, 0) << id << " did not render";
+      for (size_t row = 0; row < c.expected[layer].size(); ++row) {
+        for (size_t x = 0; x < c.expected[layer][row].size(); ++x) {
+          Point2 at = {1.0 + x * 34 + 17 - 10, 22.0 + row * 34 + 17};
+          char want = c.expected[layer][row][x];
+          EXPECT_EQ(copyShownAt(image, at, section.copyCount()), want == '.' ? -1 : want - '0')
+              << c.name << " " << id << " row " << row << " column " << x;
         }
       }
     }
   }
+}
+
+// Each piece alone, from two sides: every cube it has shows some face, and the mirror pair
+// 'twist-right' and 'twist-left' give different pictures.
+TEST(Pictures, eachPieceIsDrawnAloneFromTwoSides) {
+  Section section = readSection(goldenSection());
+  std::string page = buildSolutionPage(section, "KorvandelCubeSolutions.txt");
+  std::vector<Image> tops;
+  for (int piece = 0; piece < 6; ++piece) {
+    for (const char* side : {"-top", "-bottom"}) {
+      std::string id = "piece-" + std::to_string(piece) + side;
+      Image image = rasterise(cutDrawing(page, id));
+      ASSERT_GT(image.width, 0) << id << " did not render";
+      int coloured = 0;
+      for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x)
+          coloured += copyShownAt(image, {x + 0.5, y + 0.5}, 6) == piece;
+      }
+      EXPECT_GT(coloured, 300 * static_cast<int>(section.pieces[piece].shape.size())) << id;
+      if (std::string(side) == "-top") tops.push_back(image);
+    }
+  }
+  // Pixel by pixel, which of its three shades each drawing shows: mirror images differ.
+  ASSERT_EQ(tops[3].width, tops[5].width);
+  ASSERT_EQ(tops[3].height, tops[5].height);
+  int differ = 0;
+  for (int y = 0; y < tops[3].height; ++y) {
+    for (int x = 0; x < tops[3].width; ++x) {
+      differ += shadeShownAt(tops[3], x, y, 3) != shadeShownAt(tops[5], x, y, 5);
+    }
+  }
+  EXPECT_GT(differ, 1000) << "the mirror pair looks the same";
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The two programs end to end: a real solver run in an empty directory followed by the pictures
 // program, then the command line and the rule that bad input leaves no page and keeps an old one.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,8 +51,8 @@ TEST_F(ProgramTest, drawsTheSolutionsOfARealRun) {
   EXPECT_EQ(outcome.out, "KorvandelCubeSolutions.html\n");
   EXPECT_EQ(outcome.err, "");
   std::string page = readFile(dir_.path() / "KorvandelCubeSolutions.html");
-  EXPECT_NE(page.find("id=\"solution-2-step-6\""), std::string::npos);
-  EXPECT_EQ(page.find("id=\"solution-3-top\""), std::string::npos);
+  EXPECT_NE(page.find("id=\"assembly-2-step-6\""), std::string::npos);
+  EXPECT_EQ(page.find("id=\"assembly-3-top\""), std::string::npos);
   EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
 }
 
@@ -57,8 +61,8 @@ TEST_F(ProgramTest, writesThePageBesideTheFileNamed) {
   writeFile(dir_.path() / "runs" / "solutions.txt", goldenSection());
   Outcome outcome = run(std::string(KORVANDEL_PICTURES_EXE) + " runs/solutions.txt");
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(outcome.out, "runs/KorvandelCubeSolutions.html\n");
-  EXPECT_TRUE(fs::exists(dir_.path() / "runs" / "KorvandelCubeSolutions.html"));
+  EXPECT_EQ(outcome.out, "runs/solutions.html\n");
+  EXPECT_TRUE(fs::exists(dir_.path() / "runs" / "solutions.html"));
   EXPECT_FALSE(fs::exists(dir_.path() / "KorvandelCubeSolutions.html"));
 }
 
@@ -70,6 +74,11 @@ TEST_F(ProgramTest, commandLine) {
     const char* err_start;
   } kCases[] = {
       {" --help", 0, "usage: korvandel-pictures [SOLUTION_FILE]\n", ""},
+      {" -h", 0, "usage: korvandel-pictures [SOLUTION_FILE]\n", ""},
+      {" --version", 0, "korvandel-pictures 1.", ""},
+      {"", 1, "",
+       "korvandel-pictures: KorvandelCubeSolutions.txt: no such file here: run korvandel-cube "
+       "first, or name a solution file\n"},
       {" a.txt b.txt", 2, "", "usage: korvandel-pictures [SOLUTION_FILE]\n"},
       {" --verbose", 2, "", "usage: korvandel-pictures [SOLUTION_FILE]\n"},
   };
@@ -94,13 +103,14 @@ TEST_F(ProgramTest, badInputKeepsTheOldPage) {
   } kCases[] = {
       {"missing.txt",
        "korvandel-pictures: missing.txt: cannot open the file: No such file or directory\n"},
-      {"a-directory", "korvandel-pictures: a-directory: cannot read the file: Is a directory\n"},
+      {"a-directory",
+       "korvandel-pictures: a-directory: cannot read the file: not a regular file\n"},
       {"bad.txt",
        "korvandel-pictures: bad.txt:19: grid line 1 of solution 1: column 2 holds '7', expected a "
        "piece number 0 to 5\n"},
       {"short.txt",
        "korvandel-pictures: short.txt:20: section cut short: the section starting at line 1 has no "
-       "\"Total permutations\" line\n"},
+       "closing line\n"},
   };
   for (const auto& c : kCases) {
     Outcome outcome = run(std::string(KORVANDEL_PICTURES_EXE) + " " + c.file);
@@ -122,6 +132,99 @@ TEST_F(ProgramTest, aPageThatCannotBeWrittenIsReported) {
             0u)
       << outcome.err;
   EXPECT_EQ(filesInDir(), 2) << "a temporary file was left behind";
+}
+
+// Whoever can write to the directory may plant a link at the temporary page's first name (the
+// name carries the process id, which exec keeps): the link and its target stay untouched.
+TEST_F(ProgramTest, aLinkPlantedAtTheTemporaryNameIsLeftAlone) {
+  writeFile(dir_.path() / "KorvandelCubeSolutions.txt", goldenSection());
+  writeFile(dir_.path() / "victim.txt", "precious");
+  Outcome outcome = run(std::string("sh -c 'ln -s victim.txt KorvandelCubeSolutions.html.tmp-$$ && "
+                                    "exec ") +
+                        KORVANDEL_PICTURES_EXE + "'");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(readFile(dir_.path() / "victim.txt"), "precious");
+  int links = 0;
+  for (const auto& entry : fs::directory_iterator(dir_.path())) links += entry.is_symlink();
+  EXPECT_EQ(links, 1);
+  EXPECT_EQ(readFile(dir_.path() / "KorvandelCubeSolutions.html").substr(0, 15), "<!DOCTYPE html>");
+}
+
+// A FIFO (or any file that is not a regular one) is refused at once, whether or not anybody
+// writes to it.
+TEST_F(ProgramTest, aFifoAsTheSolutionFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo((dir_.path() / "KorvandelCubeSolutions.txt").c_str(), 0600), 0);
+  Outcome outcome = run(std::string("timeout 5 ") + KORVANDEL_PICTURES_EXE);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err,
+            "korvandel-pictures: KorvandelCubeSolutions.txt: cannot read the file: not a regular "
+            "file\n");
+  EXPECT_FALSE(fs::exists(dir_.path() / "KorvandelCubeSolutions.html"));
+}
+
+// Runs the pictures program in dir with standard output on the descriptor given (closed in the
+// parent afterwards) and standard error into err.txt; returns the raw wait status.
+int runWithStdout(const fs::path& dir, int out_fd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
+  const std::string err = (dir / "err.txt").string();
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT, 0600);
+  const std::string input = (dir / "KorvandelCubeSolutions.txt").string();
+  char* argv[] = {const_cast<char*>(KORVANDEL_PICTURES_EXE), const_cast<char*>(input.c_str()),
+                  nullptr};
+  pid_t child = 0;
+  int raw = -1;
+  if (posix_spawn(&child, KORVANDEL_PICTURES_EXE, &actions, nullptr, argv, environ) == 0)
+    waitpid(child, &raw, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out_fd);
+  return raw;
+}
+
+// The one line of output cannot be written: the page is there, and the failure is reported.
+TEST_F(ProgramTest, aFailedWriteOfThePagesPathIsReported) {
+  writeFile(dir_.path() / "KorvandelCubeSolutions.txt", goldenSection());
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  close(pipe_fds[0]);  // nobody reads
+  const struct {
+    const char* name;
+    int fd;
+    const char* reason;
+  } kSinks[] = {{"closed pipe", pipe_fds[1], "Broken pipe"},
+                {"full device", open("/dev/full", O_WRONLY), "No space left on device"}};
+  for (const auto& sink : kSinks) {
+    int raw = runWithStdout(dir_.path(), sink.fd);
+    ASSERT_TRUE(WIFEXITED(raw)) << sink.name << ": ended by signal " << WTERMSIG(raw);
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << sink.name;
+    EXPECT_EQ(
+        readFile(dir_.path() / "err.txt"),
+        std::string("korvandel-pictures: cannot write standard output: ") + sink.reason + "\n")
+        << sink.name;
+    fs::remove(dir_.path() / "err.txt");
+    EXPECT_TRUE(fs::exists(dir_.path() / "KorvandelCubeSolutions.html")) << sink.name;
+  }
+}
+
+// Under a memory limit too small for the file, the program fails with one line: no abort, no page.
+TEST_F(ProgramTest, runningOutOfMemoryIsOneLineAndStatusOne) {
+  const std::string golden = goldenSection();
+  const size_t first = golden.find("Solution 1\n") + 11, second = golden.find("Solution 2\n");
+  const std::string grid = golden.substr(first, second - first);
+  const int solutions = 400000;
+  std::string text = golden.substr(0, first - 11);
+  for (int n = 1; n <= solutions; ++n) text += "Solution " + std::to_string(n) + "\n" + grid;
+  text += "\nAll permutations exhausted, " + std::to_string(solutions) +
+          " unique solutions found, 46 duplicate rotations discarded\n" +
+          golden.substr(golden.find("Total permutations"));
+  writeFile(dir_.path() / "KorvandelCubeSolutions.txt", text);
+  Outcome outcome = run(std::string("ulimit -v 80000 && exec ") + KORVANDEL_PICTURES_UNSANITIZED);
+  EXPECT_EQ(outcome.status, 1) << outcome.err;
+  EXPECT_EQ(outcome.err,
+            "korvandel-pictures: KorvandelCubeSolutions.txt: not enough memory to draw the "
+            "solutions\n");
+  EXPECT_FALSE(fs::exists(dir_.path() / "KorvandelCubeSolutions.html"));
 }
 
 }  // namespace

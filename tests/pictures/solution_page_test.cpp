@@ -13,14 +13,31 @@ namespace {
 TEST(SolutionPage, labelsAndFileNamesFromTheFileAreEscaped) {
   const std::string text =
       withLine(goldenSection(), 7, "Piece  4 has 4 cubes, labeled '<script>x&y\"</script>'");
-  SolutionSection section;
+  Section section;
   ParseError error;
   ASSERT_EQ(parseSolutionText(text, &section, &error), 1) << error.line << ": " << error.message;
   const std::string page = buildSolutionPage(section, "runs/<img src=x>.txt");
-  EXPECT_EQ(page.find("<script>"), std::string::npos);
+  EXPECT_EQ(page.find("<script>x"), std::string::npos);
+  EXPECT_EQ(page.find("</script>\""), std::string::npos);
   EXPECT_EQ(page.find("<img"), std::string::npos);
   EXPECT_NE(page.find("&#39;&lt;script&gt;x&amp;y&quot;&lt;/script&gt;&#39;"), std::string::npos);
   EXPECT_NE(page.find("runs/&lt;img src=x&gt;.txt"), std::string::npos);
+}
+
+// The page declares UTF-8: well-formed characters pass, a NUL, a stray byte, an overlong form and
+// a surrogate are shown as \xNN, and nothing after a NUL is lost.
+TEST(SolutionPage, bytesThatAreNotUtf8AreShownEscaped) {
+  const char bytes[] = "'a\0b\xFF c\xC3\xA9 \xC0\xAF \xED\xA0\x80 \xE2\x82\xAC'";
+  const std::string label(bytes, sizeof bytes - 1);
+  const std::string text = withLine(goldenSection(), 7, "Piece  4 has 4 cubes, labeled " + label);
+  Section section;
+  ParseError error;
+  ASSERT_EQ(parseSolutionText(text, &section, &error), 1) << error.line << ": " << error.message;
+  const std::string page = buildSolutionPage(section, "runs/\xFE.txt");
+  EXPECT_NE(page.find("&#39;a\\x00b\\xFF c\xC3\xA9 \\xC0\\xAF \\xED\\xA0\\x80 \xE2\x82\xAC&#39;"),
+            std::string::npos);
+  EXPECT_NE(page.find("runs/\\xFE.txt"), std::string::npos);
+  EXPECT_EQ(page.find('\0'), std::string::npos);
 }
 
 }  // namespace

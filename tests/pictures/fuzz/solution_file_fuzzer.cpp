@@ -8,7 +8,7 @@
 #include "pictures/solution_page.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  SolutionSection section;
+  Section section;
   ParseError error;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   if (parseSolutionText(text, &section, &error)) buildSolutionPage(section, "fuzz");

@@ -1,0 +1,371 @@
+// The script draws with the same rules as the static drawings: faces that touch no other shown
+// cube, painted far to near, each in its copy's colour with its number; the new piece of a step
+// with a heavy outline. The turned view is an orthographic projection under a rotation
+// (turn about the vertical, then tilt), which for the four upper corners is exactly the static
+// drawings' isometric view.
+#include "pictures/page_script.h"
+
+const char kPageStyle[] =
+    R"css(body { font-family: sans-serif; margin: 1em auto; padding: 0 0.8em; color: #222;
+  max-width: 70em; line-height: 1.4; }
+svg { max-width: 100%; height: auto; }
+figure { display: inline-block; margin: 0 1em 1em 0; vertical-align: top; max-width: 100%; }
+figcaption { font-size: 0.9em; max-width: 24em; }
+.cards { display: flex; flex-wrap: wrap; gap: 0.8em; }
+.piece { border: 1px solid #ccc; border-radius: 6px; padding: 0.5em; margin: 0; }
+.pair { display: flex; flex-wrap: wrap; gap: 0.5em; align-items: center; }
+.swatch { display: inline-block; width: 1em; height: 1em; border: 1px solid #222;
+  vertical-align: middle; }
+.layers svg, .steps svg { margin: 0 0.8em 0.8em 0; }
+.notice { font-weight: bold; }
+#script-errors { color: #a00; white-space: pre-wrap; }
+#viewer { border-top: 1px solid #ccc; margin-top: 1em; }
+#turntable { display: block; width: 100%; max-width: 480px; height: auto; aspect-ratio: 1;
+  touch-action: none; cursor: grab; border: 1px solid #ddd; border-radius: 6px; }
+#turntable:focus { outline: 2px solid #0072b2; }
+.controls { margin: 0.5em 0; }
+.controls input[type=range] { width: 12em; max-width: 55vw; vertical-align: middle; }
+#assembly-number { width: 5em; }
+button { font-size: 1em; padding: 0.2em 0.6em; margin: 0.15em 0; }
+html.scripted .needs-no-script { display: none; }
+@media (max-width: 480px) { body { padding: 0 0.5em; } h1 { font-size: 1.4em; } }
+)css";
+
+const char kPageScript[] = R"js((function () {
+  "use strict";
+  var errorBox = document.getElementById("script-errors");
+  function report(message) {
+    errorBox.hidden = false;
+    errorBox.textContent += "Script error: " + message + "\n";
+    if (window.console) console.error("Script error: " + message);
+  }
+  window.addEventListener("error", function (e) { report(e.message); });
+
+  // As kFrom in assembly_order.cpp: for each way of standing, the source [axis, sign] of each
+  // axis of the standing puzzle.
+  var FROM = [[[0, 1], [1, 1], [2, 1]], [[0, 1], [2, 1], [1, -1]], [[1, -1], [0, 1], [2, 1]],
+              [[0, 1], [1, -1], [2, -1]], [[0, 1], [2, -1], [1, 1]], [[1, 1], [0, -1], [2, 1]]];
+  var CORNERS = [[1, 1, 1], [-1, 1, 1], [1, 1, -1], [-1, 1, -1]];
+  var DIRECTIONS = [[1, 0, 0], [-1, 0, 0], [0, 1, 0], [0, -1, 0], [0, 0, 1], [0, 0, -1]];
+  var LIGHT = normalise([0.35, 0.8, 0.5]);
+  var data, records, M, T, recordLength, state, current;
+
+  function normalise(v) {
+    var n = Math.hypot(v[0], v[1], v[2]);
+    return [v[0] / n, v[1] / n, v[2] / n];
+  }
+  function decode(text, at) { return text.charCodeAt(at) - 48; }
+  function esc(text) {
+    return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+        .replace(/"/g, "&quot;");
+  }
+
+  // One assembly from its record (n from 1): the way it stands, its order, the corner of each
+  // step and its cells, both as the file has them and standing.
+  function readAssembly(n) {
+    var r = records.substr((n - 1) * recordLength, recordLength);
+    var stand = decode(r, 0), s = stand % 6, box = data.box, a = {
+      n: n, lowerable: stand < 6, stand: s, order: [], views: [], cells: [],
+      box: [box[FROM[s][0][0]], box[FROM[s][1][0]], box[FROM[s][2][0]]]
+    };
+    for (var i = 0; i < M; i++) {
+      a.order.push(decode(r, 1 + i));
+      a.views.push(decode(r, 1 + M + i));
+    }
+    for (var t = 0; t < T; t++) {
+      var file = [data.target[3 * t], data.target[3 * t + 1], data.target[3 * t + 2]], p = [];
+      for (var k = 0; k < 3; k++) {
+        var f = FROM[s][k], v = file[f[0]];
+        p.push(f[1] > 0 ? v : box[f[0]] - 1 - v);
+      }
+      a.cells.push({file: file, p: p, copy: decode(r, 1 + 2 * M + t)});
+    }
+    return a;
+  }
+
+  function rotation(yaw, pitch) {
+    var cy = Math.cos(yaw), sy = Math.sin(yaw), cp = Math.cos(pitch), sp = Math.sin(pitch);
+    // Rx(pitch) * Ry(yaw)
+    return [[cy, 0, sy], [sp * sy, cp, -sp * cy], [-cp * sy, sp, cp * cy]];
+  }
+  function cornerRotation(corner) {
+    return rotation(Math.atan2(-corner[0], corner[2]), Math.atan(corner[1] / Math.SQRT2));
+  }
+  function apply(R, v) {
+    return [R[0][0] * v[0] + R[0][1] * v[1] + R[0][2] * v[2],
+            R[1][0] * v[0] + R[1][1] * v[1] + R[1][2] * v[2],
+            R[2][0] * v[0] + R[2][1] * v[1] + R[2][2] * v[2]];
+  }
+  function shade(hex, factor) {
+    var c = parseInt(hex.slice(1), 16), out = "rgb(";
+    [16, 8, 0].forEach(function (shift, i) {
+      out += (i ? "," : "") + Math.round(((c >> shift) & 255) * factor);
+    });
+    return out + ")";
+  }
+
+  // Draws the shown copies of a standing assembly into the svg element, rotated by R, each copy
+  // moved away from the centre by explode times its distance. Returns the number of faces drawn.
+  function drawCells(svg, a, shown, highlight, R, explode, unit, fit) {
+    var occupied = {}, sums = {}, centre = [a.box[0] / 2, a.box[1] / 2, a.box[2] / 2];
+    a.cells.forEach(function (c) {
+      if (!shown[c.copy]) return;
+      occupied[c.p.join(",")] = c.copy;
+      var s = sums[c.copy] || (sums[c.copy] = [0, 0, 0, 0]);
+      s[0] += c.p[0] + 0.5; s[1] += c.p[1] + 0.5; s[2] += c.p[2] + 0.5; s[3]++;
+    });
+    var faces = [];
+    a.cells.forEach(function (c) {
+      if (!shown[c.copy]) return;
+      var s = sums[c.copy], o = [0, 0, 0];
+      for (var k = 0; k < 3; k++) o[k] = explode * (s[k] / s[3] - centre[k]) - centre[k];
+      var middle = apply(R, [c.p[0] + 0.5 + o[0], c.p[1] + 0.5 + o[1], c.p[2] + 0.5 + o[2]]);
+      DIRECTIONS.forEach(function (d) {
+        var key = (c.p[0] + d[0]) + "," + (c.p[1] + d[1]) + "," + (c.p[2] + d[2]);
+        var next = occupied[key];
+        if (next !== undefined && (explode === 0 || next === c.copy)) return;
+        var normal = apply(R, d);
+        if (normal[2] <= 1e-6) return;
+        var axis = d[0] ? 0 : d[1] ? 1 : 2, u = (axis + 1) % 3, w = (axis + 2) % 3, points = [];
+        [[-1, -1], [1, -1], [1, 1], [-1, 1]].forEach(function (q) {
+          var corner = [c.p[0] + 0.5 + o[0], c.p[1] + 0.5 + o[1], c.p[2] + 0.5 + o[2]];
+          corner[axis] += 0.5 * d[axis];
+          corner[u] += 0.5 * q[0];
+          corner[w] += 0.5 * q[1];
+          var v = apply(R, corner);
+          points.push([v[0] * unit, -v[1] * unit]);
+        });
+        var at = apply(R, [c.p[0] + 0.5 + o[0] + 0.5 * d[0], c.p[1] + 0.5 + o[1] + 0.5 * d[1],
+                           c.p[2] + 0.5 + o[2] + 0.5 * d[2]]);
+        faces.push({points: points, depth: middle[2], near: at[2], copy: c.copy, normal: normal,
+                    centre: [at[0] * unit, -at[1] * unit]});
+      });
+    });
+    faces.sort(function (p, q) { return p.depth - q.depth || p.near - q.near; });
+    var parts = [], low = [Infinity, Infinity], high = [-Infinity, -Infinity];
+    faces.forEach(function (f) {
+      var copy = data.copies[f.copy], strong = f.copy === highlight;
+      var light = 0.62 + 0.38 * Math.max(0, f.normal[0] * LIGHT[0] + f.normal[1] * LIGHT[1] +
+                                             f.normal[2] * LIGHT[2]);
+      var text = f.points.map(function (p) {
+        low = [Math.min(low[0], p[0]), Math.min(low[1], p[1])];
+        high = [Math.max(high[0], p[0]), Math.max(high[1], p[1])];
+        return p[0].toFixed(1) + "," + p[1].toFixed(1);
+      }).join(" ");
+      parts.push("<polygon points=\"" + text + "\" fill=\"" + shade(copy[2], light) +
+                 "\" stroke=\"" + (strong ? "#000" : "#222") + "\" stroke-width=\"" +
+                 (strong ? 3 : 0.8) + "\" stroke-linejoin=\"round\" data-copy=\"" + copy[0] +
+                 "\"/>");
+      if (f.normal[2] > 0.35) {
+        var size = 0.36 * unit;
+        parts.push("<text x=\"" + f.centre[0].toFixed(1) + "\" y=\"" + f.centre[1].toFixed(1) +
+                   "\" font-size=\"" + size.toFixed(1) + "\" text-anchor=\"middle\" " +
+                   "dy=\"0.35em\" stroke=\"#fff\" stroke-width=\"" + (size / 6).toFixed(1) +
+                   "\" paint-order=\"stroke\"" + (strong ? " font-weight=\"bold\"" : "") + ">" +
+                   copy[0] + "</text>");
+      }
+    });
+    var margin = 0.4 * unit, box;
+    if (fit && faces.length) {
+      box = [low[0] - margin, low[1] - margin, high[0] - low[0] + 2 * margin,
+             high[1] - low[1] + 2 * margin];
+      svg.setAttribute("width", box[2].toFixed(0));
+      svg.setAttribute("height", box[3].toFixed(0));
+    } else {
+      var r = (0.5 * Math.hypot(a.box[0], a.box[1], a.box[2]) * (1 + explode) + 0.6) * unit;
+      box = [-r, -r, 2 * r, 2 * r];
+    }
+    svg.setAttribute("viewBox", box.map(function (v) { return v.toFixed(1); }).join(" "));
+    svg.innerHTML = parts.join("");
+    return faces.length;
+  }
+
+  function newSvg(label) {
+    var svg = document.createElementNS("http://www.w3.org/2000/svg", "svg");
+    svg.setAttribute("font-family", "sans-serif");
+    svg.setAttribute("role", "img");
+    svg.setAttribute("aria-label", label);
+    return svg;
+  }
+  function viewName(c) {
+    return "seen from " + (c[1] > 0 ? "above" : "below") + ", " + (c[2] > 0 ? "front" : "back") +
+           " " + (c[0] > 0 ? "right" : "left");
+  }
+  function shownUpTo(a, steps) {
+    var shown = [];
+    for (var i = 0; i < M; i++) shown.push(false);
+    for (var k = 0; k < steps; k++) shown[a.order[k]] = true;
+    return shown;
+  }
+
+  // The layers as the file draws them, one small grid each.
+  function drawLayers(a, into) {
+    var L = data.layers, box = data.box, groups = box[L[0]], rows = box[L[2]], cell = 34;
+    var at = {};
+    a.cells.forEach(function (c) { at[c.file.join(",")] = c.copy; });
+    for (var g = 0; g < groups; g++) {
+      var group = L[1] > 0 ? g : groups - 1 - g, parts = [];
+      var caption = L[4] + (L[5] ? " = " : " ") + (group + 1);
+      var width = box[0] * cell + 2, height = 22 + rows * cell + 2;
+      parts.push("<text x=\"" + width / 2 + "\" y=\"15\" font-size=\"14\" " +
+                 "text-anchor=\"middle\">" + caption + "</text>");
+      for (var r = 0; r < rows; r++) {
+        var row = L[3] > 0 ? r : rows - 1 - r;
+        for (var x = 0; x < box[0]; x++) {
+          var p = [x, 0, 0];
+          p[L[0]] = group;
+          p[L[2]] = row;
+          var copy = at[p.join(",")], cx = 1 + x * cell, cy = 22 + r * cell;
+          var rect = "<rect x=\"" + cx + "\" y=\"" + cy + "\" width=\"" + cell + "\" height=\"" +
+                     cell + "\" ";
+          if (copy === undefined) {
+            parts.push(rect + "fill=\"#fff\" stroke=\"#ccc\" stroke-dasharray=\"3 3\"/>");
+            continue;
+          }
+          parts.push(rect + "fill=\"" + data.copies[copy][2] + "\" stroke=\"#222\"/>");
+          parts.push("<text x=\"" + (cx + cell / 2) + "\" y=\"" + (cy + cell / 2) +
+                     "\" font-size=\"15\" text-anchor=\"middle\" dy=\"0.35em\" stroke=\"#fff\" " +
+                     "stroke-width=\"2.5\" paint-order=\"stroke\">" + data.copies[copy][0] +
+                     "</text>");
+        }
+      }
+      var svg = newSvg(caption);
+      svg.setAttribute("width", width);
+      svg.setAttribute("height", height);
+      svg.setAttribute("viewBox", "0 0 " + width + " " + height);
+      svg.innerHTML = parts.join("");
+      into.appendChild(svg);
+    }
+  }
+
+  // The opened assembly in full: its layers and its steps.
+  function drawDetail(a) {
+    var detail = document.getElementById("detail"), stand = data.stand[a.stand];
+    detail.innerHTML = "<h3>" + data.noun[0] + " " + a.n + " layer by layer, as in the file</h3>" +
+        "<div class=\"layers\"></div><h3>" + data.noun[0] + " " + a.n +
+        " put together</h3><p" + (a.lowerable ? ">With the puzzle " + esc(stand) +
+        ", place the pieces in this order: each one is lowered straight down into its place " +
+        "and rests on the table or on the pieces already there. The new piece has the heavy " +
+        "outline." : " class=\"notice\">The pieces interlock: no side lets every piece be " +
+        "lowered in. Shown is the bottom-first order, " + esc(stand) + "; some pieces must " +
+        "be slid in from the side.") + "</p><div class=\"steps\"></div>";
+    drawLayers(a, detail.querySelector(".layers"));
+    var steps = detail.querySelector(".steps");
+    for (var k = 0; k < M; k++) {
+      var corner = CORNERS[a.views[k]], copy = data.copies[a.order[k]];
+      var figure = document.createElement("figure"), svg = newSvg(viewName(corner));
+      svg.setAttribute("class", "step");
+      figure.appendChild(svg);
+      drawCells(svg, a, shownUpTo(a, k + 1), a.order[k], cornerRotation(corner), 0, 36, true);
+      var caption = document.createElement("figcaption");
+      caption.textContent = (k + 1) + ". piece " + copy[0] + " " + copy[1] + "; " +
+                            viewName(corner);
+      figure.appendChild(caption);
+      steps.appendChild(figure);
+    }
+  }
+
+  function drawTurntable() {
+    var a = current, steps = state.step, highlight = steps > 0 && steps < M ? a.order[steps - 1] : -1;
+    drawCells(document.getElementById("turntable"), a, shownUpTo(a, steps), highlight,
+              rotation(state.yaw, state.pitch), state.explode, 40, false);
+    var text = steps === M ? "all " + M + " pieces in" : steps === 0 ? "nothing placed yet" :
+        "step " + steps + " of " + M + ": piece " + data.copies[a.order[steps - 1]][0] + " " +
+        data.copies[a.order[steps - 1]][1];
+    document.getElementById("step-text").textContent = text;
+  }
+
+  function open(n) {
+    n = Math.max(1, Math.min(data.count, Math.round(n) || 1));
+    current = readAssembly(n);
+    document.getElementById("assembly-number").value = n;
+    document.getElementById("stand-text").textContent = data.noun[0] + " " + n + ", " +
+        data.stand[current.stand] + (current.lowerable ? "." : " (the pieces interlock).");
+    drawTurntable();
+    drawDetail(current);
+  }
+
+  function bindControls() {
+    var table = document.getElementById("turntable"), step = document.getElementById("step");
+    var explode = document.getElementById("explode"), number = document.getElementById("assembly-number");
+    var drag = null, tilt = Math.PI / 2 - 0.05;
+    function turn(dyaw, dpitch) {
+      state.yaw += dyaw;
+      state.pitch = Math.max(-tilt, Math.min(tilt, state.pitch + dpitch));
+      drawTurntable();
+    }
+    table.addEventListener("pointerdown", function (e) {
+      drag = {x: e.clientX, y: e.clientY};
+      try {
+        table.setPointerCapture(e.pointerId);
+      } catch (ignored) {
+        // a pointer the browser does not track (a synthetic one) is simply not captured
+      }
+      table.focus();
+    });
+    table.addEventListener("pointermove", function (e) {
+      if (!drag) return;
+      turn((e.clientX - drag.x) * 0.01, (e.clientY - drag.y) * 0.01);
+      drag = {x: e.clientX, y: e.clientY};
+    });
+    ["pointerup", "pointercancel"].forEach(function (type) {
+      table.addEventListener(type, function () { drag = null; });
+    });
+    table.addEventListener("keydown", function (e) {
+      var keys = {ArrowLeft: [-0.2, 0], ArrowRight: [0.2, 0], ArrowUp: [0, -0.2], ArrowDown: [0, 0.2]};
+      if (keys[e.key]) {
+        turn(keys[e.key][0], keys[e.key][1]);
+        e.preventDefault();
+      } else if (e.key === "+" || e.key === "-") {
+        setStep(state.step + (e.key === "+" ? 1 : -1));
+        e.preventDefault();
+      }
+    });
+    function setStep(s) {
+      state.step = Math.max(0, Math.min(M, s));
+      step.value = state.step;
+      drawTurntable();
+    }
+    step.addEventListener("input", function () { setStep(Number(step.value)); });
+    document.getElementById("step-back").addEventListener("click", function () { setStep(state.step - 1); });
+    document.getElementById("step-on").addEventListener("click", function () { setStep(state.step + 1); });
+    explode.addEventListener("input", function () {
+      state.explode = Number(explode.value) / 100;
+      drawTurntable();
+    });
+    document.getElementById("turn-reset").addEventListener("click", function () {
+      state.yaw = -Math.PI / 4;
+      state.pitch = Math.atan(1 / Math.SQRT2);
+      drawTurntable();
+    });
+    number.addEventListener("change", function () { open(Number(number.value)); });
+    document.getElementById("previous").addEventListener("click", function () { open(current.n - 1); });
+    document.getElementById("next").addEventListener("click", function () { open(current.n + 1); });
+  }
+
+  function main() {
+    data = JSON.parse(document.getElementById("puzzle-data").textContent);
+    records = document.getElementById("assemblies").textContent;
+    M = data.copies.length;
+    T = data.target.length / 3;
+    recordLength = 1 + 2 * M + T;
+    if (records.length !== recordLength * data.count) throw new Error("the assembly records are damaged");
+    document.documentElement.classList.add("scripted");
+    var viewer = document.getElementById("viewer");
+    if (viewer && data.count > 0) {
+      viewer.hidden = false;
+      state = {step: M, explode: 0, yaw: -Math.PI / 4, pitch: Math.atan(1 / Math.SQRT2)};
+      bindControls();
+      var wanted = /^#open-(\d+)$/.exec(location.hash);
+      open(wanted ? Number(wanted[1]) : 1);
+    }
+    document.body.setAttribute("data-ready", "1");
+  }
+
+  try {
+    main();
+  } catch (e) {
+    report(e && e.message ? e.message : String(e));
+  }
+})();
+)js";

@@ -1,0 +1,78 @@
+// What the pictures know of one run: the puzzle (its box, target cells and pieces with their
+// copies) and its assemblies, from either kind of section. Everything is in the drawings' own
+// axes, which make a right-handed frame, so no drawing is a mirror image:
+//
+//        y (up)
+//        |
+//        +---- x (right)
+//       /
+//      z (towards the viewer)
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pictures/shape.h"
+
+inline constexpr int kMaxCopies = 64;
+inline constexpr int kMaxTargetCells = 128;
+inline constexpr int kMaxBoxSide = 128;
+inline constexpr int kNoCopy = -1;
+
+// The box around the target; cell (x, y, z) has index x + X * (y + Y * z).
+struct Box {
+  int x, y, z;
+  int volume() const { return x * y * z; }
+  int indexOf(Cell c) const { return c.x + x * (c.y + y * c.z); }
+  Cell cellAt(int index) const { return {index % x, index / x % y, index / (x * y)}; }
+  bool contains(Cell c) const {
+    return c.x >= 0 && c.x < x && c.y >= 0 && c.y < y && c.z >= 0 && c.z < z;
+  }
+};
+
+enum class SectionKind { kSpecified, kPuzzle };
+
+struct PieceEntry {
+  std::string label;  // as the file prints it, quotes included
+  int number;         // as the file numbers it: 0..5 in the built-in run, 1..P in a puzzle run
+  Shape shape;        // in the orientation the file gives, smallest x, y and z 0
+  int first_copy;     // index of its first copy; its copies follow one another
+  int copies;
+};
+
+// How the file lays out its layer drawings, in the drawings' axes: groups left to right along
+// group_axis, rows top to bottom along row_axis, columns along x; each with the sign it runs in.
+struct LayerLayout {
+  int group_axis, group_sign, row_axis, row_sign;
+  const char* group_name;  // "Z" in "Z = 3", "layer" in "layer 1"
+};
+
+struct Section {
+  SectionKind kind = SectionKind::kSpecified;
+  std::string title;     // the puzzle's title; empty in the built-in run
+  std::string symmetry;  // "rotations" or "rotations and reflections"
+  std::string part;      // "2 of 4" in a part run, else empty
+  Box box = {0, 0, 0};
+  std::vector<Cell> target;        // the target cells; an assembly lists its copies in this order
+  std::vector<PieceEntry> pieces;  // in the file's order
+  std::vector<int> copy_piece;     // copy index -> index in pieces
+  std::vector<int> copy_number;    // copy index -> number the file shows for it
+  std::vector<uint8_t>
+      assemblies;            // assembly a at [a * T, (a + 1) * T): copy index per target cell
+  int banner_line = 0;       // 1-based line number of the section's banner
+  bool interrupted = false;  // the run was stopped before its search was complete
+  LayerLayout layers = {2, -1, 1, -1, "Z"};
+
+  int assemblyCount() const {
+    return target.empty() ? 0 : static_cast<int>(assemblies.size() / target.size());
+  }
+  int copyCount() const { return static_cast<int>(copy_piece.size()); }
+};
+
+// The copy covering each cell of the box in assembly a (index 0-based), kNoCopy outside the target.
+std::vector<int> assemblyGrid(const Section& section, int assembly);
+
+// Returns 1 when each copy covers as many cells as its piece has cubes, in one connected shape
+// that is the piece's shape turned; 0 otherwise, with the first fault found in *problem.
+int checkAssemblyCopies(const Section& section, const std::vector<int>& grid, std::string* problem);

@@ -1,0 +1,44 @@
+// The line-by-line reading that both kinds of section share: a cursor over the section's lines
+// that stops at its closing line, and the small parsers of numbers and fixed texts. Internal to
+// the solution-file reader.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pictures/section.h"
+#include "pictures/solution_file.h"
+
+struct SectionReader {
+  std::vector<std::string_view> lines;
+  size_t next;  // index of the next line to read
+  size_t end;   // index of the section's closing line
+  ParseError* error;
+};
+
+// Sets *error to the line (0-based index) and message; returns 0.
+int fail(ParseError* error, size_t index, std::string message);
+
+// Shows a character in a message: printable ones as themselves, others as \xNN.
+std::string quoteChar(char c);
+
+int startsWith(std::string_view line, std::string_view prefix);
+
+// Removes the prefix from *text. Returns 1 when *text started with it, 0 otherwise.
+int takeText(std::string_view* text, std::string_view prefix);
+
+// Reads an unsigned decimal of 1 to 9 digits at the front of *text and removes it. Returns 1 when
+// there was one, 0 otherwise.
+int takeNumber(std::string_view* text, int* value);
+
+// Hands out the next line of the section. Returns 1 with *line set, 0 (with the error) when the
+// section's closing line comes first; `what` names the line expected.
+int takeLine(SectionReader* reader, const std::string& what, std::string_view* line);
+
+int readEmptyLine(SectionReader* reader, const std::string& what);
+
+// The readers of the two kinds: from the line after the banner to the closing line (included).
+// Return 1 when the section is well formed, 0 with the error.
+int readBuiltInSection(SectionReader* reader, Section* section);
+int readPuzzleSection(SectionReader* reader, Section* section);

@@ -1,0 +1,287 @@
+// The page in a real browser: headless chromium loads it from a file, with no network. The page's
+// own script writes any error it meets into the page, and the browser's console log must stay
+// empty. A copy of the page with a probe script appended reads back what the script drew and
+// drives the controls (drag, keys, the step slider, pulling apart); screenshots at desktop and
+// phone widths are read back with libpng and must show the pieces' colours where the drawings are.
+// Headless chromium lays out no window narrower than 500 pixels, so the page is shown in a frame
+// of the width under test, and the probe reports to the frame's host page.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pictures/palette.h"
+#include "pictures/solution_file.h"
+#include "pictures/solution_page.h"
+#include "tests/pictures/golden_section.h"
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs after the page's script: records what it drew, then turns, steps and pulls apart the view,
+// recording whether each changed the drawing. Written into the body as data-probe="k=v ...".
+constexpr const char* kProbe = R"(<script>
+window.addEventListener("load", function () {
+  var out = [], t = document.getElementById("turntable");
+  function put(key, value) { out.push(key + "=" + value); }
+  function drawing() { return t ? t.innerHTML : ""; }
+  function polygons(element) { return element ? element.querySelectorAll("polygon").length : 0; }
+  put("ready", document.body.getAttribute("data-ready"));
+  put("errors", document.getElementById("script-errors").textContent.length);
+  put("scroll", document.documentElement.scrollWidth);
+  put("viewport", window.innerWidth);
+  put("turntable", polygons(t));
+  put("steps", document.querySelectorAll("#detail svg.step").length);
+  put("layers", document.querySelectorAll("#detail .layers svg").length);
+  put("stepfaces", polygons(document.querySelector("#detail svg.step")));
+  if (t) {
+    var r = t.getBoundingClientRect();
+    put("box", [r.left, r.top + window.scrollY, r.width, r.height].map(Math.round).join(","));
+    var before = drawing();
+    t.dispatchEvent(new PointerEvent("pointerdown", {clientX: 50, clientY: 50, pointerId: 7, bubbles: true}));
+    t.dispatchEvent(new PointerEvent("pointermove", {clientX: 110, clientY: 70, pointerId: 7, bubbles: true}));
+    t.dispatchEvent(new PointerEvent("pointerup", {clientX: 110, clientY: 70, pointerId: 7, bubbles: true}));
+    put("drag", drawing() !== before ? 1 : 0);
+    before = drawing();
+    t.dispatchEvent(new KeyboardEvent("keydown", {key: "ArrowUp", bubbles: true}));
+    put("key", drawing() !== before ? 1 : 0);
+    var step = document.getElementById("step");
+    step.value = 1;
+    step.dispatchEvent(new Event("input"));
+    put("firststep", polygons(t));
+    put("steptext", document.getElementById("step-text").textContent.replace(/[ ']/g, "_"));
+    step.value = step.max;
+    step.dispatchEvent(new Event("input"));
+    var all = polygons(t), explode = document.getElementById("explode");
+    explode.value = 100;
+    explode.dispatchEvent(new Event("input"));
+    put("apart", polygons(t) > all ? 1 : 0);
+    document.getElementById("next").click();
+    put("opened", document.getElementById("assembly-number").value);
+  }
+  put("errorsafter", document.getElementById("script-errors").textContent.length);
+  document.body.setAttribute("data-probe", out.join(" "));
+  parent.postMessage(out.join(" "), "*");
+});
+</script>
+)";
+
+struct Browser {
+  std::string dom;
+  std::string log;
+};
+
+class BrowserTest : public testing::Test {
+ protected:
+  // Shows the page file in a frame of the given width in headless chromium and returns what
+  // --dump-dom printed of the host page and the console log; with a screenshot path, takes a
+  // screenshot instead. Without scripting the page is loaded itself, in a profile that turns
+  // scripts off.
+  Browser show(const fs::path& page, int width, int height, const std::string& screenshot = "",
+               bool scripting = true) {
+    const fs::path profile = dir_.path() / ("profile-" + std::to_string(runs_++));
+    const fs::path out = dir_.path() / "dom.html", log = dir_.path() / "log.txt";
+    const fs::path host = dir_.path() / "host.html";
+    writeFile(host,
+              "<!DOCTYPE html>\n<html><head><style>body { margin: 0; } iframe { border: 0; "
+              "display: block; }</style></head><body>\n<iframe src=\"" +
+                  page.filename().string() + "\" style=\"width: " + std::to_string(width) +
+                  "px; height: " + std::to_string(height) +
+                  "px\"></iframe>\n<script>window.addEventListener(\"message\", function (e) "
+                  "{ document.body.setAttribute(\"data-probe\", e.data); });</script>\n"
+                  "</body></html>\n");
+    if (!scripting) {
+      fs::create_directories(profile / "Default");
+      writeFile(profile / "Default" / "Preferences",
+                "{\"profile\":{\"default_content_setting_values\":{\"javascript\":2}}}");
+    }
+    std::string command = std::string(CHROMIUM) +
+                          " --headless --disable-gpu --disable-quic --no-first-run"
+                          " --disable-background-networking --disable-component-update"
+                          " --disable-sync --hide-scrollbars --enable-logging=stderr --v=0"
+                          " --virtual-time-budget=5000 --user-data-dir='" +
+                          profile.string() +
+                          "' --window-size=" + std::to_string(std::max(width, 500)) + "," +
+                          std::to_string(height);
+    if (geteuid() == 0) command += " --no-sandbox";
+    command += screenshot.empty() ? " --dump-dom" : " --screenshot='" + screenshot + "'";
+    command += " 'file://" + (scripting ? host : page).string() + "' >'" + out.string() + "' 2>'" +
+               log.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    Browser result = {readFile(out), readFile(log)};
+    fs::remove_all(profile);
+    return result;
+  }
+
+  fs::path writePage(const std::string& name, const std::string& page) {
+    const fs::path path = dir_.path() / name;
+    writeFile(path, page);
+    return path;
+  }
+
+  ScratchDir dir_;
+  int runs_ = 0;
+};
+
+// The console messages the page caused; chromium logs each as "...:CONSOLE...] "text", source".
+std::string consoleMessages(const std::string& log) {
+  std::istringstream in(log);
+  std::string messages;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(":CONSOLE") != std::string::npos) messages += line + "\n";
+  }
+  return messages;
+}
+
+std::map<std::string, std::string> probeResults(const std::string& dom) {
+  std::map<std::string, std::string> results;
+  const std::string key = "data-probe=\"";
+  size_t at = dom.find(key);
+  if (at == std::string::npos) return results;
+  std::istringstream in(
+      dom.substr(at + key.size(), dom.find('"', at + key.size()) - at - key.size()));
+  for (std::string item; in >> item;) {
+    size_t equals = item.find('=');
+    results[item.substr(0, equals)] = item.substr(equals + 1);
+  }
+  return results;
+}
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+};
+
+Image readPng(const std::string& path) {
+  Image image;
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return image;
+  png.format = PNG_FORMAT_RGBA;
+  image.rgba.resize(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) return Image{};
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  return image;
+}
+
+// Pixels in the rectangle whose colour is the copy's colour under some shading (a factor 0.45 to
+// 1.05 on every channel alike, which is what the drawings apply).
+int pixelsOfCopy(const Image& image, int copy, int left, int top, int width, int height) {
+  const Rgb base = copyColour(copy);
+  const double norm = base.r * base.r + base.g * base.g + base.b * base.b;
+  int count = 0;
+  for (int y = std::max(0, top); y < std::min(image.height, top + height); ++y) {
+    for (int x = std::max(0, left); x < std::min(image.width, left + width); ++x) {
+      const unsigned char* p = &image.rgba[4 * (y * image.width + x)];
+      double k = (p[0] * base.r + p[1] * base.g + p[2] * base.b) / norm;
+      if (k < 0.45 || k > 1.05) continue;
+      double error =
+          std::abs(p[0] - k * base.r) + std::abs(p[1] - k * base.g) + std::abs(p[2] - k * base.b);
+      count += error < 12;
+    }
+  }
+  return count;
+}
+
+struct PageCase {
+  const char* name;
+  std::string text;
+};
+
+std::vector<PageCase> pageCases() {
+  return {{"built-in", goldenSection()}, {"puzzle", cornerPuzzleSection()}};
+}
+
+Section readSection(const std::string& text) {
+  Section section;
+  ParseError error;
+  EXPECT_EQ(parseSolutionText(text, &section, &error), 1) << error.line << ": " << error.message;
+  return section;
+}
+
+TEST_F(BrowserTest, theScriptDrawsAndDrivesTheViewWithoutErrors) {
+  for (const PageCase& c : pageCases()) {
+    const Section section = readSection(c.text);
+    std::string page = buildSolutionPage(section, "solutions.txt");
+    page.insert(page.rfind("</body>"), kProbe);
+    for (int width : {1280, 360}) {
+      Browser browser = show(writePage("probed.html", page), width, 900);
+      EXPECT_EQ(consoleMessages(browser.log), "") << c.name << " at " << width;
+      std::map<std::string, std::string> probe = probeResults(browser.dom);
+      ASSERT_FALSE(probe.empty()) << c.name << ": the probe did not run";
+      const std::string where = std::string(c.name) + " at " + std::to_string(width);
+      EXPECT_EQ(probe["ready"], "1") << where;
+      EXPECT_EQ(probe["errors"], "0") << where;
+      EXPECT_EQ(probe["errorsafter"], "0") << where;
+      EXPECT_EQ(probe["scroll"], probe["viewport"]) << where << ": something is cut off";
+      EXPECT_GT(std::stoi(probe["turntable"]), section.copyCount()) << where;
+      EXPECT_EQ(probe["steps"], std::to_string(section.copyCount())) << where;
+      EXPECT_GT(std::stoi(probe["stepfaces"]), 0) << where;
+      EXPECT_EQ(probe["layers"], c.name == std::string("built-in") ? "3" : "2") << where;
+      EXPECT_EQ(probe["drag"], "1") << where;
+      EXPECT_EQ(probe["key"], "1") << where;
+      EXPECT_LT(std::stoi(probe["firststep"]), std::stoi(probe["turntable"])) << where;
+      EXPECT_EQ(probe["steptext"].rfind("step_1_of_", 0), 0u) << where << probe["steptext"];
+      EXPECT_EQ(probe["apart"], "1") << where;
+      EXPECT_EQ(probe["opened"], "2") << where;
+    }
+  }
+}
+
+// Without scripting the static drawings stay and the view to turn stays hidden.
+TEST_F(BrowserTest, withScriptingOffTheStaticPicturesRemain) {
+  const Section section = readSection(goldenSection());
+  Browser browser = show(writePage("page.html", buildSolutionPage(section, "solutions.txt")), 1280,
+                         900, "", false);
+  EXPECT_EQ(browser.dom.find("data-ready=\"1\""), std::string::npos);
+  EXPECT_NE(browser.dom.find("id=\"viewer\" class=\"needs-script\" hidden"), std::string::npos);
+  for (const char* id :
+       {"piece-3-top", "assembly-1-top", "assembly-1-layer-1", "assembly-2-step-6"})
+    EXPECT_NE(browser.dom.find("id=\"" + std::string(id) + "\""), std::string::npos) << id;
+}
+
+// The screenshots show every copy's colour: in the pieces at the top of the page, and in the view
+// to turn where the probe found it.
+TEST_F(BrowserTest, screenshotsAtDesktopAndPhoneWidthsShowTheDrawings) {
+  for (const PageCase& c : pageCases()) {
+    const Section section = readSection(c.text);
+    const std::string page = buildSolutionPage(section, "solutions.txt");
+    for (int width : {1280, 360}) {
+      const int height = 3000;
+      std::string probed = page;
+      probed.insert(probed.rfind("</body>"), kProbe);
+      std::map<std::string, std::string> probe =
+          probeResults(show(writePage("probed.html", probed), width, height).dom);
+      int box[4] = {0, 0, 0, 0};
+      ASSERT_EQ(
+          std::sscanf(probe["box"].c_str(), "%d,%d,%d,%d", &box[0], &box[1], &box[2], &box[3]), 4)
+          << c.name;
+      const std::string shot = (dir_.path() / "shot.png").string();
+      show(writePage("page.html", page), width, height, shot);
+      Image image = readPng(shot);
+      ASSERT_GE(image.width, width) << c.name;
+      const std::string where = std::string(c.name) + " at " + std::to_string(width);
+      EXPECT_LE(box[0] + box[2], width) << where << ": the view is cut off";
+      for (int copy = 0; copy < section.copyCount(); ++copy) {
+        EXPECT_GT(pixelsOfCopy(image, copy, box[0], box[1], box[2], box[3]), 200)
+            << where << ": copy " << copy << " missing from the view to turn";
+      }
+      for (size_t p = 0; p < section.pieces.size(); ++p) {
+        EXPECT_GT(pixelsOfCopy(image, section.pieces[p].first_copy, 0, 0, width, box[1]), 400)
+            << where << ": piece " << p << " missing above the view";
+      }
+    }
+  }
+}
+
+}  // namespace
