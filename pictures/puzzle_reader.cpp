@@ -235,14 +235,8 @@ int readPieces(SectionReader* reader, Section* section) {
 // Reads one assembly's rows: a copy number in every target cell, a blank in every other cell.
 int readAssembly(SectionReader* reader, Section* section, const Drawing& box) {
   const int number = section->assemblyCount() + 1;
-  std::string_view header = reader->lines[reader->next++];
-  const size_t header_index = reader->next - 1;
-  int value = 0;
-  if (!takeText(&header, "Assembly ") || !takeNumber(&header, &value) || !header.empty() ||
-      value != number) {
-    return fail(reader->error, header_index,
-                "expected the header \"Assembly " + std::to_string(number) + "\"");
-  }
+  const size_t header_index = reader->next;
+  if (!readAssemblyHeader(reader, "Assembly", number)) return 0;
   std::vector<int> grid(section->box.volume(), kNoCopy);
   std::vector<char> in_target(section->box.volume(), 0);
   for (const Cell& c : section->target) in_target[section->box.indexOf(c)] = 1;
@@ -274,12 +268,7 @@ int readAssembly(SectionReader* reader, Section* section, const Drawing& box) {
       }
     }
   }
-  std::string problem;
-  if (!checkAssemblyCopies(*section, grid, &problem))
-    return fail(reader->error, header_index, "assembly " + std::to_string(number) + ": " + problem);
-  for (const Cell& cell : section->target)
-    section->assemblies.push_back(static_cast<uint8_t>(grid[section->box.indexOf(cell)]));
-  return 1;
+  return addAssembly(reader, header_index, grid, section);
 }
 
 int readClosingLine(SectionReader* reader, Section* section) {

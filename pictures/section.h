@@ -31,7 +31,8 @@ struct Box {
   }
 };
 
-enum class SectionKind { kSpecified, kPuzzle };
+// The built-in run's section, or a puzzle-file run's.
+enum class SectionKind { kBuiltIn, kPuzzle };
 
 struct PieceEntry {
   std::string label;  // as the file prints it, quotes included
@@ -49,7 +50,7 @@ struct LayerLayout {
 };
 
 struct Section {
-  SectionKind kind = SectionKind::kSpecified;
+  SectionKind kind = SectionKind::kBuiltIn;
   std::string title;     // the puzzle's title; empty in the built-in run
   std::string symmetry;  // "rotations" or "rotations and reflections"
   std::string part;      // "2 of 4" in a part run, else empty

@@ -38,6 +38,15 @@ int takeLine(SectionReader* reader, const std::string& what, std::string_view* l
 
 int readEmptyLine(SectionReader* reader, const std::string& what);
 
+// Reads the header line "WORD N" of assembly `number` ("Solution 1", "Assembly 2"). Returns 1 when
+// it is that line, 0 with the error otherwise.
+int readAssemblyHeader(SectionReader* reader, const std::string& word, int number);
+
+// Checks the copies of the assembly whose header is at header_index (its grid: the copy in each
+// cell of the box) and appends it to the section. Returns 1, or 0 with the error on the header.
+int addAssembly(SectionReader* reader, size_t header_index, const std::vector<int>& grid,
+                Section* section);
+
 // The readers of the two kinds: from the line after the banner to the closing line (included).
 // Return 1 when the section is well formed, 0 with the error.
 int readBuiltInSection(SectionReader* reader, Section* section);

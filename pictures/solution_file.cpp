@@ -162,26 +162,14 @@ int readGridLine(SectionReader* reader, const Box& box, int solution, int y_line
 }
 
 int readSolution(SectionReader* reader, Section* section) {
-  int number = section->assemblyCount() + 1;
-  std::string_view header = reader->lines[reader->next++];
-  size_t header_index = reader->next - 1;
-  int value = 0;
-  if (!takeText(&header, "Solution ") || !takeNumber(&header, &value) || !header.empty() ||
-      value != number) {
-    return fail(reader->error, header_index,
-                "expected the header \"Solution " + std::to_string(number) + "\"");
-  }
+  const int number = section->assemblyCount() + 1;
+  const size_t header_index = reader->next;
+  if (!readAssemblyHeader(reader, "Solution", number)) return 0;
   std::vector<int> grid(section->box.volume(), kNoCopy);
   for (int y_line = 0; y_line < kSide; ++y_line) {
     if (!readGridLine(reader, section->box, number, y_line, &grid)) return 0;
   }
-  std::string problem;
-  if (!checkAssemblyCopies(*section, grid, &problem)) {
-    return fail(reader->error, header_index, "solution " + std::to_string(number) + ": " + problem);
-  }
-  for (const Cell& cell : section->target)
-    section->assemblies.push_back(static_cast<uint8_t>(grid[section->box.indexOf(cell)]));
-  return 1;
+  return addAssembly(reader, header_index, grid, section);
 }
 
 int readSolutions(SectionReader* reader, Section* section) {
@@ -249,7 +237,7 @@ int findLastSection(const std::vector<std::string_view>& lines, size_t* begin, s
 }  // namespace
 
 int readBuiltInSection(SectionReader* reader, Section* section) {
-  section->kind = SectionKind::kSpecified;
+  section->kind = SectionKind::kBuiltIn;
   section->symmetry = "rotations";
   section->box = {kSide, kSide, kSide};
   for (int i = 0; i < section->box.volume(); ++i) section->target.push_back(section->box.cellAt(i));
@@ -328,5 +316,29 @@ int readEmptyLine(SectionReader* reader, const std::string& what) {
   std::string_view line;
   if (!takeLine(reader, what, &line)) return 0;
   if (!line.empty()) return fail(reader->error, reader->next - 1, "expected " + what);
+  return 1;
+}
+
+int readAssemblyHeader(SectionReader* reader, const std::string& word, int number) {
+  std::string_view header = reader->lines[reader->next++];
+  int value = 0;
+  if (!takeText(&header, word) || !takeText(&header, " ") || !takeNumber(&header, &value) ||
+      !header.empty() || value != number) {
+    return fail(reader->error, reader->next - 1,
+                "expected the header \"" + word + " " + std::to_string(number) + "\"");
+  }
+  return 1;
+}
+
+int addAssembly(SectionReader* reader, size_t header_index, const std::vector<int>& grid,
+                Section* section) {
+  std::string problem;
+  if (!checkAssemblyCopies(*section, grid, &problem)) {
+    const std::string noun = section->kind == SectionKind::kBuiltIn ? "solution " : "assembly ";
+    return fail(reader->error, header_index,
+                noun + std::to_string(section->assemblyCount() + 1) + ": " + problem);
+  }
+  for (const Cell& cell : section->target)
+    section->assemblies.push_back(static_cast<uint8_t>(grid[section->box.indexOf(cell)]));
   return 1;
 }

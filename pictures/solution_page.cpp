@@ -42,7 +42,7 @@ std::string shown(const std::string& bytes) { return escapeHtml(displayText(byte
 char code(int value) { return static_cast<char>('0' + value); }
 
 const char* noun(const Section& s, int count) {
-  if (s.kind == SectionKind::kSpecified) return count == 1 ? "solution" : "solutions";
+  if (s.kind == SectionKind::kBuiltIn) return count == 1 ? "solution" : "solutions";
   return count == 1 ? "assembly" : "assemblies";
 }
 
@@ -83,7 +83,7 @@ std::string standingText(const Section& s, UpDirection up) {
   const int sides[3] = {s.box.x, s.box.y, s.box.z};
   const int down_end = up.sign > 0 ? 1 : sides[up.axis];
   const int up_end = up.sign > 0 ? sides[up.axis] : 1;
-  if (s.kind == SectionKind::kSpecified) {
+  if (s.kind == SectionKind::kBuiltIn) {
     const char axis = static_cast<char>('X' + up.axis);
     char text[96];
     std::snprintf(text, sizeof text, "standing on its face %c = %d, so that %c = %d is on top",
@@ -146,7 +146,7 @@ void appendPieceCard(std::string* page, const Section& s, int index) {
     appendf(page, "</svg>\n");
   }
   const int last = s.copy_number[piece.first_copy + piece.copies - 1];
-  std::string copies = piece.copies == 1 || s.kind == SectionKind::kSpecified
+  std::string copies = piece.copies == 1 || s.kind == SectionKind::kBuiltIn
                            ? ""
                            : ", " + std::to_string(piece.copies) + " copies numbered " +
                                  std::to_string(s.copy_number[piece.first_copy]) + " to " +
@@ -196,7 +196,7 @@ void appendLayers(std::string* page, const Section& s, const CopyGrid& grid, int
   for (int g = 0; g < groups; ++g) {
     int group = l.group_sign > 0 ? g : groups - 1 - g;
     std::string caption = std::string(l.group_name) +
-                          (s.kind == SectionKind::kSpecified ? " = " : " ") +
+                          (s.kind == SectionKind::kBuiltIn ? " = " : " ") +
                           std::to_string(group + 1);
     double width = s.box.x * kLayerCell + 2, height = kLayerTop + rows * kLayerCell + 2;
     openSvg(page, drawingId(assembly, "layer-" + std::to_string(g + 1)), width, height, caption);
@@ -282,7 +282,7 @@ void appendStaticAssembly(std::string* page, const Section& s, int index) {
   CopyGrid standing = standOnTable(grid, up);
   std::string stand = standingText(s, up);
   appendf(page, "<section class=\"assembly\" id=\"assembly-%d\">\n<h2>%s %d</h2>\n", assembly,
-          s.kind == SectionKind::kSpecified ? "Solution" : "Assembly", assembly);
+          s.kind == SectionKind::kBuiltIn ? "Solution" : "Assembly", assembly);
   appendStandingViews(page, s, standing, stand, assembly);
   appendLayers(page, s, grid, assembly);
   appendSteps(page, s, standing, plan, stand, assembly);
@@ -327,15 +327,14 @@ void appendData(std::string* page, const Section& s) {
   appendf(page,
           "<script type=\"application/json\" id=\"puzzle-data\">{\"kind\":\"%s\",\"box\":[%d,%d,"
           "%d],\"count\":%d,\"noun\":[\"%s\",\"%s\"],\"stand\":[",
-          s.kind == SectionKind::kSpecified ? "built-in" : "puzzle", s.box.x, s.box.y, s.box.z,
-          s.assemblyCount(), s.kind == SectionKind::kSpecified ? "Solution" : "Assembly",
-          noun(s, 2));
+          s.kind == SectionKind::kBuiltIn ? "built-in" : "puzzle", s.box.x, s.box.y, s.box.z,
+          s.assemblyCount(), s.kind == SectionKind::kBuiltIn ? "Solution" : "Assembly", noun(s, 2));
   for (int i = 0; i < 6; ++i) {
     appendf(page, "%s%s", i ? "," : "", jsonString(standingText(s, kUpChoices[i])).c_str());
   }
   appendf(page, "],\"layers\":[%d,%d,%d,%d,%s,%d],\"target\":[", s.layers.group_axis,
           s.layers.group_sign, s.layers.row_axis, s.layers.row_sign,
-          jsonString(s.layers.group_name).c_str(), s.kind == SectionKind::kSpecified);
+          jsonString(s.layers.group_name).c_str(), s.kind == SectionKind::kBuiltIn);
   for (size_t i = 0; i < s.target.size(); ++i) {
     const Cell& c = s.target[i];
     appendf(page, "%s%d,%d,%d", i ? "," : "", c.x, c.y, c.z);
@@ -371,7 +370,7 @@ void appendViewer(std::string* page, const Section& s) {
           "<p class=\"hint\">Drag the drawing (mouse or finger) or use the arrow keys on it to "
           "turn it; the step slider puts it together piece by piece, the new piece outlined.</p>\n"
           "<div id=\"detail\"></div>\n</section>\n",
-          noun(s, 1), s.kind == SectionKind::kSpecified ? "solution" : "assembly", count, count,
+          noun(s, 1), s.kind == SectionKind::kBuiltIn ? "solution" : "assembly", count, count,
           s.copyCount(), s.copyCount());
 }
 
@@ -421,9 +420,8 @@ int bestStepView(const CopyGrid& standing, CopySet placed, int copy) {
 
 std::string buildSolutionPage(const Section& s, const std::string& source_name) {
   const int count = s.assemblyCount();
-  std::string heading = s.kind == SectionKind::kSpecified
-                            ? "Korvandel Cube"
-                            : "Puzzle &#39;" + shown(s.title) + "&#39;";
+  std::string heading = s.kind == SectionKind::kBuiltIn ? "Korvandel Cube"
+                                                        : "Puzzle &#39;" + shown(s.title) + "&#39;";
   std::string page;
   page.reserve(200000 + static_cast<size_t>(count) * (1 + 2 * s.copyCount() + s.target.size()));
   appendf(&page,

@@ -1,6 +1,7 @@
-// The reader of the solution file, as a table of good files and a table of bad ones, all derived
-// from the section of a real run. Lines of that section: 1 banner, 3-8 piece list, 11-16
-// orientation counts, 18 and 22 the solution headers with their grids below, 27 summary, 28 totals.
+// The reader of the solution file, for each kind of section as good files and a table of bad
+// ones, derived from real runs' sections. Lines of the built-in run's: 1 banner, 3-8 piece list,
+// 11-16 orientation counts, 18 and 22 the solution headers with their grids below, 27 summary, 28
+// totals; a puzzle run's is the hand-made tests/pictures/corner-puzzle.txt.
 #include "pictures/solution_file.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,25 @@ std::string withMirrorPairTraded(const std::string& text) {
   return traded;
 }
 
+// A text the reader must refuse, with the line and the message it must give.
+struct BadText {
+  const char* name;
+  std::string text;
+  int line;
+  std::string message;
+};
+
+template <size_t N>
+void expectEachRefused(const BadText (&cases)[N]) {
+  for (const BadText& c : cases) {
+    Section section;
+    ParseError error{};
+    EXPECT_EQ(parseSolutionText(c.text, &section, &error), 0) << c.name;
+    EXPECT_EQ(error.line, c.line) << c.name;
+    EXPECT_EQ(error.message, c.message) << c.name;
+  }
+}
+
 std::string withCrlf(const std::string& text) {
   std::string crlf;
   for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -46,7 +66,7 @@ TEST(SolutionFile, readsTheGoldenSection) {
   Section section;
   ParseError error;
   ASSERT_EQ(parseSolutionText(goldenSection(), &section, &error), 1) << error.message;
-  EXPECT_EQ(section.kind, SectionKind::kSpecified);
+  EXPECT_EQ(section.kind, SectionKind::kBuiltIn);
   EXPECT_EQ(section.banner_line, 1);
   ASSERT_EQ(section.assemblyCount(), 2);
   ASSERT_EQ(section.pieces.size(), 6u);
@@ -96,12 +116,7 @@ TEST(SolutionFile, findsTheLastCompleteSection) {
 
 TEST(SolutionFile, badInputNamesLineAndFault) {
   const std::string golden = goldenSection();
-  const struct {
-    const char* name;
-    std::string text;
-    int line;
-    std::string message;
-  } kCases[] = {
+  const BadText kCases[] = {
       {"empty file", "", 1, "no complete section: the file is empty"},
       {"no banner", "hello\nworld\n", 1,
        "no complete section: no line starts with \"Korvandel Cube Solver\""},
@@ -151,18 +166,8 @@ TEST(SolutionFile, badInputNamesLineAndFault) {
       {"text after the totals", golden + "garbage\n", 29,
        "unexpected text after the last section's closing line"},
   };
-  for (const auto& c : kCases) {
-    Section section;
-    ParseError error{};
-    EXPECT_EQ(parseSolutionText(c.text, &section, &error), 0) << c.name;
-    EXPECT_EQ(error.line, c.line) << c.name;
-    EXPECT_EQ(error.message, c.message) << c.name;
-  }
+  expectEachRefused(kCases);
 }
-
-}  // namespace
-
-namespace {
 
 // The copy (0-based index) in file cell (x, y, z) of assembly n, all from the file's numbering:
 // x column, y row, z layer from 0, n from 1.
@@ -242,12 +247,7 @@ TEST(PuzzleSection, acceptsEveryFormOfTheSection) {
 
 TEST(PuzzleSection, badInputNamesLineAndFault) {
   const std::string corner = cornerPuzzleSection();
-  const struct {
-    const char* name;
-    std::string text;
-    int line;
-    std::string message;
-  } kCases[] = {
+  const BadText kCases[] = {
       {"cut short", firstLines(corner, 17), 17,
        "section cut short: the section starting at line 1 has no closing line"},
       {"symmetry unknown", withLine(corner, 3, "Distinct under: nothing"), 3,
@@ -289,13 +289,7 @@ TEST(PuzzleSection, badInputNamesLineAndFault) {
        withLine(corner, 22, "Total permutations = 1, tiles attempted = 1, tiles succeeded = 1"), 22,
        "expected \"Search complete: N distinct assemblies, N assemblies in all\""},
   };
-  for (const auto& c : kCases) {
-    Section section;
-    ParseError error{};
-    EXPECT_EQ(parseSolutionText(c.text, &section, &error), 0) << c.name;
-    EXPECT_EQ(error.line, c.line) << c.name;
-    EXPECT_EQ(error.message, c.message) << c.name;
-  }
+  expectEachRefused(kCases);
 }
 
 // A puzzle whose assembly puts the V's cubes in a row: the counts and the connection hold, the
