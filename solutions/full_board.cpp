@@ -6,16 +6,16 @@
 void handleFullBoard(SolutionLog& log, const Board& cells, SearchFigures& figures) {
   SearchCounters& counters = figures.counters;
   switch (registerSolution(log.store, cells, counters)) {
-    case 1:
+    case Registration::kNew:
       printFoundNotice(counters);
       printSolutionReport(nullptr, cells, figures);
       printSolutionGrid(log.solution_file, 1, cells, counters);
       break;
-    case 0:
+    case Registration::kRotation:
       ++counters.duplicates;
       printDuplicateNotice(counters);
       break;
-    default:
+    case Registration::kStoreFull:
       if (!log.store_overflowed) {
         std::printf(
             "Solution store full at %d solutions: later new solutions can be neither stored nor "

@@ -76,9 +76,9 @@ void rotateBoard(Board& board, int axis) {
   board = turned;
 }
 
-int registerSolution(SolutionStore& store, const Board& board, SearchCounters& counters) {
-  if (matchesAnyRotation(store, board)) return 0;
-  if (!store.add(board)) return kStoreFull;
+Registration registerSolution(SolutionStore& store, const Board& board, SearchCounters& counters) {
+  if (matchesAnyRotation(store, board)) return Registration::kRotation;
+  if (!store.add(board)) return Registration::kStoreFull;
   counters.solutions = store.size();
-  return 1;
+  return Registration::kNew;
 }

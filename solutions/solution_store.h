@@ -36,13 +36,16 @@ class SolutionStore {
   int capacity_ = 0;
 };
 
-// Status of registerSolution when a new board finds no room in the store.
-inline constexpr int kStoreFull = -1;
+// What registerSolution made of a full board.
+enum class Registration {
+  kNew,        // stored, and counted as a solution
+  kRotation,   // a rotation of a stored board
+  kStoreFull,  // new, but no room for it: nothing stored, nothing counted
+};
 
 // Turns the board's interior a quarter turn about axis 0, 1 or 2 in place; walls never move.
 void rotateBoard(Board& board, int axis);
 
-// Compares the full board, in every rotation, with every stored board. Returns 1 after storing it
-// and counting a solution; 0 when it is a rotation of a stored board; kStoreFull when it is new but
-// there is no room for it (nothing stored, nothing counted).
-int registerSolution(SolutionStore& store, const Board& board, SearchCounters& counters);
+// Compares the full board, in every rotation, with every stored board, and stores it when it is
+// new.
+Registration registerSolution(SolutionStore& store, const Board& board, SearchCounters& counters);

@@ -88,7 +88,7 @@ TEST_F(SolutionStoreTest, QuarterTurnsMoveInteriorCellsOnly) {
 
 TEST_F(SolutionStoreTest, FirstBoardIsStoredAsFound) {
   const Board found = distinctCellsBoard();
-  EXPECT_EQ(registerSolution(store_, found, counters_), 1);
+  EXPECT_EQ(registerSolution(store_, found, counters_), Registration::kNew);
   EXPECT_EQ(counters_.solutions, 1);
   ASSERT_EQ(store_.size(), 1);
   EXPECT_EQ(store_[0], found);
@@ -96,11 +96,12 @@ TEST_F(SolutionStoreTest, FirstBoardIsStoredAsFound) {
 
 TEST_F(SolutionStoreTest, EveryRotationOfAStoredBoardIsADuplicate) {
   const Board stored = distinctCellsBoard();
-  ASSERT_EQ(registerSolution(store_, stored, counters_), 1);
+  ASSERT_EQ(registerSolution(store_, stored, counters_), Registration::kNew);
   const std::vector<Board> rotations = allRotationsOf(stored);
   ASSERT_EQ(rotations.size(), 24u);
   for (size_t r = 0; r < rotations.size(); ++r) {
-    EXPECT_EQ(registerSolution(store_, rotations[r], counters_), 0) << "rotation " << r;
+    EXPECT_EQ(registerSolution(store_, rotations[r], counters_), Registration::kRotation)
+        << "rotation " << r;
   }
   EXPECT_EQ(counters_.solutions, 1);
   EXPECT_EQ(store_.size(), 1);
@@ -108,9 +109,9 @@ TEST_F(SolutionStoreTest, EveryRotationOfAStoredBoardIsADuplicate) {
 
 TEST_F(SolutionStoreTest, AMirrorImageIsNew) {
   const Board stored = distinctCellsBoard();
-  ASSERT_EQ(registerSolution(store_, stored, counters_), 1);
+  ASSERT_EQ(registerSolution(store_, stored, counters_), Registration::kNew);
   const Board mirror = mirroredInX(stored);
-  EXPECT_EQ(registerSolution(store_, mirror, counters_), 1);
+  EXPECT_EQ(registerSolution(store_, mirror, counters_), Registration::kNew);
   ASSERT_EQ(store_.size(), 2);
   EXPECT_EQ(store_[1], mirror);
   EXPECT_EQ(counters_.solutions, 2);
@@ -124,10 +125,11 @@ TEST_F(SolutionStoreTest, AFullStoreTakesNothingMore) {
   EXPECT_FALSE(store_.add(Board{}));
   counters_.solutions = kMaxSolutions;
 
-  EXPECT_EQ(registerSolution(store_, mirroredInX(found), counters_), kStoreFull);
+  EXPECT_EQ(registerSolution(store_, mirroredInX(found), counters_), Registration::kStoreFull);
   EXPECT_EQ(counters_.solutions, kMaxSolutions);
   EXPECT_EQ(store_.size(), kMaxSolutions);
-  EXPECT_EQ(registerSolution(store_, found, counters_), 0);  // duplicates are still recognised
+  EXPECT_EQ(registerSolution(store_, found, counters_),
+            Registration::kRotation);  // duplicates are still recognised
 }
 
 }  // namespace
