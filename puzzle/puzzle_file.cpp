@@ -74,8 +74,8 @@ std::optional<int> wholeNumber(std::string_view word, int max) {
 
 // Characters of UTF-8 text: every byte that does not continue a sequence.
 size_t characterCount(std::string_view s) {
-  return static_cast<size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<size_t>(std::count_if(
+      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool hasControlCharacter(std::string_view s) {
@@ -227,8 +227,8 @@ bool Reader::readTitle(int line, std::string_view content) {
 
 bool Reader::readBox(int line, const std::vector<std::string_view>& words) {
   if (target_line_ != 0) {
-    return fail(line, "a second box or target (the first is on line " +
-                          std::to_string(target_line_) + ")");
+    return fail(
+        line, "a second box or target (the first is on line " + std::to_string(target_line_) + ")");
   }
   if (words.size() != 4) return fail(line, "box needs three sizes: box X Y Z");
   int size[3];
@@ -245,8 +245,8 @@ bool Reader::readBox(int line, const std::vector<std::string_view>& words) {
   std::vector<Cell> cells;
   const int volume = size[0] * size[1] * size[2];
   if (volume > kMaxTargetCells) {
-    return fail(line, "the target has " + std::to_string(volume) + " cells, more than the limit of " +
-                          std::to_string(kMaxTargetCells));
+    return fail(line, "the target has " + std::to_string(volume) +
+                          " cells, more than the limit of " + std::to_string(kMaxTargetCells));
   }
   for (int z = 0; z < size[2]; ++z)
     for (int y = 0; y < size[1]; ++y)
@@ -256,8 +256,8 @@ bool Reader::readBox(int line, const std::vector<std::string_view>& words) {
 
 bool Reader::readTarget(int line, const std::vector<std::string_view>& words) {
   if (target_line_ != 0) {
-    return fail(line, "a second box or target (the first is on line " +
-                          std::to_string(target_line_) + ")");
+    return fail(
+        line, "a second box or target (the first is on line " + std::to_string(target_line_) + ")");
   }
   if (words.size() != 1) return fail(line, "target takes nothing after it on its line");
   target_line_ = line;
@@ -292,7 +292,8 @@ bool Reader::readPiece(int line, const std::vector<std::string_view>& words) {
   }
   copies_ += copies;
   if (copies_ > kMaxCopies) {
-    return fail(line, "more than " + std::to_string(kMaxCopies) + " piece copies in all (the limit)");
+    return fail(line,
+                "more than " + std::to_string(kMaxCopies) + " piece copies in all (the limit)");
   }
   puzzle_->pieces.push_back({std::string(name), {}, copies, line});
   drawing_ = {Drawing::Kind::kPiece, line, 0, 0, {}};
@@ -302,15 +303,15 @@ bool Reader::readPiece(int line, const std::vector<std::string_view>& words) {
 bool Reader::readRow(int line, std::string_view content) {
   if (content == "/") {
     if (++drawing_.layer >= kMaxBoxSide) {
-      return fail(line, "a drawing has more than " + std::to_string(kMaxBoxSide) +
-                            " layers (the limit)");
+      return fail(line,
+                  "a drawing has more than " + std::to_string(kMaxBoxSide) + " layers (the limit)");
     }
     drawing_.row = 0;
     return true;
   }
   if (drawing_.row >= kMaxBoxSide) {
-    return fail(line, "a drawing layer has more than " + std::to_string(kMaxBoxSide) +
-                          " rows (the limit)");
+    return fail(
+        line, "a drawing layer has more than " + std::to_string(kMaxBoxSide) + " rows (the limit)");
   }
   int column = 0;
   for (const char c : content) {

@@ -21,8 +21,8 @@ struct PuzzleError {
 bool parsePuzzleText(std::string_view text, Puzzle* puzzle, PuzzleError* error);
 
 // Reads and parses the file at path. Returns false for a file that is missing, unreadable, not a
-// regular file (never opened for reading, so a FIFO cannot block), larger than
-// kMaxPuzzleFileBytes, or not a valid puzzle.
+// regular file (opened without blocking and checked before anything is read, so a FIFO cannot
+// block the run), larger than kMaxPuzzleFileBytes, or not a valid puzzle.
 bool readPuzzleFile(const std::string& path, Puzzle* puzzle, PuzzleError* error);
 
 // "FILE:LINE: message", or "FILE: message" when the fault has no line.

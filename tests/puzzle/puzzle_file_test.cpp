@@ -51,7 +51,8 @@ TEST(PuzzleFile, ReadsTheExampleWithItsLines) {
 
 TEST(PuzzleFile, CrlfBlanksInsideDrawingsAndLowerCaseReadAlike) {
   std::string crlf;
-  for (const char c : std::string(kCorner)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const char c : std::string(kCorner))
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   Puzzle plain, windows;
   PuzzleError error;
   ASSERT_TRUE(parsePuzzleText(kCorner, &plain, &error));
@@ -60,8 +61,10 @@ TEST(PuzzleFile, CrlfBlanksInsideDrawingsAndLowerCaseReadAlike) {
   EXPECT_EQ(cellsOf(windows.pieces[1].cubes), cellsOf(plain.pieces[1].cubes));
 
   Puzzle spaced;
-  ASSERT_TRUE(parsePuzzleText("box 3 1 1\npiece I\n  x X  x  \n", &spaced, &error)) << error.message;
-  EXPECT_EQ(cellsOf(spaced.pieces[0].cubes), (std::vector<std::vector<int>>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}));
+  ASSERT_TRUE(parsePuzzleText("box 3 1 1\npiece I\n  x X  x  \n", &spaced, &error))
+      << error.message;
+  EXPECT_EQ(cellsOf(spaced.pieces[0].cubes),
+            (std::vector<std::vector<int>>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}));
 }
 
 TEST(PuzzleFile, DrawnTargetAndPiecesMoveToTheirCorner) {
@@ -70,7 +73,8 @@ TEST(PuzzleFile, DrawnTargetAndPiecesMoveToTheirCorner) {
   ASSERT_TRUE(parsePuzzleText("target\n...\n.XX\n.X.\npiece A\n..\n.X\n/\n..\n.X\npiece B\nX\n",
                               &puzzle, &error))
       << error.message;
-  EXPECT_EQ(cellsOf(puzzle.target), (std::vector<std::vector<int>>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+  EXPECT_EQ(cellsOf(puzzle.target),
+            (std::vector<std::vector<int>>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
   EXPECT_EQ(puzzle.box.x * 100 + puzzle.box.y * 10 + puzzle.box.z, 221);
   EXPECT_EQ(cellsOf(puzzle.pieces[0].cubes), (std::vector<std::vector<int>>{{0, 0, 0}, {0, 0, 1}}));
   EXPECT_TRUE(puzzle.title.empty());
@@ -95,37 +99,59 @@ struct BadText {
 };
 
 const BadText kBadTexts[] = {
-    {"unknown keyword", "box 1 1 1\nbrick A\nX\n", 2, "unknown keyword 'brick' (expected title, box, target or piece)"},
+    {"unknown keyword", "box 1 1 1\nbrick A\nX\n", 2,
+     "unknown keyword 'brick' (expected title, box, target or piece)"},
     {"box with two sizes", "box 3 3\npiece A\nX\n", 1, "box needs three sizes: box X Y Z"},
-    {"box size zero", "box 0 3 3\n", 1, "box size '0' is not a whole number from 1 to 16 (the limit)"},
-    {"box size beyond the limit", "box 17 1 1\n", 1, "box size '17' is not a whole number from 1 to 16 (the limit)"},
-    {"box size not a number", "box 3 three 3\n", 1, "box size 'three' is not a whole number from 1 to 16 (the limit)"},
-    {"negative count", "box 1 1 1\npiece A -1\nX\n", 2, "copy count '-1' is not a whole number from 1 to 64 (the limit)"},
-    {"count far too large", "box 1 1 1\npiece A 99999999999\nX\n", 2, "copy count '99999999999' is not a whole number from 1 to 64 (the limit)"},
-    {"count zero", "box 1 1 1\npiece A 0\nX\n", 2, "copy count '0' is not a whole number from 1 to 64 (the limit)"},
-    {"copies beyond the limit in all", "box 8 8 2\npiece A 40\nXX\npiece B 30\nX\n", 4, "more than 64 piece copies in all (the limit)"},
+    {"box size zero", "box 0 3 3\n", 1,
+     "box size '0' is not a whole number from 1 to 16 (the limit)"},
+    {"box size beyond the limit", "box 17 1 1\n", 1,
+     "box size '17' is not a whole number from 1 to 16 (the limit)"},
+    {"box size not a number", "box 3 three 3\n", 1,
+     "box size 'three' is not a whole number from 1 to 16 (the limit)"},
+    {"negative count", "box 1 1 1\npiece A -1\nX\n", 2,
+     "copy count '-1' is not a whole number from 1 to 64 (the limit)"},
+    {"count far too large", "box 1 1 1\npiece A 99999999999\nX\n", 2,
+     "copy count '99999999999' is not a whole number from 1 to 64 (the limit)"},
+    {"count zero", "box 1 1 1\npiece A 0\nX\n", 2,
+     "copy count '0' is not a whole number from 1 to 64 (the limit)"},
+    {"copies beyond the limit in all", "box 8 8 2\npiece A 40\nXX\npiece B 30\nX\n", 4,
+     "more than 64 piece copies in all (the limit)"},
     {"second box", "box 1 1 1\nbox 1 1 1\n", 2, "a second box or target (the first is on line 1)"},
-    {"box after a target", "target\nX\nbox 1 1 1\n", 3, "a second box or target (the first is on line 1)"},
+    {"box after a target", "target\nX\nbox 1 1 1\n", 3,
+     "a second box or target (the first is on line 1)"},
     {"second title", "title A\nbox 1 1 1\ntitle B\n", 3, "a second title (the first is on line 1)"},
     {"empty title", "title   # none\n", 1, "title needs a text"},
     {"no target", "piece A\nX\n", 0, "no box or target"},
     {"no piece", "box 1 1 1\n", 0, "no piece"},
-    {"empty piece drawing", "box 1 1 1\npiece A\n..\npiece B\nX\n", 2, "piece 'A' has an empty drawing"},
-    {"piece without drawing at the end", "box 1 1 1\npiece A\n", 2, "piece 'A' has an empty drawing"},
+    {"empty piece drawing", "box 1 1 1\npiece A\n..\npiece B\nX\n", 2,
+     "piece 'A' has an empty drawing"},
+    {"piece without drawing at the end", "box 1 1 1\npiece A\n", 2,
+     "piece 'A' has an empty drawing"},
     {"empty target drawing", "target\n...\npiece A\nX\n", 1, "the target drawing is empty"},
-    {"bad drawing character", "box 2 1 1\npiece A\nXO\n", 3, "'O' in a drawing (only X, x, . and / belong there)"},
-    {"control character in a drawing", "box 2 1 1\npiece A\nX\x01X\n", 3, "byte 0x01 in a drawing (only X, x, . and / belong there)"},
-    {"slash inside a row", "box 2 1 1\npiece A\nX/X\n", 3, "'/' must stand alone on its line to end a layer"},
-    {"drawing before any keyword", "XX\nbox 2 1 1\n", 1, "a drawing line outside a piece or target drawing"},
-    {"row wider than the limit", "box 1 1 1\npiece A\nXXXXXXXXXXXXXXXXX\n", 3, "a drawing row has more than 16 cells (the limit)"},
-    {"duplicate name", "box 2 1 1\npiece A\nX\npiece A\nX\n", 4, "piece name 'A' is used twice (first on line 2)"},
-    {"name too long", "box 1 1 1\npiece abcdefghijklmnopqrstuvwxy\nX\n", 2, "piece name 'abcdefghijklmnopqrstuvwxy' is longer than 24 characters"},
+    {"bad drawing character", "box 2 1 1\npiece A\nXO\n", 3,
+     "'O' in a drawing (only X, x, . and / belong there)"},
+    {"control character in a drawing", "box 2 1 1\npiece A\nX\x01X\n", 3,
+     "byte 0x01 in a drawing (only X, x, . and / belong there)"},
+    {"slash inside a row", "box 2 1 1\npiece A\nX/X\n", 3,
+     "'/' must stand alone on its line to end a layer"},
+    {"drawing before any keyword", "XX\nbox 2 1 1\n", 1,
+     "a drawing line outside a piece or target drawing"},
+    {"row wider than the limit", "box 1 1 1\npiece A\nXXXXXXXXXXXXXXXXX\n", 3,
+     "a drawing row has more than 16 cells (the limit)"},
+    {"duplicate name", "box 2 1 1\npiece A\nX\npiece A\nX\n", 4,
+     "piece name 'A' is used twice (first on line 2)"},
+    {"name too long", "box 1 1 1\npiece abcdefghijklmnopqrstuvwxy\nX\n", 2,
+     "piece name 'abcdefghijklmnopqrstuvwxy' is longer than 24 characters"},
     {"piece without name", "box 1 1 1\npiece\nX\n", 2, "piece needs a name: piece NAME [COUNT]"},
-    {"piece with too much", "box 1 1 1\npiece A 1 2\nX\n", 2, "piece takes a name and at most a copy count"},
-    {"piece not face-connected", "box 2 2 1\npiece A\nX.\n.X\n", 2, "piece 'A' is not face-connected"},
+    {"piece with too much", "box 1 1 1\npiece A 1 2\nX\n", 2,
+     "piece takes a name and at most a copy count"},
+    {"piece not face-connected", "box 2 2 1\npiece A\nX.\n.X\n", 2,
+     "piece 'A' is not face-connected"},
     {"layers apart", "box 2 1 1\npiece A\nX\n/\n/\nX\n", 2, "piece 'A' is not face-connected"},
-    {"cube counts differ", "box 3 3 3\npiece A 13\nXX\n", 0, "the pieces have 26 cubes, the target 27"},
-    {"target beyond the cell limit", "box 16 9 1\npiece A\nX\n", 1, "the target has 144 cells, more than the limit of 128"},
+    {"cube counts differ", "box 3 3 3\npiece A 13\nXX\n", 0,
+     "the pieces have 26 cubes, the target 27"},
+    {"target beyond the cell limit", "box 16 9 1\npiece A\nX\n", 1,
+     "the target has 144 cells, more than the limit of 128"},
     {"NUL byte", std::string("box 1 1 1\npiece A\nX\0\n", 21), 3, "a NUL byte: not a text file"},
 };
 
