@@ -6,7 +6,6 @@
 // Headless chromium lays out no window narrower than 500 pixels, so the page is shown in a frame
 // of the width under test, and the probe reports to the frame's host page.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -21,6 +20,7 @@
 #include "pictures/solution_file.h"
 #include "pictures/solution_page.h"
 #include "tests/pictures/golden_section.h"
+#include "tests/pictures/png_image.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -154,24 +154,6 @@ std::map<std::string, std::string> probeResults(const std::string& dom) {
     results[item.substr(0, equals)] = item.substr(equals + 1);
   }
   return results;
-}
-
-struct Image {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgba;
-};
-
-Image readPng(const std::string& path) {
-  Image image;
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return image;
-  png.format = PNG_FORMAT_RGBA;
-  image.rgba.resize(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) return Image{};
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  return image;
 }
 
 // Pixels in the rectangle whose colour is the copy's colour under some shading (a factor 0.45 to

@@ -3,7 +3,6 @@
 // viewer. Where that face is on the surface the pixel must have its copy's colour; where it is
 // hidden, the colour of the outer cube in front of it, never that of the hidden copy.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -16,14 +15,10 @@
 #include "pictures/solution_file.h"
 #include "pictures/solution_page.h"
 #include "tests/pictures/golden_section.h"
+#include "tests/pictures/png_image.h"
 #include "tests/test_support.h"
 
 namespace {
-
-struct Image {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgba;
-};
 
 std::string cutDrawing(const std::string& page, const std::string& id) {
   size_t at = page.find("id=\"" + id + "\"");
@@ -40,17 +35,8 @@ Image rasterise(const std::string& svg) {
   writeFile(svg_path, svg);
   std::string command =
       std::string(RSVG_CONVERT) + " -o '" + png_path.string() + "' '" + svg_path.string() + "'";
-  Image image;
-  if (std::system(command.c_str()) != 0) return image;
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, png_path.c_str())) return image;
-  png.format = PNG_FORMAT_RGBA;
-  image.rgba.resize(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) return Image{};
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  return image;
+  if (std::system(command.c_str()) != 0) return Image{};
+  return readPng(png_path.string());
 }
 
 int colourDistance(const unsigned char* pixel, Rgb colour) {
