@@ -91,6 +91,10 @@ std::string standingText(const Section& s, UpDirection up) {
     return text;
   }
   static const char* const kNames[3] = {"column", "layer", "row"};
+  if (down_end == up_end) {  // one cell thick that way: the same side is on the table and on top
+    return std::string("lying flat on its only ") + kNames[up.axis] + ", " + kNames[up.axis] +
+           " " + std::to_string(down_end);
+  }
   return std::string("standing on its side of ") + kNames[up.axis] + " " +
          std::to_string(down_end) + ", so that " + kNames[up.axis] + " " + std::to_string(up_end) +
          " is on top";

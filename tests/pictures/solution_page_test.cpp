@@ -1,4 +1,5 @@
 // The page carries text from the solution file; it must reach the page as text, never as markup.
+// And the words in which it says how each puzzle stands.
 #include "pictures/solution_page.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,27 @@ TEST(SolutionPage, bytesThatAreNotUtf8AreShownEscaped) {
             std::string::npos);
   EXPECT_NE(page.find("runs/\\xFE.txt"), std::string::npos);
   EXPECT_EQ(page.find('\0'), std::string::npos);
+}
+
+// Each way of standing a puzzle is named by the side on the table and the side on top; a puzzle
+// one layer thick lies on its only layer, which is both.
+TEST(SolutionPage, aFlatPuzzleLiesOnItsOnlyLayer) {
+  const std::string text =
+      "Korvandel Cube Solver - puzzle 'Flat'\n\nDistinct under: rotations\n\n"
+      "Target: 6 cells in a 3 x 2 x 1 box\n  X  X  X\n  X  X  X\n\n"
+      "Piece 1 'V': 3 cubes, 1 copy numbered 1, 12 orientations\n  X  X\n  X  .\n"
+      "Piece 2 'unit': 1 cube, 3 copies numbered 2-4, 1 orientation\n  X\n\n"
+      "Assembly 1\n  1  1  2\n  1  3  4\n\n"
+      "Search complete: 1 distinct assemblies, 4 assemblies in all\n";
+  Section section;
+  ParseError error;
+  ASSERT_EQ(parseSolutionText(text, &section, &error), 1) << error.line << ": " << error.message;
+  const std::string page = buildSolutionPage(section, "flat-solutions.txt");
+  EXPECT_NE(page.find("lying flat on its only layer, layer 1"), std::string::npos);
+  EXPECT_EQ(page.find("so that layer 1 is on top"), std::string::npos);
+  EXPECT_NE(page.find("standing on its side of column 1, so that column 3 is on top"),
+            std::string::npos);
+  EXPECT_NE(page.find("standing on its side of row 2, so that row 1 is on top"), std::string::npos);
 }
 
 }  // namespace
