@@ -21,7 +21,8 @@
 //   "  X  X"        "  "  "  X  ."           layer 0, separator, layer 1
 //
 // The drawings' cell of file cell (x, y, z) is (x, z, y): the layers are horizontal slices seen
-// from above, layer 1 at the bottom, and the rows run from the back (row 1) to the front.
+// from above, layer 0 at the bottom, and the rows run from the back (row 0) to the front. The
+// messages count columns, rows and layers from 1, as the page does.
 #include <string>
 
 #include "pictures/section_reader.h"

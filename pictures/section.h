@@ -1,12 +1,17 @@
 // What the pictures know of one run: the puzzle (its box, target cells and pieces with their
 // copies) and its assemblies, from either kind of section. Everything is in the drawings' own
-// axes, which make a right-handed frame, so no drawing is a mirror image:
+// axes, a right-handed frame:
 //
 //        y (up)
 //        |
 //        +---- x (right)
 //       /
 //      z (towards the viewer)
+//
+// The built-in run's grid cell (X, Y, Z) is the drawings' (X - 1, Y - 1, Z - 1); a puzzle run's
+// cell (x, y, z) is the drawings' (x, z, y), as its puzzle file stands it: layer z a horizontal
+// slice, layer 0 at the bottom, each seen from above with row 0 at the back. Drawn so, a piece is
+// the solid its file describes, never its mirror image.
 #pragma once
 
 #include <cstdint>
