@@ -1,5 +1,6 @@
-// The two programs end to end: a real solver run in an empty directory followed by the pictures
-// program, then the command line and the rule that bad input leaves no page and keeps an old one.
+// The two programs end to end: real solver runs (the built-in one and every shipped puzzle) in an
+// empty directory, each followed by the pictures program; then the command line and the rule that
+// bad input leaves no page and keeps an old one.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -54,6 +55,36 @@ TEST_F(ProgramTest, drawsTheSolutionsOfARealRun) {
   EXPECT_NE(page.find("id=\"assembly-2-step-6\""), std::string::npos);
   EXPECT_EQ(page.find("id=\"assembly-3-top\""), std::string::npos);
   EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
+}
+
+// Every shipped puzzle, solved under both conventions: the pictures program reads the section the
+// solver wrote, with as many assemblies as the solver counted.
+TEST_F(ProgramTest, drawsThePuzzleRunsOfEveryShippedPuzzle) {
+  const fs::path puzzles = fs::path(KORVANDEL_GOLDEN_DIR) / ".." / ".." / "puzzles";
+  for (const char* name :
+       {"corner", "frame", "turn-over", "blocks-and-units", "no-solution", "korvandel", "soma"}) {
+    for (const char* mirror : {"", " --mirror"}) {
+      SCOPED_TRACE(std::string(name) + mirror);
+      const std::string puzzle = (puzzles / (std::string(name) + ".txt")).string();
+      const Outcome solved = run(std::string(KORVANDEL_CUBE_EXE) + mirror +
+                                 " --json --output run.txt '" + puzzle + "'");
+      ASSERT_EQ(solved.status, 0) << solved.err;
+      const size_t at = solved.out.find("\"distinct\": ");
+      ASSERT_NE(at, std::string::npos) << solved.out;
+      const int distinct = std::atoi(solved.out.c_str() + at + 12);
+      const Outcome drawn = run(std::string(KORVANDEL_PICTURES_EXE) + " run.txt");
+      EXPECT_EQ(drawn.status, 0) << drawn.err;
+      EXPECT_EQ(drawn.out, "run.html\n");
+      const std::string page = readFile(dir_.path() / "run.html");
+      const std::string heading =
+          page.substr(page.find("<h1>"), page.find("</h1>") - page.find("<h1>"));
+      EXPECT_NE(heading.find(": " + std::to_string(distinct) + " assembl"), std::string::npos)
+          << heading;
+      EXPECT_EQ(page.find("id=\"assembly-1-top\"") != std::string::npos, distinct > 0);
+      fs::remove(dir_.path() / "run.txt");
+      fs::remove(dir_.path() / "run.html");
+    }
+  }
 }
 
 TEST_F(ProgramTest, writesThePageBesideTheFileNamed) {
