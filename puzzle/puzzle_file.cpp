@@ -385,54 +385,60 @@ bool Reader::finishPuzzle() {
   return true;
 }
 
-#ifdef _WIN32
-bool readAll(std::istream& in, std::string* text) {
-  text->assign(kMaxPuzzleFileBytes + 1, '\0');
-  in.read(text->data(), static_cast<std::streamsize>(text->size()));
-  if (in.bad()) return false;
-  text->resize(static_cast<size_t>(in.gcount()));
-  return true;
-}
-#endif
-
-// Reads at most kMaxPuzzleFileBytes + 1 bytes of a regular file. Returns false with the fault in
-// error. On POSIX the file is opened without blocking and checked through its descriptor, so
-// nothing can swap a FIFO in between the check and the read.
-bool readRegularFile(const std::string& path, std::string* text, PuzzleError* error) {
 #ifndef _WIN32
+// Opens the file without blocking (a FIFO would block an open for reading) and checks through the
+// descriptor that it is a regular file, so nothing can swap a FIFO in between the check and the
+// read. Returns the descriptor, or -1 with the fault in error.
+int openRegularFile(const std::string& path, PuzzleError* error) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     *error = {0, std::string("cannot open: ") + std::strerror(errno)};
-    return false;
+    return -1;
   }
   struct stat status {};
-  bool ok = fstat(fd, &status) == 0;
-  if (ok && S_ISDIR(status.st_mode)) {
+  if (fstat(fd, &status) != 0) {
+    *error = {0, std::string("cannot open: ") + std::strerror(errno)};
+  } else if (S_ISDIR(status.st_mode)) {
     *error = {0, "is a directory, not a puzzle file"};
-    ok = false;
-  } else if (ok && !S_ISREG(status.st_mode)) {
+  } else if (!S_ISREG(status.st_mode)) {
     *error = {0, "is not a regular file"};
-    ok = false;
-  }
-  if (ok) {
-    text->assign(kMaxPuzzleFileBytes + 1, '\0');
-    size_t got = 0;
-    while (got < text->size()) {
-      const ssize_t n = ::read(fd, text->data() + got, text->size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        *error = {0, std::string("cannot read: ") + std::strerror(errno)};
-        ok = false;
-        break;
-      }
-      if (n == 0) break;
-      got += static_cast<size_t>(n);
-    }
-    text->resize(got);
+  } else {
+    return fd;
   }
   close(fd);
-  return ok;
+  return -1;
+}
+
+// Reads at most `limit` bytes from the descriptor into text.
+bool readUpTo(int fd, size_t limit, std::string* text, PuzzleError* error) {
+  text->assign(limit, '\0');
+  size_t got = 0;
+  while (got < text->size()) {
+    const ssize_t n = ::read(fd, text->data() + got, text->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = {0, std::string("cannot read: ") + std::strerror(errno)};
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  text->resize(got);
+  return true;
+}
+
+// Reads at most kMaxPuzzleFileBytes + 1 bytes of a regular file. Returns false with the fault in
+// error.
+bool readRegularFile(const std::string& path, std::string* text, PuzzleError* error) {
+  const int fd = openRegularFile(path, error);
+  if (fd < 0) return false;
+  const bool read = readUpTo(fd, kMaxPuzzleFileBytes + 1, text, error);
+  close(fd);
+  return read;
+}
 #else
+// Windows has no FIFO to block on: the kind of file is checked by name before it is opened.
+bool readRegularFile(const std::string& path, std::string* text, PuzzleError* error) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
   if (ec || !std::filesystem::exists(status)) {
@@ -452,13 +458,16 @@ bool readRegularFile(const std::string& path, std::string* text, PuzzleError* er
     *error = {0, std::string("cannot open: ") + std::strerror(errno)};
     return false;
   }
-  if (!readAll(in, text)) {
+  text->assign(kMaxPuzzleFileBytes + 1, '\0');
+  in.read(text->data(), static_cast<std::streamsize>(text->size()));
+  if (in.bad()) {
     *error = {0, "cannot read the file"};
     return false;
   }
+  text->resize(static_cast<size_t>(in.gcount()));
   return true;
-#endif
 }
+#endif
 
 }  // namespace
 
