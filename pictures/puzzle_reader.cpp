@@ -137,7 +137,7 @@ int readTarget(SectionReader* reader, Section* section, Drawing* box) {
     return fail(reader->error, index, "expected \"Target: N cells in a X x Y x Z box\"");
   }
   for (int side : {box->columns, box->rows, box->layers}) {
-    if (side < 1 || side > kMaxBoxSide)
+    if (side < 1 || side > kMaxSectionBoxSide)
       return fail(reader->error, index, "each side of the box must be 1 to 128");
   }
   if (cells < 1 || cells > kMaxTargetCells)

@@ -20,9 +20,10 @@
 
 #include "pictures/shape.h"
 
+// What a section may hold: the solver's own limits, but a box side up to 128 rather than its 16.
 inline constexpr int kMaxCopies = 64;
 inline constexpr int kMaxTargetCells = 128;
-inline constexpr int kMaxBoxSide = 128;
+inline constexpr int kMaxSectionBoxSide = 128;
 inline constexpr int kNoCopy = -1;
 
 // The box around the target; cell (x, y, z) has index x + X * (y + Y * z).
