@@ -1,4 +1,4 @@
-// Entry point: without any argument the built-in puzzle's run, exactly as specified; with
+// Entry point: without any argument the built-in puzzle's run, exactly as it has always been; with
 // arguments a puzzle-file run.
 #include "app/command_line.h"
 #include "app/run_sequence.h"
