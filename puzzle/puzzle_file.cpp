@@ -384,20 +384,15 @@ bool Reader::finishPuzzle() {
   return true;
 }
 
-#ifdef _WIN32
-bool readAll(std::istream& in, std::string* text) {
-  text->assign(kMaxPuzzleFileBytes + 1, '\0');
-  in.read(text->data(), static_cast<std::streamsize>(text->size()));
-  if (in.bad()) return false;
-  text->resize(static_cast<size_t>(in.gcount()));
-  return true;
-}
-#endif
+}  // namespace
 
-// Reads at most kMaxPuzzleFileBytes + 1 bytes of a regular file. Returns false with the fault in
-// error. On POSIX the file is opened without blocking and checked through its descriptor, so
-// nothing can swap a FIFO in between the check and the read.
-bool readRegularFile(const std::string& path, std::string* text, PuzzleError* error) {
+// On POSIX the file is opened without blocking and checked through its descriptor, so nothing can
+// swap a FIFO in between the check and the read. The text grows as it is read, a chunk at a time,
+// so a large limit costs nothing for a small file.
+bool readRegularFile(const std::string& path, size_t max_bytes, const char* kind, std::string* text,
+                     PuzzleError* error) {
+  constexpr size_t kChunk = size_t{1} << 16;
+  text->clear();
 #ifndef _WIN32
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
@@ -407,27 +402,23 @@ bool readRegularFile(const std::string& path, std::string* text, PuzzleError* er
   struct stat status {};
   bool ok = fstat(fd, &status) == 0;
   if (ok && S_ISDIR(status.st_mode)) {
-    *error = {0, "is a directory, not a puzzle file"};
+    *error = {0, std::string("is a directory, not a ") + kind};
     ok = false;
   } else if (ok && !S_ISREG(status.st_mode)) {
     *error = {0, "is not a regular file"};
     ok = false;
   }
-  if (ok) {
-    text->assign(kMaxPuzzleFileBytes + 1, '\0');
-    size_t got = 0;
-    while (got < text->size()) {
-      const ssize_t n = ::read(fd, text->data() + got, text->size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        *error = {0, std::string("cannot read: ") + std::strerror(errno)};
-        ok = false;
-        break;
-      }
-      if (n == 0) break;
-      got += static_cast<size_t>(n);
+  while (ok && text->size() <= max_bytes) {
+    const size_t got = text->size();
+    text->resize(got + std::min(kChunk, max_bytes + 1 - got));
+    const ssize_t n = ::read(fd, text->data() + got, text->size() - got);
+    text->resize(got + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = {0, std::string("cannot read: ") + std::strerror(errno)};
+      ok = false;
     }
-    text->resize(got);
+    if (n <= 0) break;
   }
   close(fd);
   return ok;
@@ -439,7 +430,7 @@ bool readRegularFile(const std::string& path, std::string* text, PuzzleError* er
     return false;
   }
   if (std::filesystem::is_directory(status)) {
-    *error = {0, "is a directory, not a puzzle file"};
+    *error = {0, std::string("is a directory, not a ") + kind};
     return false;
   }
   if (!std::filesystem::is_regular_file(status)) {
@@ -451,15 +442,19 @@ bool readRegularFile(const std::string& path, std::string* text, PuzzleError* er
     *error = {0, std::string("cannot open: ") + std::strerror(errno)};
     return false;
   }
-  if (!readAll(in, text)) {
+  while (in && text->size() <= max_bytes) {
+    const size_t got = text->size();
+    text->resize(got + std::min(kChunk, max_bytes + 1 - got));
+    in.read(text->data() + got, static_cast<std::streamsize>(text->size() - got));
+    text->resize(got + static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) {
     *error = {0, "cannot read the file"};
     return false;
   }
   return true;
 #endif
 }
-
-}  // namespace
 
 bool parsePuzzleText(std::string_view text, Puzzle* puzzle, PuzzleError* error) {
   const size_t nul = text.find('\0');
@@ -473,7 +468,7 @@ bool parsePuzzleText(std::string_view text, Puzzle* puzzle, PuzzleError* error) 
 
 bool readPuzzleFile(const std::string& path, Puzzle* puzzle, PuzzleError* error) {
   std::string text;
-  if (!readRegularFile(path, &text, error)) return false;
+  if (!readRegularFile(path, kMaxPuzzleFileBytes, "puzzle file", &text, error)) return false;
   if (text.size() > kMaxPuzzleFileBytes) {
     *error = {0, "is larger than 1 MiB (the limit)"};
     return false;
