@@ -70,8 +70,9 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
 }  // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
-  CLI::App app{"Finds every assembly of a polycube puzzle read from PUZZLE_FILE. Without any "
-               "argument, solves the built-in cube.",
+  CLI::App app{"Finds every assembly of a polycube puzzle read from PUZZLE_FILE; with --merge, "
+               "merges the sections of the parts of one search read from the PART_FILEs. Without "
+               "any argument, solves the built-in cube.",
                "korvandel-cube"};
   // A puzzle file's path may start with "/" on every platform; it is never an option.
   app.allow_windows_style_options(false);
