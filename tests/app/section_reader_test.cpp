@@ -169,7 +169,7 @@ TEST(SectionReader, RefusesADamagedSectionAtItsLine) {
 }
 
 TEST(SectionReader, RefusesAGridThatIsNotItsRepresentative) {
-  const Solved s = solve("soma.txt", false);
+  const Solved s = solve("korvandel.txt", false);
   const std::vector<TargetSymmetry> symmetries = targetSymmetries(s.problem, false);
   AssemblyForm other;
   searchSubtree(s.problem, {}, [&](std::span<const uint32_t> placements) {
@@ -179,7 +179,7 @@ TEST(SectionReader, RefusesAGridThatIsNotItsRepresentative) {
   ASSERT_FALSE(other.empty());
   DistinctAssemblies one;
   one.add(other);
-  const std::string text = puzzleHeadText("Soma", s.puzzle, s.problem, false, {}) + "Assembly 1\n" +
+  const std::string text = puzzleHeadText("Korvandel cube", s.puzzle, s.problem, false, {}) + "Assembly 1\n" +
                            assemblyGridText(s.problem, other) + "\n" + searchTotalsText(1, 1, true);
   ReadSection section;
   PuzzleError error;
