@@ -5,6 +5,7 @@
 //                              ^ next_unit_: every unit before it is taken
 #include "packing/parallel_search.h"
 
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -72,7 +73,11 @@ void ParallelSearch::work(Worker& worker, const std::atomic<bool>& stop) {
 ParallelOutcome ParallelSearch::run(const std::atomic<bool>& stop) {
   std::vector<std::thread> threads;
   for (size_t t = 1; t < workers_.size(); ++t) {
-    threads.emplace_back([this, t, &stop] { work(*workers_[t], stop); });
+    try {
+      threads.emplace_back([this, t, &stop] { work(*workers_[t], stop); });
+    } catch (const std::system_error&) {
+      break;  // the system has no more threads to give: the ones started share every unit
+    }
   }
   work(*workers_.front(), stop);
   for (std::thread& thread : threads) thread.join();

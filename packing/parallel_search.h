@@ -55,7 +55,8 @@ class ParallelSearch {
   // Optional; set before run. Without it no thread ever takes a lock while searching.
   void announceNewDistinct(NewDistinctHandler handler) { announce_ = std::move(handler); }
 
-  // Searches every unit, on the calling thread and threads - 1 more. Once `stop` is true no thread
+  // Searches every unit, on the calling thread and threads - 1 more (fewer when the system cannot
+  // start them all). Once `stop` is true no thread
   // takes another unit, and a thread in a unit leaves it at its next assembly (what it found up to
   // there is kept).
   ParallelOutcome run(const std::atomic<bool>& stop);
