@@ -3,12 +3,9 @@
 // because its assemblies are listed in the order of their representatives.
 #include "app/puzzle_run.h"
 
-#include <cerrno>
 #include <cinttypes>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
