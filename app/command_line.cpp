@@ -32,6 +32,7 @@ std::string readPart(const std::string& text, RunPart* part) {
   return "";
 }
 
+// What the line gives that is checked or split up before it becomes PuzzleOptions.
 struct Flags {
   bool merge = false;
   std::string part;
@@ -64,7 +65,8 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
       ->excludes(threads)
       ->excludes(part);
   app.set_version_flag("--version", kVersion, "Print the version and exit");
-  app.add_option("PUZZLE_FILE", flags.files, "The puzzle file to solve (with --merge: PART_FILE..., the parts' solution files)");
+  app.add_option("PUZZLE_FILE", flags.files,
+                 "The puzzle file to solve (with --merge: PART_FILE..., the parts' solution files)");
 }
 
 }  // namespace
