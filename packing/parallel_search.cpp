@@ -5,6 +5,7 @@
 //                              ^ next_unit_: every unit before it is taken
 #include "packing/parallel_search.h"
 
+#include <algorithm>
 #include <system_error>
 #include <thread>
 
@@ -43,7 +44,7 @@ std::vector<WorkUnit> unitsOfPart(std::vector<WorkUnit> units, int part, int par
 ParallelSearch::ParallelSearch(const PackingProblem& problem, std::vector<TargetSymmetry> symmetries,
                                std::vector<WorkUnit> units, int threads)
     : problem_(problem), symmetries_(std::move(symmetries)), units_(std::move(units)) {
-  for (int t = 0; t < threads; ++t) workers_.push_back(std::make_unique<Worker>());
+  for (int t = 0; t < std::max(threads, 1); ++t) workers_.push_back(std::make_unique<Worker>());
 }
 
 ParallelSearch::~ParallelSearch() = default;
