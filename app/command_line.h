@@ -1,20 +1,29 @@
-// The command line of a puzzle run: `korvandel-cube [OPTIONS] PUZZLE_FILE`, parsed with CLI11.
+// The command line of a puzzle run, `korvandel-cube [OPTIONS] PUZZLE_FILE`, and of a merge of
+// parts, `korvandel-cube --merge [--json] [--output FILE] PART_FILE...`, parsed with CLI11.
 // The run without any argument is the built-in puzzle's and never comes here.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "app/puzzle_section.h"
+
+inline constexpr int kMaxThreads = 1024;
 
 struct PuzzleOptions {
   std::string puzzle_file;
-  std::string output;  // empty: STEM-solutions.txt in the current directory
+  std::string output;  // empty: STEM-solutions.txt (a merge: merged-solutions.txt) here
   bool mirror = false;
   bool quiet = false;
   bool json = false;
+  int threads = 0;                      // 0: every core
+  RunPart part;                         // parts == 0: the whole search
+  std::vector<std::string> part_files;  // a merge's parts
 };
 
 struct CommandLine {
-  enum class Action { kRun, kHelp, kVersion, kUsageError } action;
-  PuzzleOptions options;  // for kRun
+  enum class Action { kRun, kMerge, kHelp, kVersion, kUsageError } action;
+  PuzzleOptions options;  // for kRun and kMerge
   std::string text;       // the help or version text (for standard output), or the usage error
 };
 
@@ -22,5 +31,5 @@ struct CommandLine {
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 // Parses the arguments and acts on them: help or version on standard output (status 0), a usage
-// error on standard error (status 2), or the puzzle run's status.
+// error on standard error (status 2), or the puzzle run's or the merge's status.
 int runCommandLine(int argc, const char* const* argv);

@@ -1,5 +1,6 @@
 #include "app/progress_meter.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -17,7 +18,21 @@ bool standardErrorIsTerminal() {
 #endif
 }
 
-ProgressMeter::ProgressMeter() : start_(std::chrono::steady_clock::now()) {
+std::string progressLine(const SearchProgress& progress, double seconds) {
+  char line[160];
+  const int percent = progress.units == 0 ? 100 : static_cast<int>(100 * progress.units_done / progress.units);
+  int length = std::snprintf(line, sizeof line, "%" PRId64 " assemblies, %d%% of the work units done, %.0f s elapsed",
+                             progress.assemblies, percent, seconds);
+  if (progress.units_done > 0 && progress.units_done < progress.units) {
+    const double left = seconds * static_cast<double>(progress.units - progress.units_done) /
+                        static_cast<double>(progress.units_done);
+    std::snprintf(line + length, sizeof line - static_cast<size_t>(length), ", about %.0f s left", left);
+  }
+  return line;
+}
+
+ProgressMeter::ProgressMeter(std::function<SearchProgress()> sample)
+    : sample_(std::move(sample)), start_(std::chrono::steady_clock::now()) {
   if (standardErrorIsTerminal()) thread_ = std::thread([this] { report(); });
 }
 
@@ -34,14 +49,15 @@ ProgressMeter::~ProgressMeter() {
 void ProgressMeter::report() {
   std::unique_lock<std::mutex> lock(mutex_);
   auto next = start_ + std::chrono::seconds(1);
+  size_t widest = 0;
   while (!wake_.wait_until(lock, next, [this] { return stopping_; })) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    std::fprintf(stderr, "\r%" PRId64 " assemblies, %" PRId64 " distinct, %.0f s elapsed ",
-                 assemblies_.load(std::memory_order_relaxed), distinct_.load(std::memory_order_relaxed),
-                 seconds);
+    const std::string line = progressLine(sample_(), seconds);
+    widest = std::max(widest, line.size());
+    std::fprintf(stderr, "\r%-*s", static_cast<int>(widest), line.c_str());
     std::fflush(stderr);
     shown_ = true;
     next += std::chrono::seconds(1);
   }
-  if (shown_) std::fprintf(stderr, "\r%60s\r", "");
+  if (shown_) std::fprintf(stderr, "\r%*s\r", static_cast<int>(widest), "");
 }

@@ -1,33 +1,34 @@
 // Progress of a long search on standard error, only when standard error is a terminal: after the
-// first second, once a second, the assemblies found so far and the time elapsed, on one line that
-// each report overwrites; the line is cleared when the search ends.
+// first second, once a second, one line that each report overwrites -
+//
+//     1234 assemblies, 42% of the work units done, 12 s elapsed, about 17 s left
+//
+// the time left reckoned from the share of units done so far; the line is cleared when the
+// search ends.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
+
+#include "packing/parallel_search.h"
 
 class ProgressMeter {
  public:
-  ProgressMeter();  // starts reporting when standard error is a terminal
+  // Starts reporting when standard error is a terminal; sample is then called once a second, on a
+  // thread of the meter's own, for as long as the meter lives.
+  explicit ProgressMeter(std::function<SearchProgress()> sample);
   ~ProgressMeter();  // stops and clears the line
   ProgressMeter(const ProgressMeter&) = delete;
   ProgressMeter& operator=(const ProgressMeter&) = delete;
 
-  // Called by the search as it goes; cheap.
-  void count(int64_t assemblies, int64_t distinct) {
-    assemblies_.store(assemblies, std::memory_order_relaxed);
-    distinct_.store(distinct, std::memory_order_relaxed);
-  }
-
  private:
   void report();
 
-  std::atomic<int64_t> assemblies_{0};
-  std::atomic<int64_t> distinct_{0};
+  std::function<SearchProgress()> sample_;
   std::chrono::steady_clock::time_point start_;
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -35,6 +36,9 @@ class ProgressMeter {
   bool shown_ = false;
   std::thread thread_;
 };
+
+// The text of one report, without the carriage return before it.
+std::string progressLine(const SearchProgress& progress, double seconds);
 
 // Returns true when standard error is a terminal.
 bool standardErrorIsTerminal();

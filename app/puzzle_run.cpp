@@ -1,14 +1,11 @@
 // The puzzle run. Every check of the puzzle comes before the solution file is opened, so a bad
-// puzzle leaves no trace; the section is written whole once the search is over, because its
-// assemblies are listed in the order of their representatives.
+// puzzle leaves no trace; the section is written whole once the search is over (or stopped),
+// because its assemblies are listed in the order of their representatives.
 #include "app/puzzle_run.h"
 
-#include <cerrno>
 #include <cinttypes>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -16,8 +13,8 @@
 #include "app/progress_meter.h"
 #include "app/puzzle_section.h"
 #include "app/standard_streams.h"
-#include "packing/distinct_assemblies.h"
-#include "packing/packing_search.h"
+#include "app/stop_signals.h"
+#include "packing/parallel_search.h"
 #include "packing/target_symmetry.h"
 #include "puzzle/puzzle_file.h"
 
@@ -45,60 +42,42 @@ bool loadPuzzle(const std::string& path, Puzzle* puzzle, PackingProblem* problem
   return true;
 }
 
-struct SearchOutcome {
-  DistinctAssemblies distinct;
-  int64_t assemblies = 0;
-};
-
-// Runs the whole search; each new distinct assembly is announced on the console when `report`.
-SearchOutcome searchPuzzle(const PackingProblem& problem, bool mirror, bool report) {
-  const std::vector<TargetSymmetry> symmetries = targetSymmetries(problem, mirror);
-  SearchOutcome outcome;
-  ProgressMeter progress;
-  outcome.assemblies = searchSubtree(problem, {}, [&](std::span<const uint32_t> placements) {
-    const AssemblyForm form = canonicalForm(problem, symmetries, placements);
-    const bool is_new = outcome.distinct.add(form);
-    progress.count(++outcome.assemblies, outcome.distinct.count());
-    if (is_new && report) {
-      std::printf("\nFound distinct assembly %" PRId64 " (assembly %" PRId64 " in all)\n",
-                  outcome.distinct.count(), outcome.assemblies);
-      writeAssemblyGrid(stdout, problem, form);
-    }
-  });
-  return outcome;
-}
-
-// Returns true when the file took the whole section; otherwise says why on standard error.
-bool closeOutput(FILE* file, const std::string& path) {
-  errno = 0;
-  const bool earlier_error = std::ferror(file) != 0;
-  const bool close_failed = std::fclose(file) != 0;
-  if (!earlier_error && !close_failed) return true;
-  std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(),
-               errno != 0 ? std::strerror(errno) : "write error");
-  return false;
-}
-
-bool flushConsole() {
-  errno = 0;
-  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return true;
-  std::fprintf(stderr, "cannot write standard output: %s\n",
-               errno != 0 ? std::strerror(errno) : "write error");
-  return false;
+// Runs the search (the part of it that options ask for) on the threads asked for; each new
+// distinct assembly is announced on the console, as one whole text, when `report`.
+ParallelOutcome searchPuzzle(const PackingProblem& problem, const PuzzleOptions& options, bool report,
+                             const std::atomic<bool>& stop) {
+  std::vector<WorkUnit> units = planWorkUnits(problem);
+  if (options.part.parts != 0) units = unitsOfPart(std::move(units), options.part.part, options.part.parts);
+  const int threads = options.threads > 0 ? options.threads : defaultThreadCount();
+  ParallelSearch search(problem, targetSymmetries(problem, options.mirror), std::move(units), threads);
+  if (report) {
+    search.announceNewDistinct([&problem](const AssemblyForm& form, int64_t distinct, int64_t assemblies) {
+      char notice[96];
+      std::snprintf(notice, sizeof notice, "\nFound distinct assembly %" PRId64 " (assembly %" PRId64 " in all)\n",
+                    distinct, assemblies);
+      std::fputs((notice + assemblyGridText(problem, form)).c_str(), stdout);
+    });
+  }
+  const ProgressMeter progress([&search] { return search.progress(); });
+  return search.run(stop);
 }
 
 void printJson(const std::string& title, const std::string& output, const PuzzleOptions& options,
-               const SearchOutcome& outcome, double seconds) {
-  const nlohmann::json object = {
+               const ParallelOutcome& outcome, double seconds) {
+  nlohmann::json object = {
       {"puzzle", title},
       {"puzzle_file", options.puzzle_file},
       {"output", output},
       {"mirror", options.mirror},
       {"distinct", outcome.distinct.count()},
       {"assemblies", outcome.assemblies},
-      {"complete", true},
+      {"complete", outcome.complete},
       {"seconds", seconds},
   };
+  if (options.part.parts != 0) {
+    object["part"] = options.part.part;
+    object["parts"] = options.part.parts;
+  }
   std::printf("%s\n", object.dump(2).c_str());
 }
 
@@ -117,20 +96,25 @@ int runPuzzle(const PuzzleOptions& options) {
     std::fprintf(stderr, "%s\n", opening.error.c_str());
     return 1;
   }
+  // From here a stop ends the search, not the process: what was found reaches the file. (Before,
+  // while waiting for another run's lock, a stop ends the process with nothing written.)
+  const StopSignals stop;
   const std::string title = puzzleTitle(puzzle, options.puzzle_file);
   const bool report = !options.quiet && !options.json;
-  if (report) writePuzzleHead(stdout, title, puzzle, problem, options.mirror);
-  const SearchOutcome outcome = searchPuzzle(problem, options.mirror, report);
-  writePuzzleSection(file, title, puzzle, problem, options.mirror, outcome.distinct, outcome.assemblies);
+  if (report) std::fputs(puzzleHeadText(title, puzzle, problem, options.mirror, options.part).c_str(), stdout);
+  const ParallelOutcome outcome = searchPuzzle(problem, options, report, stop.requested());
+  writePuzzleSection(file, title, puzzle, problem, options.mirror, options.part, outcome.distinct,
+                     outcome.assemblies, outcome.complete);
   const bool file_written = closeOutput(file, output);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (options.json) {
     printJson(title, output, options, outcome, seconds);
   } else {
     if (report) std::printf("\n");
-    writeSearchTotals(stdout, outcome.distinct.count(), outcome.assemblies);
+    std::fputs(searchTotalsText(outcome.distinct.count(), outcome.assemblies, outcome.complete).c_str(), stdout);
     std::printf("Section appended to %s\n", output.c_str());
   }
   const bool console_written = flushConsole();
-  return file_written && console_written ? 0 : 1;
+  if (!file_written || !console_written) return 1;
+  return outcome.complete ? 0 : stop.status();
 }

@@ -7,5 +7,6 @@
 // Returns the exit status: 0 after a complete run (no assembly too); 1 when the solution file
 // cannot be opened or some output could not be written (a line on standard error says which);
 // 2 when the puzzle file is bad (one line "FILE:LINE: what is wrong" on standard error, nothing on
-// standard output, no file touched).
+// standard output, no file touched); 130 or 143 when SIGINT or SIGTERM stopped the search (the
+// section of what was found is written, ending "Search interrupted: ...").
 int runPuzzle(const PuzzleOptions& options);

@@ -7,19 +7,27 @@
 
 namespace {
 
-// Writes the cells of a box as drawing lines; cellText gives each cell's three characters.
-void writeDrawing(FILE* out, const BoxSize& box, const std::function<void(char*, const Cell&)>& cellText) {
+// Appends the cells of a box as drawing lines; cellText gives each cell's three characters.
+void addDrawing(std::string& out, const BoxSize& box, const std::function<void(char*, const Cell&)>& cellText) {
   for (int y = 0; y < box.y; ++y) {
     for (int z = 0; z < box.z; ++z) {
-      if (z > 0) std::fputs("  ", out);
+      if (z > 0) out += "  ";
       for (int x = 0; x < box.x; ++x) {
         char text[8];
         cellText(text, {x, y, z});
-        std::fputs(text, out);
+        out += text;
       }
     }
-    std::fputs("\n", out);
+    out += "\n";
   }
+}
+
+// printf into a string.
+template <class... Args>
+void addFormatted(std::string& out, const char* format, Args... args) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, args...);
+  out += text;
 }
 
 BoxSize boundingBox(const std::vector<Cell>& cells) {
@@ -37,17 +45,18 @@ bool contains(const std::vector<Cell>& cells, const Cell& c) {
 
 const char* plural(long long n, const char* one, const char* many) { return n == 1 ? one : many; }
 
-void writePieceLine(FILE* out, int number, const PuzzlePiece& piece, const PieceType& type) {
+void addPieceLine(std::string& out, int number, const PuzzlePiece& piece, const PieceType& type) {
   const auto cubes = static_cast<long long>(piece.cubes.size());
   const auto orientations = static_cast<long long>(type.orientations.size());
-  std::fprintf(out, "Piece %d '%s': %lld %s, %d %s numbered ", number, piece.name.c_str(), cubes,
-               plural(cubes, "cube", "cubes"), type.copies, plural(type.copies, "copy", "copies"));
+  out += "Piece " + std::to_string(number) + " '" + piece.name + "': ";
+  addFormatted(out, "%lld %s, %d %s numbered ", cubes, plural(cubes, "cube", "cubes"), type.copies,
+               plural(type.copies, "copy", "copies"));
   if (type.copies == 1) {
-    std::fprintf(out, "%d", type.first_number);
+    addFormatted(out, "%d", type.first_number);
   } else {
-    std::fprintf(out, "%d-%d", type.first_number, type.first_number + type.copies - 1);
+    addFormatted(out, "%d-%d", type.first_number, type.first_number + type.copies - 1);
   }
-  std::fprintf(out, ", %lld %s\n", orientations, plural(orientations, "orientation", "orientations"));
+  addFormatted(out, ", %lld %s\n", orientations, plural(orientations, "orientation", "orientations"));
 }
 
 }  // namespace
@@ -57,28 +66,32 @@ std::string puzzleTitle(const Puzzle& puzzle, const std::string& puzzle_file) {
   return std::filesystem::path(puzzle_file).stem().string();
 }
 
-void writePuzzleHead(FILE* out, const std::string& title, const Puzzle& puzzle,
-                     const PackingProblem& problem, bool mirror) {
-  std::fprintf(out, "Korvandel Cube Solver - puzzle '%s'\n\n", title.c_str());
-  std::fprintf(out, "Distinct under: %s\n\n", mirror ? "rotations and reflections" : "rotations");
+std::string puzzleHeadText(const std::string& title, const Puzzle& puzzle, const PackingProblem& problem,
+                           bool mirror, RunPart part) {
+  std::string out = "Korvandel Cube Solver - puzzle '" + title + "'\n\n";
+  out += std::string("Distinct under: ") + (mirror ? "rotations and reflections" : "rotations") + "\n";
+  if (part.parts != 0) addFormatted(out, "Part: %d of %d\n", part.part, part.parts);
+  out += "\n";
   const BoxSize& box = puzzle.box;
-  std::fprintf(out, "Target: %d cells in a %d x %d x %d box\n", problem.cell_count, box.x, box.y, box.z);
-  writeDrawing(out, box, [&problem](char* text, const Cell& c) {
+  addFormatted(out, "Target: %d cells in a %d x %d x %d box\n", problem.cell_count, box.x, box.y, box.z);
+  addDrawing(out, box, [&problem](char* text, const Cell& c) {
     std::snprintf(text, 8, "  %c", targetCellAt(problem, c) >= 0 ? 'X' : '.');
   });
-  std::fputs("\n", out);
+  out += "\n";
   for (size_t p = 0; p < puzzle.pieces.size(); ++p) {
     const PuzzlePiece& piece = puzzle.pieces[p];
-    writePieceLine(out, static_cast<int>(p) + 1, piece, problem.types[p]);
-    writeDrawing(out, boundingBox(piece.cubes), [&piece](char* text, const Cell& c) {
+    addPieceLine(out, static_cast<int>(p) + 1, piece, problem.types[p]);
+    addDrawing(out, boundingBox(piece.cubes), [&piece](char* text, const Cell& c) {
       std::snprintf(text, 8, "  %c", contains(piece.cubes, c) ? 'X' : '.');
     });
   }
-  std::fputs("\n", out);
+  out += "\n";
+  return out;
 }
 
-void writeAssemblyGrid(FILE* out, const PackingProblem& problem, const AssemblyForm& form) {
-  writeDrawing(out, problem.box, [&](char* text, const Cell& c) {
+std::string assemblyGridText(const PackingProblem& problem, const AssemblyForm& form) {
+  std::string out;
+  addDrawing(out, problem.box, [&](char* text, const Cell& c) {
     const int cell = targetCellAt(problem, c);
     if (cell < 0) {
       std::snprintf(text, 8, "   ");
@@ -86,22 +99,24 @@ void writeAssemblyGrid(FILE* out, const PackingProblem& problem, const AssemblyF
       std::snprintf(text, 8, "%3d", static_cast<unsigned char>(form[static_cast<size_t>(cell)]));
     }
   });
+  return out;
 }
 
-void writeSearchTotals(FILE* out, int64_t distinct, int64_t assemblies) {
-  std::fprintf(out, "Search complete: %" PRId64 " distinct assemblies, %" PRId64 " assemblies in all\n",
-               distinct, assemblies);
+std::string searchTotalsText(int64_t distinct, int64_t assemblies, bool complete) {
+  std::string out = complete ? "Search complete: " : "Search interrupted: ";
+  addFormatted(out, "%" PRId64 " distinct assemblies, %" PRId64 " assemblies in all\n", distinct, assemblies);
+  return out;
 }
 
 void writePuzzleSection(FILE* out, const std::string& title, const Puzzle& puzzle,
-                        const PackingProblem& problem, bool mirror,
-                        const DistinctAssemblies& distinct, int64_t assemblies) {
-  writePuzzleHead(out, title, puzzle, problem, mirror);
+                        const PackingProblem& problem, bool mirror, RunPart part,
+                        const DistinctAssemblies& distinct, int64_t assemblies, bool complete) {
+  std::fputs(puzzleHeadText(title, puzzle, problem, mirror, part).c_str(), out);
   int number = 0;
   for (const AssemblyForm& form : distinct.forms()) {
     std::fprintf(out, "Assembly %d\n", ++number);
-    writeAssemblyGrid(out, problem, form);
+    std::fputs(assemblyGridText(problem, form).c_str(), out);
   }
   std::fputs("\n", out);
-  writeSearchTotals(out, distinct.count(), assemblies);
+  std::fputs(searchTotalsText(distinct.count(), assemblies, complete).c_str(), out);
 }

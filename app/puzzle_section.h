@@ -4,6 +4,7 @@
 //     Korvandel Cube Solver - puzzle 'TITLE'
 //     <empty>
 //     Distinct under: rotations                 (or: rotations and reflections)
+//     Part: K of N                              (only in the section of a part of a search)
 //     <empty>
 //     Target: N cells in a X x Y x Z box
 //     <drawing>
@@ -15,6 +16,7 @@
 //     <grid>                                    (one such pair per distinct assembly)
 //     <empty>
 //     Search complete: D distinct assemblies, A assemblies in all
+//                                    (or, after a stop: Search interrupted: D distinct ...)
 //
 // A drawing or grid has one line per row y; the layers z side by side, separated by two blanks;
 // each cell three characters wide: "  X" a cube or target cell, "  ." none, "%3d" a copy number,
@@ -29,20 +31,28 @@
 #include "packing/packing_problem.h"
 #include "puzzle/puzzle.h"
 
+// Which share of the search a run covers: part K of N, or the whole search (parts == 0).
+struct RunPart {
+  int part = 0;
+  int parts = 0;
+};
+
 // The title the banner names: the file's title, or the puzzle file's stem without one.
 std::string puzzleTitle(const Puzzle& puzzle, const std::string& puzzle_file);
 
-// The banner, convention, target and piece list, ending with the empty line after the pieces.
-void writePuzzleHead(FILE* out, const std::string& title, const Puzzle& puzzle,
-                     const PackingProblem& problem, bool mirror);
+// The banner, convention, part, target and piece list, ending with the empty line after the
+// pieces.
+std::string puzzleHeadText(const std::string& title, const Puzzle& puzzle, const PackingProblem& problem,
+                           bool mirror, RunPart part);
 
 // The grid of one assembly from its form, without a header line.
-void writeAssemblyGrid(FILE* out, const PackingProblem& problem, const AssemblyForm& form);
+std::string assemblyGridText(const PackingProblem& problem, const AssemblyForm& form);
 
-// "Search complete: D distinct assemblies, A assemblies in all" and its line end.
-void writeSearchTotals(FILE* out, int64_t distinct, int64_t assemblies);
+// "Search complete: D distinct assemblies, A assemblies in all" (or "Search interrupted: ...")
+// and its line end.
+std::string searchTotalsText(int64_t distinct, int64_t assemblies, bool complete);
 
 // The whole section: head, every distinct assembly in ascending order of its form, totals.
 void writePuzzleSection(FILE* out, const std::string& title, const Puzzle& puzzle,
-                        const PackingProblem& problem, bool mirror,
-                        const DistinctAssemblies& distinct, int64_t assemblies);
+                        const PackingProblem& problem, bool mirror, RunPart part,
+                        const DistinctAssemblies& distinct, int64_t assemblies, bool complete);

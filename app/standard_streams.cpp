@@ -1,6 +1,8 @@
 #include "app/standard_streams.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -22,4 +24,22 @@ void prepareStandardStreams() {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDONLY);
   }
 #endif
+}
+
+bool closeOutput(FILE* file, const std::string& path) {
+  errno = 0;
+  const bool earlier_error = std::ferror(file) != 0;
+  const bool close_failed = std::fclose(file) != 0;
+  if (!earlier_error && !close_failed) return true;
+  std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(),
+               errno != 0 ? std::strerror(errno) : "write error");
+  return false;
+}
+
+bool flushConsole() {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return true;
+  std::fprintf(stderr, "cannot write standard output: %s\n",
+               errno != 0 ? std::strerror(errno) : "write error");
+  return false;
 }

@@ -2,6 +2,9 @@
 // the middle of a section, and standard descriptors that a file opened later could take.
 #pragma once
 
+#include <cstdio>
+#include <string>
+
 // Ignores SIGPIPE (a console that goes away must not cost the solution file its section) and
 // SIGXFSZ (a write beyond the file-size limit then fails and is reported like any failed write),
 // where they exist. A closed standard input, output or error would leave its descriptor free, and
@@ -9,3 +12,11 @@
 // is taken by /dev/null opened for reading only, so writes to it still fail and are reported as
 // such.
 void prepareStandardStreams();
+
+// Closes a solution file. Returns true when it took the whole section; otherwise says why on
+// standard error ("cannot write PATH: REASON").
+bool closeOutput(FILE* file, const std::string& path);
+
+// Flushes standard output. Returns true when everything reached it; otherwise says why on
+// standard error.
+bool flushConsole();

@@ -389,7 +389,7 @@ bool Reader::finishPuzzle() {
 // Opens the file without blocking (a FIFO would block an open for reading) and checks through the
 // descriptor that it is a regular file, so nothing can swap a FIFO in between the check and the
 // read. Returns the descriptor, or -1 with the fault in error.
-int openRegularFile(const std::string& path, PuzzleError* error) {
+int openRegularFile(const std::string& path, const char* kind, PuzzleError* error) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     *error = {0, std::string("cannot open: ") + std::strerror(errno)};
@@ -399,7 +399,7 @@ int openRegularFile(const std::string& path, PuzzleError* error) {
   if (fstat(fd, &status) != 0) {
     *error = {0, std::string("cannot open: ") + std::strerror(errno)};
   } else if (S_ISDIR(status.st_mode)) {
-    *error = {0, "is a directory, not a puzzle file"};
+    *error = {0, std::string("is a directory, not a ") + kind};
   } else if (!S_ISREG(status.st_mode)) {
     *error = {0, "is not a regular file"};
   } else {
@@ -409,67 +409,83 @@ int openRegularFile(const std::string& path, PuzzleError* error) {
   return -1;
 }
 
-// Reads at most `limit` bytes from the descriptor into text.
+// Reads at most `limit` bytes from the descriptor into text. The text grows as it is read, a
+// chunk at a time, so a large limit costs nothing for a small file.
 bool readUpTo(int fd, size_t limit, std::string* text, PuzzleError* error) {
-  text->assign(limit, '\0');
-  size_t got = 0;
-  while (got < text->size()) {
+  constexpr size_t kChunk = size_t{1} << 16;
+  text->clear();
+  while (text->size() < limit) {
+    const size_t got = text->size();
+    text->resize(got + std::min(kChunk, limit - got));
     const ssize_t n = ::read(fd, text->data() + got, text->size() - got);
+    text->resize(got + static_cast<size_t>(std::max<ssize_t>(n, 0)));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       *error = {0, std::string("cannot read: ") + std::strerror(errno)};
       return false;
     }
     if (n == 0) break;
-    got += static_cast<size_t>(n);
   }
-  text->resize(got);
   return true;
-}
-
-// Reads at most kMaxPuzzleFileBytes + 1 bytes of a regular file. Returns false with the fault in
-// error.
-bool readRegularFile(const std::string& path, std::string* text, PuzzleError* error) {
-  const int fd = openRegularFile(path, error);
-  if (fd < 0) return false;
-  const bool read = readUpTo(fd, kMaxPuzzleFileBytes + 1, text, error);
-  close(fd);
-  return read;
 }
 #else
 // Windows has no FIFO to block on: the kind of file is checked by name before it is opened.
-bool readRegularFile(const std::string& path, std::string* text, PuzzleError* error) {
+bool checkRegularFile(const std::string& path, const char* kind, PuzzleError* error) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
   if (ec || !std::filesystem::exists(status)) {
     *error = {0, "cannot open: No such file or directory"};
-    return false;
-  }
-  if (std::filesystem::is_directory(status)) {
-    *error = {0, "is a directory, not a puzzle file"};
-    return false;
-  }
-  if (!std::filesystem::is_regular_file(status)) {
+  } else if (std::filesystem::is_directory(status)) {
+    *error = {0, std::string("is a directory, not a ") + kind};
+  } else if (!std::filesystem::is_regular_file(status)) {
     *error = {0, "is not a regular file"};
-    return false;
+  } else {
+    return true;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = {0, std::string("cannot open: ") + std::strerror(errno)};
-    return false;
+  return false;
+}
+
+// Reads at most `limit` bytes of the stream into text, a chunk at a time.
+bool readUpTo(std::ifstream& in, size_t limit, std::string* text, PuzzleError* error) {
+  constexpr size_t kChunk = size_t{1} << 16;
+  text->clear();
+  while (in && text->size() < limit) {
+    const size_t got = text->size();
+    text->resize(got + std::min(kChunk, limit - got));
+    in.read(text->data() + got, static_cast<std::streamsize>(text->size() - got));
+    text->resize(got + static_cast<size_t>(in.gcount()));
   }
-  text->assign(kMaxPuzzleFileBytes + 1, '\0');
-  in.read(text->data(), static_cast<std::streamsize>(text->size()));
   if (in.bad()) {
     *error = {0, "cannot read the file"};
     return false;
   }
-  text->resize(static_cast<size_t>(in.gcount()));
   return true;
 }
 #endif
 
 }  // namespace
+
+#ifndef _WIN32
+bool readRegularFile(const std::string& path, size_t max_bytes, const char* kind, std::string* text,
+                     PuzzleError* error) {
+  const int fd = openRegularFile(path, kind, error);
+  if (fd < 0) return false;
+  const bool read = readUpTo(fd, max_bytes + 1, text, error);
+  close(fd);
+  return read;
+}
+#else
+bool readRegularFile(const std::string& path, size_t max_bytes, const char* kind, std::string* text,
+                     PuzzleError* error) {
+  if (!checkRegularFile(path, kind, error)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = {0, std::string("cannot open: ") + std::strerror(errno)};
+    return false;
+  }
+  return readUpTo(in, max_bytes + 1, text, error);
+}
+#endif
 
 bool parsePuzzleText(std::string_view text, Puzzle* puzzle, PuzzleError* error) {
   const size_t nul = text.find('\0');
@@ -483,7 +499,7 @@ bool parsePuzzleText(std::string_view text, Puzzle* puzzle, PuzzleError* error) 
 
 bool readPuzzleFile(const std::string& path, Puzzle* puzzle, PuzzleError* error) {
   std::string text;
-  if (!readRegularFile(path, &text, error)) return false;
+  if (!readRegularFile(path, kMaxPuzzleFileBytes, "puzzle file", &text, error)) return false;
   if (text.size() > kMaxPuzzleFileBytes) {
     *error = {0, "is larger than 1 MiB (the limit)"};
     return false;

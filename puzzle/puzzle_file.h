@@ -25,5 +25,12 @@ bool parsePuzzleText(std::string_view text, Puzzle* puzzle, PuzzleError* error);
 // block the run), larger than kMaxPuzzleFileBytes, or not a valid puzzle.
 bool readPuzzleFile(const std::string& path, Puzzle* puzzle, PuzzleError* error);
 
+// Reads the regular file at path whole, but at most max_bytes + 1 bytes, so that a caller can
+// tell a file over its limit. Returns false with the fault (no line) for a file that is missing,
+// unreadable, a directory ("is a directory, not a KIND") or another kind of non-regular file,
+// which is never read, so a FIFO cannot block.
+bool readRegularFile(const std::string& path, size_t max_bytes, const char* kind, std::string* text,
+                     PuzzleError* error);
+
 // "FILE:LINE: message", or "FILE: message" when the fault has no line.
 std::string formatPuzzleError(const std::string& path, const PuzzleError& error);

@@ -365,7 +365,8 @@ TEST(PuzzleRun, ASectionHoldsThePuzzleAsDrawn) {
 
 TEST(PuzzleRun, ConsoleReportQuietAndJson) {
   const Workspace w;
-  const ChildResult report = w.run({shipped("korvandel.txt").string()});
+  // On one thread the notices come in search order, numbered as found.
+  const ChildResult report = w.run({"--threads", "1", shipped("korvandel.txt").string()});
   EXPECT_EQ(report.status, 0);
   const std::vector<std::string> lines = linesOf(report.out);
   EXPECT_EQ(lines.front(), "Korvandel Cube Solver - puzzle 'Korvandel cube'");

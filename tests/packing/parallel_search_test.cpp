@@ -1,0 +1,133 @@
+// The search on many threads and in parts: the same outcome as one plain search for every thread
+// count, parts that together are exactly the whole search, and a stop that keeps what was found.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "packing/parallel_search.h"
+#include "puzzle/puzzle_file.h"
+
+namespace {
+
+PackingProblem shippedProblem(const char* name) {
+  Puzzle puzzle;
+  PuzzleError error;
+  const std::string path = (std::filesystem::path(KORVANDEL_PUZZLES_DIR) / name).string();
+  EXPECT_TRUE(readPuzzleFile(path, &puzzle, &error)) << formatPuzzleError(path, error);
+  PackingProblem problem;
+  EXPECT_EQ(buildPackingProblem(puzzle, &problem), kNoPieceFits);
+  return problem;
+}
+
+struct Plain {
+  std::set<AssemblyForm> forms;
+  int64_t assemblies;
+};
+
+Plain plainSearch(const PackingProblem& problem, bool mirror) {
+  const std::vector<TargetSymmetry> symmetries = targetSymmetries(problem, mirror);
+  DistinctAssemblies distinct;
+  const int64_t assemblies = searchSubtree(problem, {}, [&](std::span<const uint32_t> placements) {
+    distinct.add(canonicalForm(problem, symmetries, placements));
+  });
+  return {distinct.forms(), assemblies};
+}
+
+ParallelOutcome searchOn(const PackingProblem& problem, bool mirror, std::vector<WorkUnit> units, int threads) {
+  const std::atomic<bool> never{false};
+  ParallelSearch search(problem, targetSymmetries(problem, mirror), std::move(units), threads);
+  return search.run(never);
+}
+
+struct Case {
+  const char* file;
+  bool mirror;
+};
+const Case kCases[] = {{"soma.txt", true}, {"korvandel.txt", false},
+                       {"blocks-and-units.txt", false}, {"frame.txt", true}, {"no-solution.txt", false}};
+
+TEST(ParallelSearch, EveryThreadCountGivesThePlainSearchsOutcome) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.file);
+    const PackingProblem problem = shippedProblem(c.file);
+    const Plain plain = plainSearch(problem, c.mirror);
+    for (const int threads : {1, 7}) {
+      SCOPED_TRACE(threads);
+      const ParallelOutcome outcome = searchOn(problem, c.mirror, planWorkUnits(problem), threads);
+      EXPECT_TRUE(outcome.complete);
+      EXPECT_EQ(outcome.assemblies, plain.assemblies);
+      EXPECT_EQ(outcome.distinct.forms(), plain.forms);
+    }
+  }
+}
+
+TEST(ParallelSearch, TheSplitDependsOnThePuzzleAloneAndHasManyUnits) {
+  const PackingProblem soma = shippedProblem("soma.txt");
+  const std::vector<WorkUnit> units = planWorkUnits(soma);
+  EXPECT_GE(units.size(), kMinWorkUnits);
+  EXPECT_EQ(planWorkUnits(shippedProblem("soma.txt")), units);
+  // A search smaller than the aim is split down to its assemblies.
+  const PackingProblem corner = shippedProblem("corner.txt");
+  EXPECT_EQ(static_cast<int64_t>(planWorkUnits(corner).size()), plainSearch(corner, false).assemblies);
+}
+
+TEST(ParallelSearch, PartsTogetherAreExactlyTheWholeSearch) {
+  const PackingProblem problem = shippedProblem("soma.txt");
+  const Plain plain = plainSearch(problem, false);
+  const std::vector<WorkUnit> units = planWorkUnits(problem);
+  for (const int parts : {1, 4}) {
+    SCOPED_TRACE(parts);
+    std::set<AssemblyForm> forms;
+    int64_t assemblies = 0;
+    size_t unit_count = 0;
+    for (int part = 1; part <= parts; ++part) {
+      std::vector<WorkUnit> share = unitsOfPart(units, part, parts);
+      unit_count += share.size();
+      EXPECT_EQ(share.front(), units[static_cast<size_t>(part - 1)]);
+      const ParallelOutcome outcome = searchOn(problem, false, std::move(share), 3);
+      forms.insert(outcome.distinct.forms().begin(), outcome.distinct.forms().end());
+      assemblies += outcome.assemblies;
+    }
+    EXPECT_EQ(unit_count, units.size());
+    EXPECT_EQ(assemblies, plain.assemblies);
+    EXPECT_EQ(forms, plain.forms);
+  }
+  // More parts than units: the parts beyond them are empty.
+  const PackingProblem corner = shippedProblem("corner.txt");
+  const size_t corner_units = planWorkUnits(corner).size();
+  EXPECT_TRUE(unitsOfPart(planWorkUnits(corner), static_cast<int>(corner_units) + 1,
+                          static_cast<int>(corner_units) + 1).empty());
+}
+
+TEST(ParallelSearch, AStopKeepsWhatWasFoundAndMarksTheOutcomeIncomplete) {
+  const PackingProblem problem = shippedProblem("soma.txt");
+  const Plain plain = plainSearch(problem, false);
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    std::atomic<bool> stop{false};
+    ParallelSearch search(problem, targetSymmetries(problem, false), planWorkUnits(problem), threads);
+    int64_t announced = 0;
+    search.announceNewDistinct([&](const AssemblyForm&, int64_t distinct, int64_t) {
+      announced = distinct;
+      if (distinct == 10) stop = true;
+    });
+    const ParallelOutcome outcome = search.run(stop);
+    EXPECT_FALSE(outcome.complete);
+    EXPECT_GE(outcome.distinct.count(), 10);
+    EXPECT_LT(outcome.assemblies, plain.assemblies);
+    EXPECT_LT(search.progress().units_done, search.progress().units);
+    EXPECT_EQ(search.progress().assemblies, outcome.assemblies);
+    for (const AssemblyForm& form : outcome.distinct.forms()) EXPECT_EQ(plain.forms.count(form), 1u);
+    EXPECT_EQ(announced, outcome.distinct.count()) << "every distinct assembly kept was announced once";
+  }
+  // A stop before the start takes no unit at all.
+  const std::atomic<bool> stopped{true};
+  ParallelSearch search(problem, targetSymmetries(problem, false), planWorkUnits(problem), 2);
+  const ParallelOutcome outcome = search.run(stopped);
+  EXPECT_FALSE(outcome.complete);
+  EXPECT_EQ(outcome.assemblies, 0);
+}
+
+}  // namespace
