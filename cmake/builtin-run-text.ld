@@ -158,6 +158,9 @@ SECTIONS
     *libc.a:dl-object.o(.text)
     *libc.a:dl-setup_hash.o(.text)
     *libc.a:dl-lookup.o(.text)
+    *(.text._ZN12_GLOBAL__N_112fillRefusalsER14PlacementTableRK16OrientationTable .text._ZN12_GLOBAL__N_112fillRefusalsER14PlacementTableRK16OrientationTable.*)
+    *(.text._Z19buildPlacementTableRK16OrientationTable .text._Z19buildPlacementTableRK16OrientationTable.*)
+    *(.text._Z19runOrientationPhaseR16OrientationTableP8_IO_FILE .text._Z19runOrientationPhaseR16OrientationTableP8_IO_FILE.*)
   }
 }
 INSERT BEFORE .text;
