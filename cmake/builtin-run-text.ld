@@ -1,5 +1,5 @@
-/* The code sections that korvandel-cube executes when run without arguments, placed together
-   before the rest of the code. Written by scripts/order-builtin-text; do not edit. */
+/* The sections that korvandel-cube uses when run without arguments, each kind placed together
+   before the rest of its kind. Written by scripts/order-builtin-text; do not edit. */
 SECTIONS
 {
   .text.builtin_run :
@@ -164,3 +164,140 @@ SECTIONS
   }
 }
 INSERT BEFORE .text;
+SECTIONS
+{
+  .rodata.builtin_run :
+  {
+    *(.rodata.cst16 .rodata.cst16.*)
+    *libgcc_eh.a:unwind-dw2-fde-dip.o(.rodata.cst16)
+    *libc.a:strncase_l-sse4_2.o(.rodata.cst16)
+    *(.rodata._Z16parseCommandLineiPKPKc.str1.1 .rodata._Z16parseCommandLineiPKPKc.str1.1.*)
+    *(.rodata._GLOBAL__sub_I__Z16parseCommandLineiPKPKc.str1.1 .rodata._GLOBAL__sub_I__Z16parseCommandLineiPKPKc.str1.1.*)
+    *(.rodata._ZN16FullBoardHandler6callOnIZ16fullBoardHandlerR11SolutionLogEUlRKSt5arrayIiLm125EER13SearchFiguresE_EEvPvS6_S8_.str1.1 .rodata._ZN16FullBoardHandler6callOnIZ16fullBoardHandlerR11SolutionLogEUlRKSt5arrayIiLm125EER13SearchFiguresE_EEvPvS6_S8_.str1.1.*)
+    *(.rodata._ZN16FullBoardHandler6callOnIZ16fullBoardHandlerR11SolutionLogEUlRKSt5arrayIiLm125EER13SearchFiguresE_EEvPvS6_S8_.str1.8 .rodata._ZN16FullBoardHandler6callOnIZ16fullBoardHandlerR11SolutionLogEUlRKSt5arrayIiLm125EER13SearchFiguresE_EEvPvS6_S8_.str1.8.*)
+    *(.rodata._Z9runSolverv.str1.8 .rodata._Z9runSolverv.str1.8.*)
+    *(.rodata._ZN12_GLOBAL__N_1L18kForwardNeighboursE .rodata._ZN12_GLOBAL__N_1L18kForwardNeighboursE.*)
+    *(.rodata.kInteriorBoardIndices .rodata.kInteriorBoardIndices.*)
+    *(.rodata._Z17printSolutionGridP8_IO_FILEiRKSt5arrayIiLm125EERK14SearchCounters.str1.1 .rodata._Z17printSolutionGridP8_IO_FILEiRKSt5arrayIiLm125EERK14SearchCounters.str1.1.*)
+    *(.rodata._Z14printPieceListP8_IO_FILE.str1.8 .rodata._Z14printPieceListP8_IO_FILE.str1.8.*)
+    *(.rodata._Z19runOrientationPhaseR16OrientationTableP8_IO_FILE.str1.8 .rodata._Z19runOrientationPhaseR16OrientationTableP8_IO_FILE.str1.8.*)
+    *(.rodata.pieceCatalogue .rodata.pieceCatalogue.*)
+    *(.rodata.pieceLabels .rodata.pieceLabels.*)
+    *(.rodata.cellGlyphs .rodata.cellGlyphs.*)
+    *libstdc++.a:fs_ops.o(.rodata._ZNSt10filesystem19temp_directory_pathB5cxx11ERSt10error_code.str1.1)
+    *libc.a:libc-start.o(.rodata)
+    *libc.a:libc-start.o(.rodata.str1.1)
+    *libc.a:varshift.o(.rodata)
+    *libc.a:dl-load.o(.rodata.str1.1)
+    *libc.a:dl-load.o(.rodata)
+    *libc.a:dl-tunables.o(.rodata.str1.1)
+    *libc.a:dl-support.o(.rodata.str1.1)
+    *libc.a:itoa-digits.o(.rodata.str1.32)
+    *libc.a:vfprintf-internal.o(.rodata)
+    *libc.a:iopadn.o(.rodata.str1.16)
+    *(.rodata.cst8 .rodata.cst8.*)
+    *(.rodata._Z16openForAppendingPKc.str1.1 .rodata._Z16openForAppendingPKc.str1.1.*)
+    *(.rodata._Z15writePuzzleHeadP8_IO_FILERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERK6PuzzleRK14PackingProblemb.isra.0.str1.1 .rodata._Z15writePuzzleHeadP8_IO_FILERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERK6PuzzleRK14PackingProblemb.isra.0.str1.1.*)
+    *libstdc++.a:ctype_members.o(.rodata._ZNKSt5ctypeIwE19_M_convert_to_wmaskEt.str1.1)
+    *libc.a:C-measurement.o(.rodata.str1.1)
+    *libc.a:printf_fp.o(.rodata.cst8)
+  }
+}
+INSERT BEFORE .rodata;
+SECTIONS
+{
+  .data.builtin_run :
+  {
+    *libc.a:libc-start.o(.data)
+    *libc.a:global-locale.o(.data.rel)
+    *libc.a:cxa_atexit.o(.data.rel.local)
+    *libc.a:stdfiles.o(.data.rel.local)
+    *libc.a:stdio.o(.data.rel)
+    *libc.a:malloc.o(.data)
+    *libc.a:malloc.o(.data.rel.local)
+    *libc.a:single_threaded.o(.data)
+    *libc.a:init-misc.o(.data.rel.local)
+    *libc.a:dl-support.o(.data)
+    *libc.a:dl-support.o(.data.rel.local)
+    *libc.a:enbl-secure.o(.data)
+    *libc.a:elision-conf.o(.data)
+  }
+}
+INSERT BEFORE .data;
+SECTIONS
+{
+  .bss.builtin_run :
+  {
+    *crtbeginT.o(.bss)
+    *(.bss._ZN3CLIL14PositiveNumberE .bss._ZN3CLIL14PositiveNumberE.*)
+    *(.bss._ZN3CLIL17NonNegativeNumberE .bss._ZN3CLIL17NonNegativeNumberE.*)
+    *(.bss._ZN3CLIL6NumberE .bss._ZN3CLIL6NumberE.*)
+    *(.bss._ZN3CLIL9ValidIPV4E .bss._ZN3CLIL9ValidIPV4E.*)
+    *(.bss._ZN3CLIL15NonexistentPathE .bss._ZN3CLIL15NonexistentPathE.*)
+    *(.bss._ZN3CLIL12ExistingPathE .bss._ZN3CLIL12ExistingPathE.*)
+    *(.bss._ZN3CLIL17ExistingDirectoryE .bss._ZN3CLIL17ExistingDirectoryE.*)
+    *(.bss._ZN3CLIL12ExistingFileE .bss._ZN3CLIL12ExistingFileE.*)
+    *libstdc++.a:eh_alloc.o(.bss._ZN12_GLOBAL__N_114emergency_poolE)
+    *libstdc++.a:cxx11-locale-inst.o(.bss._ZGVNSt7__cxx117collateIcE2idE)
+    *libstdc++.a:cxx11-locale-inst.o(.bss._ZGVNSt7__cxx118messagesIcE2idE)
+    *libstdc++.a:cxx11-locale-inst.o(.bss._ZGVNSt7__cxx118time_getIcSt19istreambuf_iteratorIcSt11char_traitsIcEEE2idE)
+    *libstdc++.a:cxx11-locale-inst.o(.bss._ZGVNSt7__cxx118numpunctIcE2idE)
+    *libstdc++.a:cxx11-locale-inst.o(.bss._ZGVNSt7__cxx1110moneypunctIcLb1EE2idE)
+    *libstdc++.a:cxx11-locale-inst.o(.bss._ZGVNSt7__cxx1110moneypunctIcLb0EE2idE)
+    *libstdc++.a:cxx11-locale-inst.o(.bss._ZGVNSt7__cxx119money_putIcSt19ostreambuf_iteratorIcSt11char_traitsIcEEE2idE)
+    *libstdc++.a:cxx11-locale-inst.o(.bss._ZGVNSt7__cxx119money_getIcSt19istreambuf_iteratorIcSt11char_traitsIcEEE2idE)
+    *libstdc++.a:cxx11-wlocale-inst.o(.bss._ZGVNSt7__cxx117collateIwE2idE)
+    *libstdc++.a:cxx11-wlocale-inst.o(.bss._ZGVNSt7__cxx118messagesIwE2idE)
+    *libstdc++.a:cxx11-wlocale-inst.o(.bss._ZGVNSt7__cxx118time_getIwSt19istreambuf_iteratorIwSt11char_traitsIwEEE2idE)
+    *libstdc++.a:cxx11-wlocale-inst.o(.bss._ZGVNSt7__cxx118numpunctIwE2idE)
+    *libstdc++.a:cxx11-wlocale-inst.o(.bss._ZGVNSt7__cxx1110moneypunctIwLb1EE2idE)
+    *libstdc++.a:cxx11-wlocale-inst.o(.bss._ZGVNSt7__cxx1110moneypunctIwLb0EE2idE)
+    *libstdc++.a:cxx11-wlocale-inst.o(.bss._ZGVNSt7__cxx119money_putIwSt19ostreambuf_iteratorIwSt11char_traitsIwEEE2idE)
+    *libstdc++.a:cxx11-wlocale-inst.o(.bss._ZGVNSt7__cxx119money_getIwSt19istreambuf_iteratorIwSt11char_traitsIwEEE2idE)
+    *libstdc++.a:locale-inst.o(.bss._ZGVNSt7collateIcE2idE)
+    *libstdc++.a:locale-inst.o(.bss._ZGVNSt8messagesIcE2idE)
+    *libstdc++.a:locale-inst.o(.bss._ZGVNSt8time_getIcSt19istreambuf_iteratorIcSt11char_traitsIcEEE2idE)
+    *libstdc++.a:locale-inst.o(.bss._ZGVNSt8time_putIcSt19ostreambuf_iteratorIcSt11char_traitsIcEEE2idE)
+    *libstdc++.a:locale-inst.o(.bss._ZGVNSt11__timepunctIcE2idE)
+    *libstdc++.a:locale-inst.o(.bss._ZGVNSt8numpunctIcE2idE)
+    *libstdc++.a:locale-inst.o(.bss._ZGVNSt10moneypunctIcLb1EE2idE)
+    *libstdc++.a:locale-inst.o(.bss._ZGVNSt10moneypunctIcLb0EE2idE)
+    *libstdc++.a:locale-inst.o(.bss._ZGVNSt9money_putIcSt19ostreambuf_iteratorIcSt11char_traitsIcEEE2idE)
+    *libstdc++.a:locale-inst.o(.bss._ZGVNSt9money_getIcSt19istreambuf_iteratorIcSt11char_traitsIcEEE2idE)
+    *libstdc++.a:locale-inst.o(.bss._ZGVNSt7num_putIcSt19ostreambuf_iteratorIcSt11char_traitsIcEEE2idE)
+    *libstdc++.a:locale-inst.o(.bss._ZGVNSt7num_getIcSt19istreambuf_iteratorIcSt11char_traitsIcEEE2idE)
+    *libstdc++.a:wlocale-inst.o(.bss._ZGVNSt7collateIwE2idE)
+    *libstdc++.a:wlocale-inst.o(.bss._ZGVNSt8messagesIwE2idE)
+    *libstdc++.a:wlocale-inst.o(.bss._ZGVNSt8time_getIwSt19istreambuf_iteratorIwSt11char_traitsIwEEE2idE)
+    *libstdc++.a:wlocale-inst.o(.bss._ZGVNSt8time_putIwSt19ostreambuf_iteratorIwSt11char_traitsIwEEE2idE)
+    *libstdc++.a:wlocale-inst.o(.bss._ZGVNSt11__timepunctIwE2idE)
+    *libstdc++.a:wlocale-inst.o(.bss._ZGVNSt8numpunctIwE2idE)
+    *libstdc++.a:wlocale-inst.o(.bss._ZGVNSt10moneypunctIwLb1EE2idE)
+    *libstdc++.a:wlocale-inst.o(.bss._ZGVNSt10moneypunctIwLb0EE2idE)
+    *libstdc++.a:wlocale-inst.o(.bss._ZGVNSt9money_putIwSt19ostreambuf_iteratorIwSt11char_traitsIwEEE2idE)
+    *libstdc++.a:wlocale-inst.o(.bss._ZGVNSt9money_getIwSt19istreambuf_iteratorIwSt11char_traitsIwEEE2idE)
+    *libstdc++.a:wlocale-inst.o(.bss._ZGVNSt7num_putIwSt19ostreambuf_iteratorIwSt11char_traitsIwEEE2idE)
+    *libstdc++.a:wlocale-inst.o(.bss._ZGVNSt7num_getIwSt19istreambuf_iteratorIwSt11char_traitsIwEEE2idE)
+    *libgcc_eh.a:unwind-dw2-fde-dip.o(.bss)
+    *libc.a:libc-start.o(.bss)
+    *libc.a:libc-tls.o(.bss)
+    *libc.a:signal.o(.bss)
+    *libc.a:cxa_atexit.o(.bss)
+    *libc.a:exit.o(.bss)
+    *libc.a:genops.o(.bss)
+    *libc.a:stdfiles.o(.bss)
+    *libc.a:lowlevellock.o(.bss)
+    *libc.a:vars.o(.bss)
+    *libc.a:malloc.o(.bss)
+    *libc.a:environ.o(.bss)
+    *libc.a:brk.o(.bss)
+    *libc.a:dl-debug-symbols.o(.bss)
+    *libc.a:dl-load.o(.bss)
+    *libc.a:dl-tls_init_tp.o(.bss)
+    *libc.a:dl-support.o(.bss)
+    *libc.a:init-first.o(.bss)
+    *libc.a:reg-modifier.o(.bss)
+    *libc.a:reg-printf.o(.bss)
+  }
+}
+INSERT BEFORE .bss;
