@@ -4,9 +4,12 @@
 // cell in scan order, which only works when every other cube lies later in that order.
 #include "pieces/geometry.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "pieces/console.h"
 
@@ -18,19 +21,41 @@ int squaredLength(const CubeOffset& c) { return c.x * c.x + c.y * c.y + c.z * c.
 
 bool withinBounds(int component) { return std::abs(component) <= kMaxOffset; }
 
+// The list's length, with the bound that lets the compiler unroll loops over it.
+template <std::size_t MaxCubes, class Cube>
+std::size_t boundedSize(std::span<Cube> cubes) {
+  return std::min(cubes.size(), MaxCubes);
+}
+
+// Room for the sort keys of a list: on the stack for a bounded list, on the heap otherwise.
+template <std::size_t MaxCubes>
+struct DistanceKeys {
+  explicit DistanceKeys(std::size_t) {}
+  int& operator[](std::size_t i) { return keys[i]; }
+  std::array<int, MaxCubes> keys;
+};
+
+template <>
+struct DistanceKeys<std::dynamic_extent> {
+  explicit DistanceKeys(std::size_t n) : keys(n) {}
+  int& operator[](std::size_t i) { return keys[i]; }
+  std::vector<int> keys;
+};
+
 // Exchange sort by distance from the origin. Deliberately not stable: the order it leaves among
 // cubes of equal distance is part of the orientation table's order, and so of the system's output.
-// Integer squared lengths order and tie exactly as the Euclidean distances do; each comparison
-// computes them from the cubes, which carry their key along when they are exchanged.
+// Integer squared lengths order and tie exactly as the Euclidean distances do; each key is
+// computed once and exchanged along with its cube.
+template <std::size_t MaxCubes>
 void sortCubesByDistance(std::span<CubeOffset> cubes) {
-  const size_t n = cubes.size();
-  for (size_t o = 0; o + 1 < n; ++o) {
-    int key_o = squaredLength(cubes[o]);
-    for (size_t i = o + 1; i < n; ++i) {
-      const int key_i = squaredLength(cubes[i]);
-      if (key_o > key_i) {
+  const std::size_t n = boundedSize<MaxCubes>(cubes);
+  DistanceKeys<MaxCubes> keys(n);
+  for (std::size_t i = 0; i < n; ++i) keys[i] = squaredLength(cubes[i]);
+  for (std::size_t o = 0; o + 1 < n; ++o) {
+    for (std::size_t i = o + 1; i < n; ++i) {
+      if (keys[o] > keys[i]) {
         std::swap(cubes[o], cubes[i]);
-        key_o = key_i;
+        std::swap(keys[o], keys[i]);
       }
     }
   }
@@ -57,8 +82,9 @@ CubeOffset turnedAbout(int axis, const CubeOffset& c) {
 
 // Three passes rather than one lexicographic comparison: the strict comparisons of each pass are
 // what make the lowest index win among equal candidates.
+template <std::size_t MaxCubes>
 int findReferenceCube(std::span<const CubeOffset> cubes) {
-  const int n = static_cast<int>(cubes.size());
+  const int n = static_cast<int>(boundedSize<MaxCubes>(cubes));
   int result = -1;
   int min_z = kNoMinimum, min_y = kNoMinimum, min_x = kNoMinimum;
   for (int i = 0; i < n; ++i) {
@@ -83,32 +109,48 @@ int findReferenceCube(std::span<const CubeOffset> cubes) {
   return result;
 }
 
+template <std::size_t MaxCubes>
 void normaliseCubes(std::span<CubeOffset> cubes) {
-  const int r = findReferenceCube(cubes);
+  const int r = findReferenceCube<MaxCubes>(cubes);
   if (r < 0) return;
   const CubeOffset reference = cubes[r];
-  for (CubeOffset& c : cubes) c = {c.x - reference.x, c.y - reference.y, c.z - reference.z};
-  sortCubesByDistance(cubes);
+  const std::size_t n = boundedSize<MaxCubes>(cubes);
+  for (std::size_t i = 0; i < n; ++i) {
+    CubeOffset& c = cubes[i];
+    c = {c.x - reference.x, c.y - reference.y, c.z - reference.z};
+  }
+  sortCubesByDistance<MaxCubes>(cubes);
 }
 
+template <std::size_t MaxCubes>
 void turnCubes(std::span<CubeOffset> cubes, int axis) {
-  for (CubeOffset& c : cubes) c = turnedAbout(axis, c);
+  const std::size_t n = boundedSize<MaxCubes>(cubes);
+  for (std::size_t i = 0; i < n; ++i) cubes[i] = turnedAbout(axis, cubes[i]);
 }
 
 void mirrorCubes(std::span<CubeOffset> cubes) {
   for (CubeOffset& c : cubes) c.x = -c.x;
 }
 
-int findReferenceCube(const PieceRecord& record) { return findReferenceCube(cubesOf(record)); }
+template int findReferenceCube<kMaxCubes>(std::span<const CubeOffset>);
+template int findReferenceCube<std::dynamic_extent>(std::span<const CubeOffset>);
+template void normaliseCubes<kMaxCubes>(std::span<CubeOffset>);
+template void normaliseCubes<std::dynamic_extent>(std::span<CubeOffset>);
+template void turnCubes<kMaxCubes>(std::span<CubeOffset>, int);
+template void turnCubes<std::dynamic_extent>(std::span<CubeOffset>, int);
+
+int findReferenceCube(const PieceRecord& record) {
+  return findReferenceCube<kMaxCubes>(cubesOf(record));
+}
 
 void normalisePiece(PieceRecord& record) {
   checkPieceBounds(record);
-  normaliseCubes(cubesOf(record));
+  normaliseCubes<kMaxCubes>(cubesOf(record));
   checkPieceBounds(record);
 }
 
 void rotatePiece(PieceRecord& record, int axis) {
-  turnCubes(cubesOf(record), axis);
+  turnCubes<kMaxCubes>(cubesOf(record), axis);
   checkPieceBounds(record);
   normalisePiece(record);
 }

@@ -93,7 +93,9 @@ int buildOrientations(OrientationTable& table, PieceRecord entry) {
   return stored;
 }
 
-void runOrientationPhase(OrientationTable& table, FILE* solution_file) {
+// Not inlined: with link-time optimisation the search ends up in the same function as its caller,
+// and this phase's code beside it would take registers from the search's loop.
+[[gnu::noinline]] void runOrientationPhase(OrientationTable& table, FILE* solution_file) {
   for (int p = 0; p < kPieceCount; ++p) {
     PieceRecord entry = pieceCatalogue[p];
     normalisePiece(entry);

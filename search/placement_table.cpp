@@ -126,7 +126,8 @@ void fillRefusals(PlacementTable& table, const OrientationTable& orientations) {
 
 }  // namespace
 
-PlacementTable buildPlacementTable(const OrientationTable& orientations) {
+// Not inlined into runSearch, whose loop would otherwise share its registers with this set-up code.
+[[gnu::noinline]] PlacementTable buildPlacementTable(const OrientationTable& orientations) {
   PlacementTable table{};
   layOutLanes(table, orientations);
   for (int p = 0; p < kPieceCount; ++p) {
