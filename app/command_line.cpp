@@ -19,8 +19,15 @@ void describeOptions(CLI::App& app, PuzzleOptions& options) {
                  "the current directory, STEM the puzzle file's name without its extension)")
       ->option_text("FILE");
   app.add_flag("--quiet", options.quiet, "No report per assembly on the console; the closing lines only");
-  app.add_flag("--json", options.json,
-               "In place of the console report, one JSON object on standard output at the end");
+  CLI::Option* json =
+      app.add_flag("--json", options.json,
+                   "In place of the console report, one JSON object on standard output at the end");
+  CLI::Option* output = app.get_option("--output");
+  app.add_flag("--exact-cover", options.exact_cover,
+               "Write the puzzle as an exact-cover problem (DLX text format) on standard output and "
+               "solve nothing; no solution file")
+      ->excludes(json)
+      ->excludes(output);
   app.set_version_flag("--version", kVersion, "Print the version and exit");
   app.add_option("PUZZLE_FILE", options.puzzle_file, "The puzzle file to solve")->required();
 }

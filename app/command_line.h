@@ -10,6 +10,7 @@ struct PuzzleOptions {
   bool mirror = false;
   bool quiet = false;
   bool json = false;
+  bool exact_cover = false;  // write the exact-cover problem on standard output, solve nothing
 };
 
 struct CommandLine {

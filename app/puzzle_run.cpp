@@ -17,6 +17,7 @@
 #include "app/puzzle_section.h"
 #include "app/standard_streams.h"
 #include "packing/distinct_assemblies.h"
+#include "packing/exact_cover.h"
 #include "packing/packing_search.h"
 #include "packing/target_symmetry.h"
 #include "puzzle/puzzle_file.h"
@@ -110,6 +111,10 @@ int runPuzzle(const PuzzleOptions& options) {
   Puzzle puzzle;
   PackingProblem problem;
   if (!loadPuzzle(options.puzzle_file, &puzzle, &problem)) return 2;
+  if (options.exact_cover) {
+    writeExactCover(stdout, puzzle, problem);
+    return flushConsole() ? 0 : 1;
+  }
   const std::string output = options.output.empty() ? defaultOutput(options.puzzle_file) : options.output;
   const AppendOpening opening = openForAppending(output.c_str());
   FILE* file = opening.stream;
