@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "packing/cell_mask.h"
+#include "packing/search_plan.h"
 #include "puzzle/puzzle.h"
 
 struct PieceType {
@@ -39,6 +40,7 @@ struct PackingProblem {
   std::vector<uint32_t> first_placement;  // cell_count + 1 entries
   std::vector<CellMask> masks;
   std::vector<uint8_t> placement_type;
+  SearchPlan plan;  // the search's tables (packing/search_plan.h)
 };
 
 inline constexpr int kNoPieceFits = -1;
