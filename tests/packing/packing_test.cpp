@@ -97,7 +97,11 @@ struct ReferenceCase {
 std::vector<ReferenceCase> referenceCases() {
   return {
       {"corner: a cube's 24 rotations", shippedPuzzle("corner.txt")},
-      {"soma: mirror partners", shippedPuzzle("soma.txt")},
+      // Two mirror partners: with --mirror a reflected assembly is the same one.
+      {"mirror partners", puzzleOfText("box 3 2 2\npiece A\nXX\nX.\n/\n.X\n..\npiece B\nXX\nX.\n/\n..\nX.\n"
+                                       "piece L\nXXX\nX..\n")},
+      {"mirror partners and a unit cube", puzzleOfText("box 2 2 3\npiece A\nXX\nX.\n/\n.X\n..\npiece B\nXX\n"
+                                                       "X.\n/\n..\nX.\npiece V\nXX\nX.\npiece unit\nX\n")},
       {"korvandel", shippedPuzzle("korvandel.txt")},
       {"blocks and units: identical copies only, nothing restricted", shippedPuzzle("blocks-and-units.txt")},
       {"frame: a drawn target with a hole", shippedPuzzle("frame.txt")},
