@@ -92,13 +92,6 @@ void descend(const PackingProblem& problem, SearchState& state, int limit, AtAss
   forEachChild(problem, state, deeper);
 }
 
-// The weight of a full assembly: the orbit size of the restricted type's placement.
-int64_t weightOf(const PackingProblem& problem, const SearchState& state) {
-  int64_t weight = 1;
-  for (int i = 0; i < state.depth; ++i) weight *= problem.plan.weight[state.chosen[i]];
-  return weight;
-}
-
 // Returns true when p is a child of state, and places it.
 bool placeChild(const PackingProblem& problem, SearchState& state, uint32_t p) {
   if (state.occupied == problem.all_cells) return false;
@@ -137,12 +130,19 @@ int64_t searchSubtree(const PackingProblem& problem, const WorkUnit& prefix,
   }
   int64_t found = 0;
   auto report = [&](const SearchState& s) {
-    found += weightOf(problem, s);
-    handler(std::span<const uint32_t>(s.chosen.data(), static_cast<size_t>(s.depth)));
+    const std::span<const uint32_t> placements(s.chosen.data(), static_cast<size_t>(s.depth));
+    found += assemblyWeight(problem, placements);
+    handler(placements);
   };
   auto never = [](const SearchState&) {};
   descend(problem, state, kMaxCopies + 1, report, never);
   return found;
+}
+
+int64_t assemblyWeight(const PackingProblem& problem, std::span<const uint32_t> placements) {
+  int64_t weight = 1;
+  for (const uint32_t p : placements) weight *= problem.plan.weight[p];
+  return weight;
 }
 
 double estimateSearchNodes(const PackingProblem& problem, int probes) {

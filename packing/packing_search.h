@@ -46,6 +46,10 @@ std::vector<WorkUnit> splitSearch(const PackingProblem& problem, int depth);
 int64_t searchSubtree(const PackingProblem& problem, const WorkUnit& prefix,
                       const AssemblyHandler& handler);
 
+// The number of assemblies that one assembly handed to a handler stands for: the size of the
+// orbit of its restricted placement (1 when nothing is restricted).
+int64_t assemblyWeight(const PackingProblem& problem, std::span<const uint32_t> placements);
+
 // An estimate of the number of nodes of the whole search tree from `probes` random paths from the
 // root (each path's products of branching factors, averaged), with a fixed seed: the same
 // estimate on every run and platform.

@@ -164,9 +164,14 @@ TEST(Packing, WorkUnitsTogetherAreTheWholeSearch) {
   const PackingProblem problem = problemOf(shippedPuzzle("soma.txt"));
   for (const int depth : {1, 2, 3}) {
     const std::vector<WorkUnit> units = splitSearch(problem, depth);
-    int64_t assemblies = 0;
-    for (const WorkUnit& unit : units) assemblies += searchSubtree(problem, unit, [](std::span<const uint32_t>) {});
+    int64_t assemblies = 0, weights = 0;
+    for (const WorkUnit& unit : units) {
+      assemblies += searchSubtree(problem, unit, [&](std::span<const uint32_t> placements) {
+        weights += assemblyWeight(problem, placements);
+      });
+    }
     EXPECT_EQ(assemblies, 11520) << "depth " << depth << ", " << units.size() << " units";
+    EXPECT_EQ(weights, 11520) << "the weights of the assemblies handed over";
   }
   // A prefix the search would not take yields nothing.
   EXPECT_EQ(searchSubtree(problem, {static_cast<uint32_t>(problem.masks.size() - 1)}, [](std::span<const uint32_t>) {}), 0);
