@@ -41,8 +41,9 @@ std::vector<WorkUnit> splitSearch(const PackingProblem& problem, int depth);
 
 // Hands every assembly found below prefix to the handler, in search order, and returns the number
 // of assemblies they stand for (their weights' sum).
-// A prefix that does not follow the search's own choices (a placement that is not the first empty
-// cell's, overlaps, or a type with no copy left) yields nothing.
+// A prefix that does not follow the search's own choices (a placement that the search would not try
+// at that point: not one of the restricted type's while that is left, not from the first empty
+// cell's row, overlapping, of a type with no copy left, or isolating a cell) yields nothing.
 int64_t searchSubtree(const PackingProblem& problem, const WorkUnit& prefix,
                       const AssemblyHandler& handler);
 
