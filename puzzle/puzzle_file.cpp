@@ -414,9 +414,13 @@ bool readRegularFile(const std::string& path, std::string* text, PuzzleError* er
     ok = false;
   }
   if (ok) {
-    text->assign(kMaxPuzzleFileBytes + 1, '\0');
+    // The buffer starts at the file's size and grows (should the file grow) up to one byte past
+    // the limit, so a small file costs no megabyte of zeroed memory.
+    const size_t limit = kMaxPuzzleFileBytes + 1;
+    text->assign(std::min(limit, std::max<size_t>(4096, static_cast<size_t>(status.st_size) + 1)), '\0');
     size_t got = 0;
-    while (got < text->size()) {
+    while (got < limit) {
+      if (got == text->size()) text->resize(std::min(limit, 2 * text->size()), '\0');
       const ssize_t n = ::read(fd, text->data() + got, text->size() - got);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
