@@ -65,8 +65,9 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
                  "--merge merged-solutions.txt)")
       ->option_text("FILE");
   app.add_flag("--quiet", options.quiet, "No report per assembly on the console; the closing lines only");
-  app.add_flag("--json", options.json,
-               "In place of the console report, one JSON object on standard output at the end");
+  CLI::Option* json =
+      app.add_flag("--json", options.json,
+                   "In place of the console report, one JSON object on standard output at the end");
   CLI::Option* threads =
       app.add_option("--threads", options.threads, "Search on N threads (default: one per core)")
           ->option_text("N")
@@ -75,11 +76,19 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
                                      "Search only part K of N of the search, the same share on every "
                                      "machine; merge the N sections with --merge")
                           ->option_text("K/N");
-  app.add_flag("--merge", flags.merge,
-               "Merge the sections of the parts of one search, read from the PART_FILEs, into the "
-               "whole search's section")
-      ->excludes(mirror)
-      ->excludes(threads)
+  CLI::Option* merge =
+      app.add_flag("--merge", flags.merge,
+                   "Merge the sections of the parts of one search, read from the PART_FILEs, into "
+                   "the whole search's section")
+          ->excludes(mirror)
+          ->excludes(threads)
+          ->excludes(part);
+  app.add_flag("--exact-cover", options.exact_cover,
+               "Write the puzzle as an exact-cover problem (DLX text format) on standard output and "
+               "solve nothing; no solution file")
+      ->excludes(json)
+      ->excludes(app.get_option("--output"))
+      ->excludes(merge)
       ->excludes(part);
   app.set_version_flag("--version", kVersion, "Print the version and exit");
   app.add_option("PUZZLE_FILE", flags.files,

@@ -19,6 +19,7 @@ struct PuzzleOptions {
   int threads = 0;                      // 0: every core
   RunPart part;                         // parts == 0: the whole search
   std::vector<std::string> part_files;  // a merge's parts
+  bool exact_cover = false;  // write the exact-cover problem on standard output, solve nothing
 };
 
 struct CommandLine {

@@ -14,6 +14,7 @@
 #include "app/puzzle_section.h"
 #include "app/standard_streams.h"
 #include "app/stop_signals.h"
+#include "packing/exact_cover.h"
 #include "packing/parallel_search.h"
 #include "packing/target_symmetry.h"
 #include "puzzle/puzzle_file.h"
@@ -53,7 +54,7 @@ ParallelOutcome searchPuzzle(const PackingProblem& problem, const PuzzleOptions&
   if (report) {
     search.announceNewDistinct([&problem](const AssemblyForm& form, int64_t distinct, int64_t assemblies) {
       char notice[96];
-      std::snprintf(notice, sizeof notice, "\nFound distinct assembly %" PRId64 " (assembly %" PRId64 " in all)\n",
+      std::snprintf(notice, sizeof notice, "\nFound distinct assembly %" PRId64 " (%" PRId64 " assemblies in all so far)\n",
                     distinct, assemblies);
       std::fputs((notice + assemblyGridText(problem, form)).c_str(), stdout);
     });
@@ -89,6 +90,10 @@ int runPuzzle(const PuzzleOptions& options) {
   Puzzle puzzle;
   PackingProblem problem;
   if (!loadPuzzle(options.puzzle_file, &puzzle, &problem)) return 2;
+  if (options.exact_cover) {
+    writeExactCover(stdout, puzzle, problem);
+    return flushConsole() ? 0 : 1;
+  }
   const std::string output = options.output.empty() ? defaultOutput(options.puzzle_file) : options.output;
   const AppendOpening opening = openForAppending(output.c_str());
   FILE* file = opening.stream;

@@ -5,6 +5,7 @@
 #include <array>
 #include <numeric>
 
+#include "packing/packing_search.h"
 #include "packing/rotations.h"
 
 namespace {
@@ -21,11 +22,35 @@ void numberTargetCells(const Puzzle& puzzle, PackingProblem& problem) {
   }
 }
 
-// The search order: axes by extent, the shortest fastest; among equal extents x before y before z.
-void numberSearchOrder(PackingProblem& problem) {
-  const std::array<int, 3> extent = {problem.box.x, problem.box.y, problem.box.z};
-  std::array<int, 3> axes = {0, 1, 2};  // fastest first
-  std::stable_sort(axes.begin(), axes.end(), [&extent](int a, int b) { return extent[a] < extent[b]; });
+using AxisOrder = std::array<int, 3>;  // the axes (0 x, 1 y, 2 z), fastest varying first
+
+// The orders worth comparing: the axes of extent 1 always fastest (their coordinate is always 0);
+// the others in every order, but among axes of equal extent x before y before z. The first is
+// the shortest axis fastest.
+std::vector<AxisOrder> candidateOrders(const BoxSize& box) {
+  const std::array<int, 3> extent = {box.x, box.y, box.z};
+  AxisOrder shortest_first = {0, 1, 2};
+  std::stable_sort(shortest_first.begin(), shortest_first.end(),
+                   [&extent](int a, int b) { return extent[a] < extent[b]; });
+  std::vector<AxisOrder> orders = {shortest_first};
+  AxisOrder order = {0, 1, 2};
+  do {
+    bool keep = order != shortest_first;
+    for (int i = 0; i < 3 && keep; ++i) {
+      for (int j = i + 1; j < 3 && keep; ++j) {
+        const int a = order[i], b = order[j];  // a varies faster than b
+        if (extent[b] == 1 && extent[a] > 1) keep = false;
+        if (extent[a] == extent[b] && a > b) keep = false;
+      }
+    }
+    if (keep) orders.push_back(order);
+  } while (std::next_permutation(order.begin(), order.end()));
+  return orders;
+}
+
+// The search order: the target cells sorted by the coordinates of the axes, the first axis
+// fastest varying.
+void numberSearchOrder(PackingProblem& problem, const AxisOrder& axes) {
   auto key = [&](const Cell& c) {
     const std::array<int, 3> v = {c.x, c.y, c.z};
     return (v[axes[2]] * kMaxBoxSide + v[axes[1]]) * kMaxBoxSide + v[axes[0]];
@@ -79,10 +104,16 @@ int targetCellAt(const PackingProblem& problem, const Cell& c) {
   return problem.cell_index[(c.z * b.y + c.y) * b.x + c.x];
 }
 
-int buildPackingProblem(const Puzzle& puzzle, PackingProblem* problem) {
+namespace {
+
+// Random paths through each candidate order's search that estimate its size.
+constexpr int kOrderProbes = 200;
+
+// Builds the problem with the search order of these axes.
+int buildInOrder(const Puzzle& puzzle, const AxisOrder& axes, PackingProblem* problem) {
   *problem = PackingProblem{};
   numberTargetCells(puzzle, *problem);
-  numberSearchOrder(*problem);
+  numberSearchOrder(*problem, axes);
   int number = 1;
   for (size_t t = 0; t < puzzle.pieces.size(); ++t) {
     const PuzzlePiece& piece = puzzle.pieces[t];
@@ -115,6 +146,27 @@ int buildPackingProblem(const Puzzle& puzzle, PackingProblem* problem) {
   }
   for (size_t t = 0; t < fits.size(); ++t) {
     if (fits[t] == 0) return static_cast<int>(t);
+  }
+  problem->plan = buildSearchPlan(*problem);
+  return kNoPieceFits;
+}
+
+}  // namespace
+
+int buildPackingProblem(const Puzzle& puzzle, PackingProblem* problem) {
+  const std::vector<AxisOrder> orders = candidateOrders(puzzle.box);
+  const int unfit = buildInOrder(puzzle, orders.front(), problem);
+  if (unfit != kNoPieceFits || orders.size() == 1) return unfit;
+  // The order of the smallest estimated search; the estimate is the same on every run.
+  double best = estimateSearchNodes(*problem, kOrderProbes);
+  for (size_t k = 1; k < orders.size(); ++k) {
+    PackingProblem candidate;
+    buildInOrder(puzzle, orders[k], &candidate);
+    const double estimate = estimateSearchNodes(candidate, kOrderProbes);
+    if (estimate < best) {
+      best = estimate;
+      *problem = std::move(candidate);
+    }
   }
   return kNoPieceFits;
 }

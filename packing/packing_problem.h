@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "packing/cell_mask.h"
+#include "packing/search_plan.h"
 #include "puzzle/puzzle.h"
 
 struct PieceType {
@@ -17,10 +18,12 @@ struct PieceType {
 };
 
 // The search numbers the target cells in an order of its own, the search order: like the scan
-// order, but with the box's axes taken shortest first (fastest varying), so that the first empty
-// cell moves along the shortest side, where a piece leaves the fewest holes behind it. Masks
-// use search-order bits; everything outside the search (forms, symmetries, drawings) uses the
-// scan order, through scan_of.
+// order, but with the box's axes in an order of their own (fastest varying first). How fast the
+// search is depends on that order and on the shape (a 2 x 5 x 6 box fills fastest face by face, a
+// 2 x 3 x 10 box along its long side), so the problem is built for each candidate order and the
+// one whose search tree is estimated smallest is kept (an estimate that is the same on every
+// run). Masks use search-order bits; everything outside the search (forms, symmetries, drawings,
+// the exact-cover problem's items) uses the scan order, through scan_of.
 //
 // Placements, grouped by their first cell in search order, one row per cell:
 //
@@ -39,12 +42,14 @@ struct PackingProblem {
   std::vector<uint32_t> first_placement;  // cell_count + 1 entries
   std::vector<CellMask> masks;
   std::vector<uint8_t> placement_type;
+  SearchPlan plan;  // the search's tables (packing/search_plan.h)
 };
 
 inline constexpr int kNoPieceFits = -1;
 
-// Builds the problem of a valid puzzle. Returns kNoPieceFits when every piece fits somewhere in
-// the target; otherwise the index of the first piece that fits nowhere (problem is then partial).
+// Builds the problem of a valid puzzle, its search plan included. Returns kNoPieceFits when every
+// piece fits somewhere in the target; otherwise the index of the first piece that fits nowhere
+// (problem is then partial).
 int buildPackingProblem(const Puzzle& puzzle, PackingProblem* problem);
 
 // The target cell (scan order) at (x, y, z), or -1 when that is outside the target or the box.

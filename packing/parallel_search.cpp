@@ -53,8 +53,9 @@ void ParallelSearch::work(Worker& worker, const std::atomic<bool>& stop) {
   const AssemblyHandler handler = [&](std::span<const uint32_t> placements) {
     if (stop.load(std::memory_order_relaxed)) throw StopSearch{};
     const AssemblyForm form = canonicalForm(problem_, symmetries_, placements);
-    worker.assemblies.store(worker.assemblies.load(std::memory_order_relaxed) + 1,
-                            std::memory_order_relaxed);
+    worker.assemblies.store(
+        worker.assemblies.load(std::memory_order_relaxed) + assemblyWeight(problem_, placements),
+        std::memory_order_relaxed);
     if (!worker.distinct.add(form) || !announce_) return;
     const std::lock_guard<std::mutex> lock(announce_mutex_);
     if (announced_.add(form)) announce_(form, announced_.count(), progress().assemblies);

@@ -12,7 +12,7 @@ struct Rotation {
   std::array<Cell, 3> axes;
 };
 
-// The 24 rotations, the identity first, in the order in which the specified run's 64 turning steps
+// The 24 rotations, the identity first, in the order in which the built-in run's 64 turning steps
 // first reach them.
 const std::vector<Rotation>& allRotations();
 

@@ -67,7 +67,9 @@ TEST(ThreadsAndParts, EveryThreadCountWritesTheSameSection) {
   for (size_t at = report.out.find("Found distinct assembly "); at != std::string::npos;
        at = report.out.find("Found distinct assembly ", at + 1)) {
     ++notices;
-    EXPECT_EQ(report.out.compare(at + 24 + std::to_string(notices).size(), 11, " (assembly "), 0);
+    EXPECT_EQ(report.out.compare(at + 24 + std::to_string(notices).size(), 2, " ("), 0);
+    const std::string line = report.out.substr(at, report.out.find('\n', at) - at);
+    EXPECT_TRUE(line.ends_with(" assemblies in all so far)")) << line;
   }
   EXPECT_EQ(notices, 480u);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <filesystem>
 #include <map>
@@ -370,7 +371,7 @@ TEST(PuzzleRun, ConsoleReportQuietAndJson) {
   EXPECT_EQ(report.status, 0);
   const std::vector<std::string> lines = linesOf(report.out);
   EXPECT_EQ(lines.front(), "Korvandel Cube Solver - puzzle 'Korvandel cube'");
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Found distinct assembly 1 (assembly 1 in all)"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Found distinct assembly 1 (24 assemblies in all so far)"), 1);
   EXPECT_EQ(lines[lines.size() - 2], "Search complete: 2 distinct assemblies, 48 assemblies in all");
   EXPECT_EQ(lines.back(), "Section appended to korvandel-solutions.txt");
 
@@ -404,6 +405,9 @@ TEST(PuzzleRun, HelpVersionAndUsageErrorsRunNothing) {
       {{"--output"}, 2, nullptr, "--output"},
       {{"--quiet"}, 2, nullptr, "PUZZLE_FILE"},
       {{puzzle, puzzle}, 2, nullptr, "korvandel-cube: "},
+      {{"--exact-cover", "--json", puzzle}, 2, nullptr, "excludes"},
+      {{"--exact-cover", "--output", "out.txt", puzzle}, 2, nullptr, "excludes"},
+      {{"--exact-cover", puzzle}, 0, "x0y0z0 x1y0z0 x0y1z0 x1y1z0 x0y0z1 x1y0z1 x0y1z1 x1y1z1 p1 p2 p3", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -423,6 +427,35 @@ TEST(PuzzleRun, HelpVersionAndUsageErrorsRunNothing) {
     EXPECT_TRUE(w.files().empty()) << "no file written";
   }
 }
+
+// The exact-cover problem of a puzzle, counted by the reference exact-cover program (built from
+// its C source into the build tree): its covers are the assemblies with identical copies told
+// apart, so the count divided by the product of the factorials of the copy counts is the solver's.
+#ifdef KORVANDEL_PEER_DLX_EXE
+TEST(PuzzleRun, TheExactCoverProblemHasTheSolversCounts) {
+  for (const char* puzzle : {"corner.txt", "korvandel.txt", "soma.txt", "blocks-and-units.txt", "frame.txt",
+                             "turn-over.txt", "no-solution.txt"}) {
+    SCOPED_TRACE(puzzle);
+    const Workspace w;
+    const ChildResult problem = w.run({"--exact-cover", shipped(puzzle).string()});
+    ASSERT_EQ(problem.status, 0) << problem.err;
+    EXPECT_TRUE(w.files().empty()) << "no solution file";
+    writeFile(w.scratch.path() / "problem.dlx", problem.out);
+    const fs::path counted = w.scratch.path() / "peer.json";
+    const std::string command = std::string("'") + KORVANDEL_PEER_DLX_EXE + "' < '" +
+                                (w.scratch.path() / "problem.dlx").string() + "' > '" + counted.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const long long covers = nlohmann::json::parse(readFile(counted)).at("covers");
+
+    const Section s = sectionOfRun(w, {"--quiet", "--output", "out.txt", shipped(puzzle).string()}, "out.txt");
+    long long permutations = 1;
+    for (const SectionPiece& p : s.pieces)
+      for (int k = 2; k <= p.copies; ++k) permutations *= k;
+    EXPECT_EQ(covers % permutations, 0);
+    EXPECT_EQ(covers / permutations, s.assemblies);
+  }
+}
+#endif
 
 // The bad-input table: each file is refused with its one line, status 2, an empty standard
 // output and no file written.

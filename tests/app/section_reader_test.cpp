@@ -134,14 +134,14 @@ int lineOf(const std::vector<std::string>& lines, const std::string& text) {
 }
 
 TEST(SectionReader, RefusesADamagedSectionAtItsLine) {
-  const Solved s = solve("korvandel.txt", false, {1, 2});
-  const std::vector<std::string> good = linesOf(sectionText(s, "Korvandel cube", false, {1, 2}));
+  const Solved s = solve("korvandel.txt", false, {1, 1});
+  const std::vector<std::string> good = linesOf(sectionText(s, "Korvandel cube", false, {1, 1}));
   ASSERT_EQ(lineOf(good, "Assembly 1"), 29);
   ASSERT_EQ(lineOf(good, "Assembly 2"), 33);
   const Damage damages[] = {
       {"title without its quote", [](auto& l) { l[0].pop_back(); return 1; }, "the banner's title does not end"},
       {"unknown convention", [](auto& l) { l[2] = "Distinct under: anything"; return 3; }, "expected 'Distinct under"},
-      {"part beyond its count", [](auto& l) { l[3] = "Part: 3 of 2"; return 4; }, "expected 'Part: K of N'"},
+      {"part beyond its count", [](auto& l) { l[3] = "Part: 3 of 1"; return 4; }, "expected 'Part: K of N'"},
       {"box side beyond 16", [](auto& l) { l[5] = "Target: 27 cells in a 3 x 3 x 17 box"; return 6; }, "a box side beyond"},
       {"drawing off its columns", [](auto& l) { l[6] = " X  X  X    X  X  X    X  X  X"; return 7; }, "a drawing line out of its columns"},
       {"glyph in a drawing", [](auto& l) { l[6][2] = 'O'; return 7; }, "'O' in a drawing"},
@@ -173,8 +173,11 @@ TEST(SectionReader, RefusesAGridThatIsNotItsRepresentative) {
   const std::vector<TargetSymmetry> symmetries = targetSymmetries(s.problem, false);
   AssemblyForm other;
   searchSubtree(s.problem, {}, [&](std::span<const uint32_t> placements) {
-    const AssemblyForm as_found = canonicalForm(s.problem, {symmetries.front()}, placements);
-    if (other.empty() && as_found != canonicalForm(s.problem, symmetries, placements)) other = as_found;
+    const AssemblyForm representative = canonicalForm(s.problem, symmetries, placements);
+    for (const TargetSymmetry& symmetry : symmetries) {
+      const AssemblyForm image = canonicalForm(s.problem, {symmetry}, placements);
+      if (other.empty() && image != representative) other = image;
+    }
   });
   ASSERT_FALSE(other.empty());
   DistinctAssemblies one;

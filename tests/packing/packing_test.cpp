@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "packing/distinct_assemblies.h"
@@ -11,6 +12,7 @@
 #include "packing/rotations.h"
 #include "packing/target_symmetry.h"
 #include "puzzle/puzzle_file.h"
+#include "tests/packing/reference_packing.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ PackingProblem problemOf(const Puzzle& puzzle) {
 struct Counts {
   int64_t assemblies;
   int64_t distinct;
+  std::set<AssemblyForm> forms;
 };
 
 Counts solve(const PackingProblem& problem, bool mirror) {
@@ -39,7 +42,14 @@ Counts solve(const PackingProblem& problem, bool mirror) {
   const int64_t assemblies = searchSubtree(problem, {}, [&](std::span<const uint32_t> placements) {
     distinct.add(canonicalForm(problem, symmetries, placements));
   });
-  return {assemblies, distinct.count()};
+  return {assemblies, distinct.count(), distinct.forms()};
+}
+
+Puzzle puzzleOfText(const char* text) {
+  Puzzle puzzle;
+  PuzzleError error;
+  EXPECT_TRUE(parsePuzzleText(text, &puzzle, &error)) << error.message;
+  return puzzle;
 }
 
 struct CountCase {
@@ -77,8 +87,56 @@ TEST(Packing, CountsAssembliesAndDistinctOnes) {
   }
 }
 
+// Small puzzles whose assemblies the straightforward reference enumerates, each chosen for a case
+// the search's shortcuts must get right.
+struct ReferenceCase {
+  const char* name;
+  Puzzle puzzle;
+};
+
+std::vector<ReferenceCase> referenceCases() {
+  return {
+      {"corner: a cube's 24 rotations", shippedPuzzle("corner.txt")},
+      // Two mirror partners: with --mirror a reflected assembly is the same one.
+      {"mirror partners", puzzleOfText("box 3 2 2\npiece A\nXX\nX.\n/\n.X\n..\npiece B\nXX\nX.\n/\n..\nX.\n"
+                                       "piece L\nXXX\nX..\n")},
+      {"mirror partners and a unit cube", puzzleOfText("box 2 2 3\npiece A\nXX\nX.\n/\n.X\n..\npiece B\nXX\n"
+                                                       "X.\n/\n..\nX.\npiece V\nXX\nX.\npiece unit\nX\n")},
+      {"korvandel", shippedPuzzle("korvandel.txt")},
+      {"blocks and units: identical copies only, nothing restricted", shippedPuzzle("blocks-and-units.txt")},
+      {"frame: a drawn target with a hole", shippedPuzzle("frame.txt")},
+      {"turn-over: identical copies of a flat piece", shippedPuzzle("turn-over.txt")},
+      {"no solution", shippedPuzzle("no-solution.txt")},
+      // The unit cube, the only single-copy type, can only be at the centre, a placement alone in
+      // its orbit; each of the four assemblies is symmetric under the half turn.
+      {"symmetric assemblies", puzzleOfText("box 3 3 1\npiece unit\nX\npiece L 2\nXXX\nX..\n")},
+      // The plus is fixed at the centre, every assembly symmetric under every rotation.
+      {"a piece at the centre", puzzleOfText("box 3 3 1\npiece plus\n.X.\nXXX\n.X.\npiece unit 4\nX\n")},
+      // A drawn target with fewer rotations than its box: an L-shaped slab.
+      {"a drawn L target", puzzleOfText("target\nXXX\nX..\nX..\n/\nXXX\nX..\nX..\n"
+                                         "piece long\nXXX\npiece L\nXX\nX.\npiece bar 2\nXX\n")},
+      // Pieces of several sizes and counts in a box of three different sides.
+      {"a 2 x 3 x 4 box", puzzleOfText("box 2 3 4\npiece V 2\nXX\nX.\npiece L\nXXX\nX..\n"
+                                        "piece T\nXXX\n.X.\npiece S\n.XX\nXX.\npiece I 2\nXXX\n")},
+  };
+}
+
+TEST(Packing, CountsAndDistinctAssembliesAreThoseOfTheStraightforwardSearch) {
+  for (const ReferenceCase& c : referenceCases()) {
+    SCOPED_TRACE(c.name);
+    const PackingProblem problem = problemOf(c.puzzle);
+    const ReferenceCounts reference = referenceCounts(c.puzzle);
+    const Counts rotations = solve(problem, false);
+    EXPECT_EQ(rotations.assemblies, reference.assemblies);
+    EXPECT_EQ(rotations.forms, reference.rotation_forms);
+    const Counts mirrors = solve(problem, true);
+    EXPECT_EQ(mirrors.assemblies, reference.assemblies);
+    EXPECT_EQ(mirrors.forms, reference.mirror_forms);
+  }
+}
+
 TEST(Packing, OrientationsAreTheBuiltInTablesCounts) {
-  // The specified run's orientation-count lines: 12 24 24 12 24 12.
+  // The built-in run's orientation-count lines: 12 24 24 12 24 12.
   const PackingProblem problem = problemOf(shippedPuzzle("korvandel.txt"));
   std::vector<size_t> counts;
   for (const PieceType& type : problem.types) counts.push_back(type.orientations.size());
@@ -106,9 +164,14 @@ TEST(Packing, WorkUnitsTogetherAreTheWholeSearch) {
   const PackingProblem problem = problemOf(shippedPuzzle("soma.txt"));
   for (const int depth : {1, 2, 3}) {
     const std::vector<WorkUnit> units = splitSearch(problem, depth);
-    int64_t assemblies = 0;
-    for (const WorkUnit& unit : units) assemblies += searchSubtree(problem, unit, [](std::span<const uint32_t>) {});
+    int64_t assemblies = 0, weights = 0;
+    for (const WorkUnit& unit : units) {
+      assemblies += searchSubtree(problem, unit, [&](std::span<const uint32_t> placements) {
+        weights += assemblyWeight(problem, placements);
+      });
+    }
     EXPECT_EQ(assemblies, 11520) << "depth " << depth << ", " << units.size() << " units";
+    EXPECT_EQ(weights, 11520) << "the weights of the assemblies handed over";
   }
   // A prefix the search would not take yields nothing.
   EXPECT_EQ(searchSubtree(problem, {static_cast<uint32_t>(problem.masks.size() - 1)}, [](std::span<const uint32_t>) {}), 0);

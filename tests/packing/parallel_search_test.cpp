@@ -64,13 +64,15 @@ TEST(ParallelSearch, EveryThreadCountGivesThePlainSearchsOutcome) {
 }
 
 TEST(ParallelSearch, TheSplitDependsOnThePuzzleAloneAndHasManyUnits) {
-  const PackingProblem soma = shippedProblem("soma.txt");
-  const std::vector<WorkUnit> units = planWorkUnits(soma);
+  const PackingProblem pentominoes = shippedProblem("pentomino-6x10.txt");
+  const std::vector<WorkUnit> units = planWorkUnits(pentominoes);
   EXPECT_GE(units.size(), kMinWorkUnits);
-  EXPECT_EQ(planWorkUnits(shippedProblem("soma.txt")), units);
-  // A search smaller than the aim is split down to its assemblies.
-  const PackingProblem corner = shippedProblem("corner.txt");
-  EXPECT_EQ(static_cast<int64_t>(planWorkUnits(corner).size()), plainSearch(corner, false).assemblies);
+  EXPECT_EQ(planWorkUnits(shippedProblem("pentomino-6x10.txt")), units);
+  // A search smaller than the aim is split down to the assemblies it hands over.
+  const PackingProblem soma = shippedProblem("soma.txt");
+  int64_t handed_over = 0;
+  searchSubtree(soma, {}, [&handed_over](std::span<const uint32_t>) { ++handed_over; });
+  EXPECT_EQ(static_cast<int64_t>(planWorkUnits(soma).size()), handed_over);
 }
 
 TEST(ParallelSearch, PartsTogetherAreExactlyTheWholeSearch) {

@@ -1,0 +1,42 @@
+// Items named by cell coordinates and copy numbers; options in the order of the placement rows.
+#include "packing/exact_cover.h"
+
+namespace {
+
+void writeCell(FILE* out, const Cell& c) { std::fprintf(out, "x%dy%dz%d", c.x, c.y, c.z); }
+
+void writeHeader(FILE* out, const Puzzle& puzzle, const PackingProblem& problem) {
+  std::fprintf(out, "| %d target cells, %d piece copies\n", problem.cell_count, copyCount(puzzle));
+  for (size_t t = 0; t < puzzle.pieces.size(); ++t) {
+    const PieceType& type = problem.types[t];
+    std::fprintf(out, "| piece %zu '%s': p%d", t + 1, puzzle.pieces[t].name.c_str(), type.first_number);
+    if (type.copies > 1) std::fprintf(out, "-p%d", type.first_number + type.copies - 1);
+    std::fputc('\n', out);
+  }
+}
+
+}  // namespace
+
+void writeExactCover(FILE* out, const Puzzle& puzzle, const PackingProblem& problem) {
+  writeHeader(out, puzzle, problem);
+  for (const Cell& c : problem.cells) {
+    writeCell(out, c);
+    std::fputc(' ', out);
+  }
+  for (int number = 1; number <= copyCount(puzzle); ++number)
+    std::fprintf(out, number < copyCount(puzzle) ? "p%d " : "p%d\n", number);
+  for (size_t t = 0; t < problem.types.size(); ++t) {
+    const PieceType& type = problem.types[t];
+    for (int k = 0; k < type.copies; ++k) {
+      for (size_t p = 0; p < problem.masks.size(); ++p) {
+        if (problem.placement_type[p] != t) continue;
+        std::fprintf(out, "p%d", type.first_number + k);
+        for (CellMask mask = problem.masks[p]; mask != 0; mask &= mask - 1) {
+          std::fputc(' ', out);
+          writeCell(out, problem.cells[problem.scan_of[lowestCell(mask)]]);
+        }
+        std::fputc('\n', out);
+      }
+    }
+  }
+}

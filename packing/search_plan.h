@@ -1,0 +1,41 @@
+// The search's own tables, built once with the problem from its placements and the target's
+// rotations, and read by every search:
+//
+//   - rows of placements by first cell and type, each entry its mask, its halo (the target cells
+//     next to it, outside it) and its placement number:
+//
+//         row_start: [ c0t0 | c0t1 | ... | c0tT-1 | c1t0 | ... ]   entries of (cell c, type t):
+//                       |      |                                   row_start[c*T+t] .. row_start[c*T+t+1]-1
+//         row_mask / row_halo / row_placement: [ e0 e1 e2 | e3 | ... ]
+//
+//   - the target's symmetry broken up front: one piece type with a single copy (the restricted
+//     type) keeps one placement of each orbit under the target's rotations, and an assembly
+//     found with it stands for as many assemblies as that orbit has placements (its weight). The
+//     search places the restricted type first, so its rows hold no entry of that type;
+//   - the neighbours of each cell, from which the search sees the empty cells that a placement
+//     isolates.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "packing/cell_mask.h"
+
+struct PackingProblem;
+
+struct SearchPlan {
+  int type_count = 0;
+  std::vector<uint32_t> row_start;
+  std::vector<CellMask> row_mask;
+  std::vector<CellMask> row_halo;
+  std::vector<uint32_t> row_placement;
+  int restricted_type = -1;                   // -1: none (no single-copy type, or no rotation)
+  std::vector<uint32_t> restricted_placements;  // one per orbit, in placement order
+  std::vector<CellMask> restricted_halo;        // the halo of each of them
+  std::vector<uint32_t> weight;               // per placement: 1, or its orbit's size (restricted type)
+  std::vector<CellMask> neighbours;           // per cell (search order): the target cells sharing a face
+  uint64_t unit_types = 0;                    // bit t: type t is a single cube
+};
+
+// Builds the plan of a problem whose placements are complete.
+SearchPlan buildSearchPlan(const PackingProblem& problem);
