@@ -12,6 +12,7 @@
 
 #include "app/section_reader.h"
 #include "tests/app/child_process.h"
+#include "tests/app/solver_workspace.h"
 #include "tests/test_support.h"
 
 #ifndef _WIN32
@@ -31,27 +32,7 @@ namespace fs = std::filesystem;
 
 std::string shipped(const char* name) { return (fs::path(KORVANDEL_PUZZLES_DIR) / name).string(); }
 
-struct Workspace {
-  ScratchDir scratch;
-  fs::path work = scratch.path() / "work";
-  Workspace() { fs::create_directories(work); }
-
-  ChildResult run(const std::vector<std::string>& args) const {
-    return runProgram(KORVANDEL_CUBE_EXE, args, work);
-  }
-  // Runs the solver and expects a success.
-  void solve(const std::vector<std::string>& args) const {
-    const ChildResult result = run(args);
-    EXPECT_EQ(result.status, 0) << result.err;
-  }
-  std::string file(const char* name) const { return readFile(work / name); }
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(work)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-};
+using Workspace = SolverWorkspace;
 
 TEST(ThreadsAndParts, EveryThreadCountWritesTheSameSection) {
   const Workspace w;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/app/child_process.h"
+#include "tests/app/solver_workspace.h"
 #include "tests/test_support.h"
 
 #ifndef _WIN32
@@ -32,22 +33,7 @@ using Point = std::array<int, 3>;  // x, y, z
 
 fs::path shipped(const char* name) { return fs::path(KORVANDEL_PUZZLES_DIR) / name; }
 
-// A scratch directory with an empty working directory inside it, where the solver runs.
-struct Workspace {
-  ScratchDir scratch;
-  fs::path work = scratch.path() / "work";
-  Workspace() { fs::create_directories(work); }
-
-  ChildResult run(const std::vector<std::string>& args) const {
-    return runProgram(KORVANDEL_CUBE_EXE, args, work);
-  }
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(work)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-};
+using Workspace = SolverWorkspace;
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
