@@ -49,7 +49,8 @@ TEST(ThreadsAndParts, EveryThreadCountWritesTheSameSection) {
        at = report.out.find("Found distinct assembly ", at + 1)) {
     ++notices;
     EXPECT_EQ(report.out.compare(at + 24 + std::to_string(notices).size(), 2, " ("), 0);
-    const std::string line = report.out.substr(at, report.out.find('\n', at) - at);
+    std::string line = report.out.substr(at, report.out.find('\n', at) - at);
+    if (line.ends_with('\r')) line.pop_back();
     EXPECT_TRUE(line.ends_with(" assemblies in all so far)")) << line;
   }
   EXPECT_EQ(notices, 480u);
