@@ -47,9 +47,11 @@ bool loadPuzzle(const std::string& path, Puzzle* puzzle, PackingProblem* problem
 // distinct assembly is announced on the console, as one whole text, when `report`.
 ParallelOutcome searchPuzzle(const PackingProblem& problem, const PuzzleOptions& options, bool report,
                              const std::atomic<bool>& stop) {
-  std::vector<WorkUnit> units = planWorkUnits(problem);
-  if (options.part.parts != 0) units = unitsOfPart(std::move(units), options.part.part, options.part.parts);
   const int threads = options.threads > 0 ? options.threads : defaultThreadCount();
+  std::vector<WorkUnit> units =
+      options.part.parts != 0
+          ? unitsOfPart(planWorkUnits(problem), options.part.part, options.part.parts)
+          : planWorkUnits(problem, kWorkUnitsPerThread * static_cast<size_t>(threads));
   ParallelSearch search(problem, targetSymmetries(problem, options.mirror), std::move(units), threads);
   if (report) {
     search.announceNewDistinct([&problem](const AssemblyForm& form, int64_t distinct, int64_t assemblies) {

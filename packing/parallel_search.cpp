@@ -23,11 +23,11 @@ struct alignas(64) ParallelSearch::Worker {
   std::atomic<int64_t> assemblies{0};  // written by its thread only; read by progress()
 };
 
-std::vector<WorkUnit> planWorkUnits(const PackingProblem& problem) {
+std::vector<WorkUnit> planWorkUnits(const PackingProblem& problem, size_t aim) {
   int copies = 0;
   for (const PieceType& type : problem.types) copies += type.copies;
   std::vector<WorkUnit> units = splitSearch(problem, 0);
-  for (int depth = 1; depth <= copies && units.size() < kMinWorkUnits; ++depth) {
+  for (int depth = 1; depth <= copies && units.size() < aim; ++depth) {
     units = splitSearch(problem, depth);
   }
   return units;

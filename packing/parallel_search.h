@@ -16,12 +16,19 @@
 #include "packing/packing_search.h"
 #include "packing/target_symmetry.h"
 
-// The split aims at this many units at least, so that each thread takes many.
+// A run in parts splits its search into at least this many units, whatever its thread count, so
+// that every machine makes the same split and each part has many units.
 inline constexpr size_t kMinWorkUnits = 20000;
 
-// The units of the shallowest split with at least kMinWorkUnits units (or of the deepest one, when
-// the search tree is smaller), in search order. Depends on the problem alone.
-std::vector<WorkUnit> planWorkUnits(const PackingProblem& problem);
+// A whole run aims at this many units per thread: enough for the threads to share the search
+// evenly, few enough that the split (each unit's prefix is searched again) costs little next to a
+// small search. Measured on 15 threads, 1000 units balance as well as 20000, which cost a small
+// search (the 4 x 15 pentomino box) four times its time on one thread.
+inline constexpr size_t kWorkUnitsPerThread = 64;
+
+// The units of the shallowest split with at least `aim` units (or of the deepest one, when the
+// search tree is smaller), in search order. Depends on the problem and the aim alone.
+std::vector<WorkUnit> planWorkUnits(const PackingProblem& problem, size_t aim = kMinWorkUnits);
 
 // The units of part `part` of `parts` (1 <= part <= parts): unit i belongs to part i % parts + 1.
 std::vector<WorkUnit> unitsOfPart(std::vector<WorkUnit> units, int part, int parts);

@@ -213,8 +213,8 @@ TEST(ThreadsAndParts, ASignalStopsTheRunWithAWholeSectionOfWhatWasFound) {
     const Workspace w;
     w.solve({"--quiet", "--output", "out.txt", shipped("corner.txt")});
     const std::string earlier = w.file("out.txt");
-    // The 6 x 10 box takes far longer than the wait before the signal.
-    EXPECT_EQ(runAndStop({"--quiet", "--threads", c.threads, "--output", "out.txt", shipped("pentomino-6x10.txt")},
+    // The 3 x 4 x 5 box takes far longer than the wait before the signal (seconds on every core).
+    EXPECT_EQ(runAndStop({"--quiet", "--threads", c.threads, "--output", "out.txt", shipped("pentomino-3x4x5.txt")},
                          w.work, c.signal_number),
               c.status);
     const std::string text = w.file("out.txt");
@@ -225,7 +225,7 @@ TEST(ThreadsAndParts, ASignalStopsTheRunWithAWholeSectionOfWhatWasFound) {
     EXPECT_EQ(section.banner_line, 1 + static_cast<int>(std::count(earlier.begin(), earlier.end(), '\n')));
     EXPECT_FALSE(section.complete);
     EXPECT_GT(section.assemblies, 0);
-    EXPECT_LT(section.assemblies, 9356);
+    EXPECT_LT(section.assemblies, 31520);
     const std::string console = w.file("stdout.txt");
     EXPECT_EQ(console.rfind("Search interrupted: " + std::to_string(section.forms.size()) + " distinct assemblies, " +
                                 std::to_string(section.assemblies) + " assemblies in all\n", 0),
