@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #endif
 
@@ -169,8 +170,9 @@ TEST(ThreadsAndParts, FourPartsThroughGnuParallelMergeToTheWholeRun) {
   EXPECT_EQ(w.file("merged-solutions.txt"), w.file("whole.txt"));
 }
 
-// Starts the solver in dir, waits until it catches `signal_number` (it does once its search is
-// under way), sends it, and returns the exit status.
+// Starts the solver in dir with its console in dir/stdout.txt, waits until it has announced an
+// assembly there (the console reaches the file only once the search has found some, whatever the
+// load on the machine), sends it `signal_number`, and returns the exit status.
 int runAndStop(const std::vector<std::string>& args, const fs::path& dir, int signal_number) {
   std::vector<std::string> words = {KORVANDEL_CUBE_EXE};
   words.insert(words.end(), args.begin(), args.end());
@@ -185,17 +187,12 @@ int runAndStop(const std::vector<std::string>& args, const fs::path& dir, int si
     execv(argv[0], argv.data());
     _exit(127);
   }
-  const unsigned long long bit = 1ull << (signal_number - 1);
-  for (int tries = 0; tries < 2000; ++tries) {
-    std::ifstream status("/proc/" + std::to_string(child) + "/status");
-    unsigned long long caught = 0;
-    for (std::string line; std::getline(status, line);) {
-      if (line.rfind("SigCgt:", 0) == 0) caught = std::stoull(line.substr(7), nullptr, 16);
-    }
-    if ((caught & bit) != 0) break;
+  for (int tries = 0; tries < 12000; ++tries) {  // at most a minute
+    std::ifstream console(dir / "stdout.txt");
+    const std::string text((std::istreambuf_iterator<char>(console)), std::istreambuf_iterator<char>());
+    if (text.find("Found distinct assembly") != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // some assemblies found by then
   kill(child, signal_number);
   int wait_status = 0;
   waitpid(child, &wait_status, 0);
@@ -213,8 +210,8 @@ TEST(ThreadsAndParts, ASignalStopsTheRunWithAWholeSectionOfWhatWasFound) {
     const Workspace w;
     w.solve({"--quiet", "--output", "out.txt", shipped("corner.txt")});
     const std::string earlier = w.file("out.txt");
-    // The 3 x 4 x 5 box takes far longer than the wait before the signal (seconds on every core).
-    EXPECT_EQ(runAndStop({"--quiet", "--threads", c.threads, "--output", "out.txt", shipped("pentomino-3x4x5.txt")},
+    // The 3 x 4 x 5 box finds its first assemblies at once and takes seconds for all of them.
+    EXPECT_EQ(runAndStop({"--threads", c.threads, "--output", "out.txt", shipped("pentomino-3x4x5.txt")},
                          w.work, c.signal_number),
               c.status);
     const std::string text = w.file("out.txt");
@@ -227,9 +224,9 @@ TEST(ThreadsAndParts, ASignalStopsTheRunWithAWholeSectionOfWhatWasFound) {
     EXPECT_GT(section.assemblies, 0);
     EXPECT_LT(section.assemblies, 31520);
     const std::string console = w.file("stdout.txt");
-    EXPECT_EQ(console.rfind("Search interrupted: " + std::to_string(section.forms.size()) + " distinct assemblies, " +
-                                std::to_string(section.assemblies) + " assemblies in all\n", 0),
-              0u)
+    EXPECT_NE(console.find("\n\nSearch interrupted: " + std::to_string(section.forms.size()) + " distinct assemblies, " +
+                           std::to_string(section.assemblies) + " assemblies in all\nSection appended to out.txt\n"),
+              std::string::npos)
         << console;
   }
 }
