@@ -64,7 +64,7 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
                  "the current directory, STEM the puzzle file's name without its extension; with "
                  "--merge merged-solutions.txt)")
       ->option_text("FILE");
-  app.add_flag("--quiet", options.quiet, "No report per assembly on the console; the closing lines only");
+  CLI::Option* quiet = app.add_flag("--quiet", options.quiet, "No report per assembly on the console; the closing lines only");
   CLI::Option* json =
       app.add_flag("--json", options.json,
                    "In place of the console report, one JSON object on standard output at the end");
@@ -86,8 +86,11 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
   app.add_flag("--exact-cover", options.exact_cover,
                "Write the puzzle as an exact-cover problem (DLX text format) on standard output and "
                "solve nothing; no solution file")
-      ->excludes(json)
+      ->excludes(mirror)
       ->excludes(app.get_option("--output"))
+      ->excludes(quiet)
+      ->excludes(json)
+      ->excludes(threads)
       ->excludes(merge)
       ->excludes(part);
   app.set_version_flag("--version", kVersion, "Print the version and exit");

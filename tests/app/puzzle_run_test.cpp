@@ -393,6 +393,8 @@ TEST(PuzzleRun, HelpVersionAndUsageErrorsRunNothing) {
       {{puzzle, puzzle}, 2, nullptr, "korvandel-cube: "},
       {{"--exact-cover", "--json", puzzle}, 2, nullptr, "excludes"},
       {{"--exact-cover", "--output", "out.txt", puzzle}, 2, nullptr, "excludes"},
+      {{"--exact-cover", "--mirror", puzzle}, 2, nullptr, "excludes"},
+      {{"--exact-cover", "--threads", "2", puzzle}, 2, nullptr, "excludes"},
       {{"--exact-cover", puzzle}, 0, "x0y0z0 x1y0z0 x0y1z0 x1y1z0 x0y0z1 x1y0z1 x0y1z1 x1y1z1 p1 p2 p3", nullptr},
   };
   for (const Case& c : cases) {
