@@ -2,7 +2,6 @@
 // the orientations and mirror partners behind them, and the split into work units.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 
@@ -13,22 +12,9 @@
 #include "packing/target_symmetry.h"
 #include "puzzle/puzzle_file.h"
 #include "tests/packing/reference_packing.h"
+#include "tests/packing/shipped_puzzles.h"
 
 namespace {
-
-Puzzle shippedPuzzle(const char* name) {
-  Puzzle puzzle;
-  PuzzleError error;
-  const std::string path = (std::filesystem::path(KORVANDEL_PUZZLES_DIR) / name).string();
-  EXPECT_TRUE(readPuzzleFile(path, &puzzle, &error)) << formatPuzzleError(path, error);
-  return puzzle;
-}
-
-PackingProblem problemOf(const Puzzle& puzzle) {
-  PackingProblem problem;
-  EXPECT_EQ(buildPackingProblem(puzzle, &problem), kNoPieceFits);
-  return problem;
-}
 
 struct Counts {
   int64_t assemblies;

@@ -2,24 +2,13 @@
 // count, parts that together are exactly the whole search, and a stop that keeps what was found.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 
 #include "packing/parallel_search.h"
-#include "puzzle/puzzle_file.h"
+#include "tests/packing/shipped_puzzles.h"
 
 namespace {
-
-PackingProblem shippedProblem(const char* name) {
-  Puzzle puzzle;
-  PuzzleError error;
-  const std::string path = (std::filesystem::path(KORVANDEL_PUZZLES_DIR) / name).string();
-  EXPECT_TRUE(readPuzzleFile(path, &puzzle, &error)) << formatPuzzleError(path, error);
-  PackingProblem problem;
-  EXPECT_EQ(buildPackingProblem(puzzle, &problem), kNoPieceFits);
-  return problem;
-}
 
 struct Plain {
   std::set<AssemblyForm> forms;

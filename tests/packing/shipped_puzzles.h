@@ -1,0 +1,27 @@
+// The shipped puzzle files (puzzles/) as the packing tests read them: each read must succeed and
+// every piece must fit, or the test fails there.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "packing/packing_problem.h"
+#include "puzzle/puzzle_file.h"
+
+inline Puzzle shippedPuzzle(const char* name) {
+  Puzzle puzzle;
+  PuzzleError error;
+  const std::string path = (std::filesystem::path(KORVANDEL_PUZZLES_DIR) / name).string();
+  EXPECT_TRUE(readPuzzleFile(path, &puzzle, &error)) << formatPuzzleError(path, error);
+  return puzzle;
+}
+
+inline PackingProblem problemOf(const Puzzle& puzzle) {
+  PackingProblem problem;
+  EXPECT_EQ(buildPackingProblem(puzzle, &problem), kNoPieceFits);
+  return problem;
+}
+
+inline PackingProblem shippedProblem(const char* name) { return problemOf(shippedPuzzle(name)); }
