@@ -49,6 +49,15 @@ std::string readPart(const std::string& text, RunPart* part) {
   return "";
 }
 
+// Returns an empty string when text is a whole number from 1 to kMaxThreads, or what is wrong.
+std::string threadCountFault(std::string& text) {
+  const char* end = text.data() + text.size();
+  int n = 0;
+  const auto [rest, error] = std::from_chars(text.data(), end, n);
+  if (error == std::errc() && rest == end && 1 <= n && n <= kMaxThreads) return "";
+  return "'" + text + "' is not a whole number from 1 to " + std::to_string(kMaxThreads);
+}
+
 // What the line gives that is checked or split up before it becomes PuzzleOptions.
 struct Flags {
   bool merge = false;
@@ -71,7 +80,7 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
   CLI::Option* threads =
       app.add_option("--threads", options.threads, "Search on N threads (default: one per core)")
           ->option_text("N")
-          ->check(CLI::Range(1, kMaxThreads));
+          ->check(CLI::Validator(threadCountFault, ""));
   CLI::Option* part = app.add_option("--part", flags.part,
                                      "Search only part K of N of the search, the same share on every "
                                      "machine; merge the N sections with --merge")
