@@ -73,7 +73,8 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
                  "the current directory, STEM the puzzle file's name without its extension; with "
                  "--merge merged-solutions.txt)")
       ->option_text("FILE");
-  CLI::Option* quiet = app.add_flag("--quiet", options.quiet, "No report per assembly on the console; the closing lines only");
+  CLI::Option* quiet = app.add_flag("--quiet", options.quiet,
+                                    "No report per assembly on the console; the closing lines only");
   CLI::Option* json =
       app.add_flag("--json", options.json,
                    "In place of the console report, one JSON object on standard output at the end");

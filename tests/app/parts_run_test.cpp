@@ -139,8 +139,8 @@ TEST(ThreadsAndParts, BadPartsAndThreadsAreUsageErrors) {
   const std::vector<std::string> cases[] = {
       {"--part", "0/3", puzzle},  {"--part", "4/3", puzzle},     {"--part", "1/x", puzzle},
       {"--part", "1/3/4", puzzle}, {"--part", "-1/3", puzzle},   {"--threads", "0", puzzle},
-      {"--threads", "x", puzzle}, {"--threads", "1025", puzzle}, {"--merge", "--mirror", "a.txt"}, {"--merge", "--part", "1/2", "a.txt"},
-      {"--merge"},
+      {"--threads", "x", puzzle}, {"--threads", "1025", puzzle}, {"--merge", "--mirror", "a.txt"},
+      {"--merge", "--part", "1/2", "a.txt"}, {"--merge"},
   };
   for (const std::vector<std::string>& args : cases) {
     SCOPED_TRACE(args[0] + " " + args.back());
