@@ -10,6 +10,8 @@
 #include <unistd.h>
 #endif
 
+namespace {
+
 bool standardErrorIsTerminal() {
 #ifdef _WIN32
   return _isatty(_fileno(stderr)) != 0;
@@ -17,6 +19,8 @@ bool standardErrorIsTerminal() {
   return isatty(STDERR_FILENO) != 0;
 #endif
 }
+
+}  // namespace
 
 std::string progressLine(const SearchProgress& progress, double seconds) {
   char line[160];

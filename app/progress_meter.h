@@ -40,5 +40,3 @@ class ProgressMeter {
 // The text of one report, without the carriage return before it.
 std::string progressLine(const SearchProgress& progress, double seconds);
 
-// Returns true when standard error is a terminal.
-bool standardErrorIsTerminal();

@@ -2,10 +2,8 @@
 // the console before its copy goes to the file.
 #include "app/run_sequence.h"
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 
 #include "app/append_file.h"
 #include "app/standard_streams.h"
@@ -40,29 +38,6 @@ void writeClosingLines(const SearchCounters& c, FILE* solution_file) {
                c.permutations, c.tiles_attempted, c.tiles_succeeded);
 }
 
-// Returns true when `failed` is false; otherwise says on standard error what could not be written
-// and why. Each sink still holds unflushed text at this point, so errno comes from the final
-// write attempt itself.
-bool reportUnwritten(const char* what, bool failed) {
-  if (!failed) return true;
-  std::fprintf(stderr, "cannot write %s: %s\n", what,
-               errno != 0 ? std::strerror(errno) : "write error");
-  return false;
-}
-
-bool closeSolutionFile(FILE* solution_file) {
-  errno = 0;
-  const bool earlier_error = std::ferror(solution_file) != 0;
-  const bool close_failed = std::fclose(solution_file) != 0;
-  return reportUnwritten(kSolutionFileName, earlier_error || close_failed);
-}
-
-bool flushStandardOutput() {
-  errno = 0;
-  const bool flush_failed = std::fflush(stdout) != 0;
-  return reportUnwritten("standard output", flush_failed || std::ferror(stdout) != 0);
-}
-
 }  // namespace
 
 int runSolver() {
@@ -85,7 +60,7 @@ int runSolver() {
   auto full_board = fullBoardHandler(run.solutions);
   runSearch(run.orientations, run.search, full_board);
   writeClosingLines(run.search.figures.counters, solution_file);
-  const bool file_written = closeSolutionFile(solution_file);
-  const bool console_written = flushStandardOutput();
+  const bool file_written = closeOutput(solution_file, kSolutionFileName);
+  const bool console_written = flushConsole();
   return !run.solutions.store_overflowed && file_written && console_written ? 0 : 1;
 }

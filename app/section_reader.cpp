@@ -278,8 +278,7 @@ class SectionParser {
 
   bool readGrid(int number, AssemblyForm* form) {
     const PackingProblem& problem = section_->problem;
-    int copies = 0;
-    for (const PieceType& type : problem.types) copies += type.copies;
+    const int copies = copyCount(section_->puzzle);
     const size_t layer_width = 3 * static_cast<size_t>(box_.x) + 2;
     form->assign(static_cast<size_t>(problem.cell_count), '\0');
     const size_t first_row = at_;

@@ -9,25 +9,6 @@ namespace {
 
 constexpr int kTurnsPerAxis = 4;
 
-bool lessInScanOrder(const Cell& a, const Cell& b) {
-  if (a.z != b.z) return a.z < b.z;
-  if (a.y != b.y) return a.y < b.y;
-  return a.x < b.x;
-}
-
-bool sameCells(const std::vector<Cell>& a, const std::vector<Cell>& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Cell& p, const Cell& q) {
-           return p.x == q.x && p.y == q.y && p.z == q.z;
-         });
-}
-
-bool sameRotation(const Rotation& a, const Rotation& b) {
-  for (int i = 0; i < 3; ++i) {
-    const Cell &p = a.axes[i], &q = b.axes[i];
-    if (p.x != q.x || p.y != q.y || p.z != q.z) return false;
-  }
-  return true;
-}
 
 // The 64 steps (i about z, j about y, k about x) of the orientation table pass through every
 // rotation; turning the three unit vectors records where each step has taken them.
@@ -35,7 +16,7 @@ std::vector<Rotation> findRotations() {
   std::vector<Rotation> found;
   Rotation current{{Cell{1, 0, 0}, Cell{0, 1, 0}, Cell{0, 0, 1}}};
   auto keepIfNew = [&found](const Rotation& r) {
-    if (std::none_of(found.begin(), found.end(), [&r](const Rotation& f) { return sameRotation(f, r); }))
+    if (std::none_of(found.begin(), found.end(), [&r](const Rotation& f) { return f.axes == r.axes; }))
       found.push_back(r);
   };
   for (int i = 0; i < kTurnsPerAxis; ++i) {
@@ -87,7 +68,7 @@ std::vector<std::vector<Cell>> orientationsOf(const std::vector<Cell>& shape) {
     for (const Cell& c : shape) turned.push_back(rotated(rotation, c));
     std::vector<Cell> form = orientationForm(std::move(turned));
     if (std::none_of(orientations.begin(), orientations.end(),
-                     [&form](const std::vector<Cell>& o) { return sameCells(o, form); })) {
+                     [&form](const std::vector<Cell>& o) { return o == form; })) {
       orientations.push_back(std::move(form));
     }
   }
@@ -104,5 +85,5 @@ bool sameByRotation(const std::vector<Cell>& a, const std::vector<Cell>& b) {
   const std::vector<Cell> form = orientationForm(a);
   const std::vector<std::vector<Cell>> orientations = orientationsOf(b);
   return std::any_of(orientations.begin(), orientations.end(),
-                     [&form](const std::vector<Cell>& o) { return sameCells(o, form); });
+                     [&form](const std::vector<Cell>& o) { return o == form; });
 }

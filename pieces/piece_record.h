@@ -12,6 +12,8 @@ struct CubeOffset {
   int32_t x;
   int32_t y;
   int32_t z;
+
+  friend constexpr bool operator==(const CubeOffset&, const CubeOffset&) = default;
 };
 
 // Only cubes[0 .. cube_count-1] are cubes; a four-cube piece carries the filler (9, 9, 9) in its

@@ -18,6 +18,9 @@ inline constexpr int kMaxNameLength = 24;  // characters of a piece name
 // order: z slowest, then y, then x.
 using Cell = CubeOffset;
 
+// Returns true when cell a comes before cell b in scan order.
+bool lessInScanOrder(const Cell& a, const Cell& b);
+
 struct BoxSize {
   int x;
   int y;

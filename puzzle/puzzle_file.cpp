@@ -93,11 +93,6 @@ std::string shown(char c) {
   return hex;
 }
 
-bool lessInScanOrder(const Cell& a, const Cell& b) {
-  if (a.z != b.z) return a.z < b.z;
-  if (a.y != b.y) return a.y < b.y;
-  return a.x < b.x;
-}
 
 // Moves the cells so that their smallest x, y and z are 0 and returns the bounding box.
 BoxSize moveToCorner(std::vector<Cell>& cells) {

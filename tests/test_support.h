@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "pieces/orientation_table.h"
 #include "pieces/piece_record.h"
@@ -18,6 +19,9 @@ std::string capturedStdout(const std::function<void()>& fn);
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& text);
+
+// The lines of a text, each without its line end ("\n" or "\r\n").
+std::vector<std::string> linesOf(const std::string& text);
 
 // The bytes that a text-mode stream writes for text: on Windows each "\n" becomes "\r\n".
 std::string textModeBytes(const std::string& text);

@@ -35,16 +35,6 @@ fs::path shipped(const char* name) { return fs::path(KORVANDEL_PUZZLES_DIR) / na
 
 using Workspace = SolverWorkspace;
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 // ---- The section as the test reads it ----
 
