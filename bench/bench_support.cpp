@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "search/piece_order.h"
+#include "builtin/piece_order.h"
+
+namespace korvandel::builtin {
 
 // The solver prints through stdout's FILE, so it is flushed before its descriptor is swapped.
 DiscardedOutput::DiscardedOutput()
@@ -44,3 +46,5 @@ bool searchTotalsAreComplete(const SearchCounters& c) {
   return c.permutations == 83334 && c.tiles_attempted == 1335360 && c.tiles_succeeded == 49028 &&
          c.solutions == 2 && c.duplicates == 46;
 }
+
+}  // namespace korvandel::builtin

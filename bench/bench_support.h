@@ -4,9 +4,11 @@
 
 #include <cstdio>
 
-#include "pieces/orientation_table.h"
-#include "search/search_driver.h"
-#include "solutions/full_board.h"
+#include "builtin/orientation_table.h"
+#include "builtin/search_driver.h"
+#include "builtin/full_board.h"
+
+namespace korvandel::builtin {
 
 // While one exists, standard output and its solution file both go to /dev/null.
 class DiscardedOutput {
@@ -42,3 +44,5 @@ void runBenchSearch(BenchRun& run);
 
 // Returns true when the counters hold the totals of a complete run with the built-in pieces.
 bool searchTotalsAreComplete(const SearchCounters& c);
+
+}  // namespace korvandel::builtin

@@ -4,6 +4,7 @@
 
 #include "bench_support.h"
 
+namespace korvandel::builtin {
 namespace {
 
 void orientationPhase(benchmark::State& state) {
@@ -29,5 +30,6 @@ void search(benchmark::State& state) {
 BENCHMARK(search)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace korvandel::builtin
 
 BENCHMARK_MAIN();

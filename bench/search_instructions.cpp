@@ -6,6 +6,7 @@
 #include "bench_support.h"
 
 int main() {
+  using namespace korvandel::builtin;
   bool complete = false;
   {
     const DiscardedOutput discarded;

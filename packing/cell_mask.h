@@ -9,6 +9,8 @@
 #include <bit>
 #include <cstdint>
 
+namespace korvandel::packing {
+
 __extension__ typedef unsigned __int128 CellMask;
 
 inline constexpr CellMask cellBit(int cell) { return CellMask{1} << cell; }
@@ -24,3 +26,5 @@ inline int lowestCell(CellMask mask) {
 inline constexpr CellMask firstCells(int n) {
   return n >= 128 ? ~CellMask{0} : (CellMask{1} << n) - 1;
 }
+
+}  // namespace korvandel::packing

@@ -3,6 +3,8 @@
 
 #include <array>
 
+namespace korvandel::packing {
+
 namespace {
 
 // The form of one image. slot_at[c] is the index of the placement covering target cell c of the
@@ -57,3 +59,5 @@ int typeOfCopy(const PackingProblem& problem, int copy_number) {
   }
   return -1;
 }
+
+}  // namespace korvandel::packing

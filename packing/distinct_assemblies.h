@@ -14,6 +14,8 @@
 #include "packing/packing_problem.h"
 #include "packing/target_symmetry.h"
 
+namespace korvandel::packing {
+
 // One byte per target cell: the copy number (1 .. 64) covering it.
 using AssemblyForm = std::string;
 
@@ -35,3 +37,5 @@ class DistinctAssemblies {
  private:
   std::set<AssemblyForm> forms_;
 };
+
+}  // namespace korvandel::packing

@@ -1,6 +1,8 @@
 // Items named by cell coordinates and copy numbers; options in the order of the placement rows.
 #include "packing/exact_cover.h"
 
+namespace korvandel::packing {
+
 namespace {
 
 void writeCell(FILE* out, const Cell& c) { std::fprintf(out, "x%dy%dz%d", c.x, c.y, c.z); }
@@ -40,3 +42,5 @@ void writeExactCover(FILE* out, const Puzzle& puzzle, const PackingProblem& prob
     }
   }
 }
+
+}  // namespace korvandel::packing

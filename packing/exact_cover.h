@@ -13,5 +13,9 @@
 
 #include "packing/packing_problem.h"
 
+namespace korvandel::packing {
+
 // Writes the problem; the caller checks the stream for errors.
 void writeExactCover(FILE* out, const Puzzle& puzzle, const PackingProblem& problem);
+
+}  // namespace korvandel::packing

@@ -6,7 +6,9 @@
 #include <numeric>
 
 #include "packing/packing_search.h"
-#include "packing/rotations.h"
+#include "geometry/rotations.h"
+
+namespace korvandel::packing {
 
 namespace {
 
@@ -27,7 +29,7 @@ using AxisOrder = std::array<int, 3>;  // the axes (0 x, 1 y, 2 z), fastest vary
 // The orders worth comparing: the axes of extent 1 always fastest (their coordinate is always 0);
 // the others in every order, but among axes of equal extent x before y before z. The first is
 // the shortest axis fastest.
-std::vector<AxisOrder> candidateOrders(const BoxSize& box) {
+std::vector<AxisOrder> candidateOrders(const Box& box) {
   const std::array<int, 3> extent = {box.x, box.y, box.z};
   AxisOrder shortest_first = {0, 1, 2};
   std::stable_sort(shortest_first.begin(), shortest_first.end(),
@@ -53,7 +55,7 @@ std::vector<AxisOrder> candidateOrders(const BoxSize& box) {
 void numberSearchOrder(PackingProblem& problem, const AxisOrder& axes) {
   auto key = [&](const Cell& c) {
     const std::array<int, 3> v = {c.x, c.y, c.z};
-    return (v[axes[2]] * kMaxBoxSide + v[axes[1]]) * kMaxBoxSide + v[axes[0]];
+    return (v[axes[2]] * puzzle::kMaxBoxSide + v[axes[1]]) * puzzle::kMaxBoxSide + v[axes[0]];
   };
   std::vector<uint8_t> order(problem.cells.size());
   std::iota(order.begin(), order.end(), uint8_t{0});
@@ -68,10 +70,10 @@ void numberSearchOrder(PackingProblem& problem, const AxisOrder& axes) {
 // The type whose shape the mirror image of type t's matches by rotation: t itself when it is its
 // own mirror image, else the first such type in puzzle order.
 int mirrorTypeOf(const Puzzle& puzzle, size_t t) {
-  const std::vector<Cell> image = mirrored(puzzle.pieces[t].cubes);
-  if (sameByRotation(image, puzzle.pieces[t].cubes)) return static_cast<int>(t);
+  const std::vector<Cell> image = geometry::mirrored(puzzle.pieces[t].cubes);
+  if (geometry::sameByRotation(image, puzzle.pieces[t].cubes)) return static_cast<int>(t);
   for (size_t u = 0; u < puzzle.pieces.size(); ++u) {
-    if (puzzle.pieces[u].cubes.size() == image.size() && sameByRotation(image, puzzle.pieces[u].cubes))
+    if (puzzle.pieces[u].cubes.size() == image.size() && geometry::sameByRotation(image, puzzle.pieces[u].cubes))
       return static_cast<int>(u);
   }
   return -1;
@@ -99,7 +101,7 @@ struct Placement {
 }  // namespace
 
 int targetCellAt(const PackingProblem& problem, const Cell& c) {
-  const BoxSize& b = problem.box;
+  const Box& b = problem.box;
   if (c.x < 0 || c.y < 0 || c.z < 0 || c.x >= b.x || c.y >= b.y || c.z >= b.z) return -1;
   return problem.cell_index[(c.z * b.y + c.y) * b.x + c.x];
 }
@@ -117,7 +119,7 @@ int buildInOrder(const Puzzle& puzzle, const AxisOrder& axes, PackingProblem* pr
   int number = 1;
   for (size_t t = 0; t < puzzle.pieces.size(); ++t) {
     const PuzzlePiece& piece = puzzle.pieces[t];
-    problem->types.push_back({piece.copies, number, orientationsOf(piece.cubes), mirrorTypeOf(puzzle, t)});
+    problem->types.push_back({piece.copies, number, geometry::orientationsOf(piece.cubes), mirrorTypeOf(puzzle, t)});
     number += piece.copies;
   }
   std::vector<Placement> placements;
@@ -170,3 +172,5 @@ int buildPackingProblem(const Puzzle& puzzle, PackingProblem* problem) {
   }
   return kNoPieceFits;
 }
+
+}  // namespace korvandel::packing

@@ -10,6 +10,15 @@
 #include "packing/search_plan.h"
 #include "puzzle/puzzle.h"
 
+namespace korvandel::packing {
+
+// The puzzle's vocabulary, used throughout the packing code.
+using geometry::Box;
+using geometry::Cell;
+using puzzle::kMaxCopies;
+using puzzle::Puzzle;
+using puzzle::PuzzlePiece;
+
 struct PieceType {
   int copies;
   int first_number;                              // copy numbers first_number .. +copies-1
@@ -32,7 +41,7 @@ struct PieceType {
 //     masks / types:   [ p0 p1 p2 | p3 p4 | ... ]      each row by type, then orientation
 struct PackingProblem {
   int cell_count;
-  BoxSize box;
+  Box box;
   std::vector<Cell> cells;      // target cell i (scan order) at cells[i]
   std::vector<int> cell_index;  // (z * box.y + y) * box.x + x -> target cell (scan order), -1 outside
   std::vector<uint8_t> scan_of;    // search-order bit -> scan-order cell
@@ -54,3 +63,5 @@ int buildPackingProblem(const Puzzle& puzzle, PackingProblem* problem);
 
 // The target cell (scan order) at (x, y, z), or -1 when that is outside the target or the box.
 int targetCellAt(const PackingProblem& problem, const Cell& c);
+
+}  // namespace korvandel::packing

@@ -3,6 +3,8 @@
 
 #include <bit>
 
+namespace korvandel::packing {
+
 namespace {
 
 PackingState startState(const PackingProblem& problem) {
@@ -164,3 +166,5 @@ double estimateSearchNodes(const PackingProblem& problem, int probes) {
   }
   return 1 + total / probes;
 }
+
+}  // namespace korvandel::packing

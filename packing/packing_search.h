@@ -18,6 +18,8 @@
 
 #include "packing/packing_problem.h"
 
+namespace korvandel::packing {
+
 // One full assembly: the placement index of each copy, in the order in which they were placed.
 using AssemblyHandler = std::function<void(std::span<const uint32_t> placements)>;
 
@@ -55,3 +57,5 @@ int64_t assemblyWeight(const PackingProblem& problem, std::span<const uint32_t> 
 // root (each path's products of branching factors, averaged), with a fixed seed: the same
 // estimate on every run and platform.
 double estimateSearchNodes(const PackingProblem& problem, int probes);
+
+}  // namespace korvandel::packing

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <thread>
 
+namespace korvandel::packing {
+
 namespace {
 
 // Thrown by the assembly handler to leave a unit once a stop is asked for.
@@ -103,3 +105,5 @@ int defaultThreadCount() {
   const unsigned cores = std::thread::hardware_concurrency();
   return cores == 0 ? 1 : static_cast<int>(cores);
 }
+
+}  // namespace korvandel::packing

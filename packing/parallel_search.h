@@ -16,6 +16,8 @@
 #include "packing/packing_search.h"
 #include "packing/target_symmetry.h"
 
+namespace korvandel::packing {
+
 // A run in parts splits its search into at least this many units, whatever its thread count, so
 // that every machine makes the same split and each part has many units.
 inline constexpr size_t kMinWorkUnits = 20000;
@@ -87,3 +89,5 @@ class ParallelSearch {
 
 // The number of threads a run takes by default: every core the system reports (at least 1).
 int defaultThreadCount();
+
+}  // namespace korvandel::packing

@@ -7,6 +7,8 @@
 #include "packing/packing_problem.h"
 #include "packing/target_symmetry.h"
 
+namespace korvandel::packing {
+
 namespace {
 
 using MaskKey = std::pair<uint64_t, uint64_t>;
@@ -122,3 +124,5 @@ SearchPlan buildSearchPlan(const PackingProblem& problem) {
   buildRows(problem, plan);
   return plan;
 }
+
+}  // namespace korvandel::packing

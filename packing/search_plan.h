@@ -21,6 +21,8 @@
 
 #include "packing/cell_mask.h"
 
+namespace korvandel::packing {
+
 struct PackingProblem;
 
 struct SearchPlan {
@@ -39,3 +41,5 @@ struct SearchPlan {
 
 // Builds the plan of a problem whose placements are complete.
 SearchPlan buildSearchPlan(const PackingProblem& problem);
+
+}  // namespace korvandel::packing

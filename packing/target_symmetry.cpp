@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "packing/rotations.h"
+#include "geometry/rotations.h"
+
+namespace korvandel::packing {
 
 namespace {
 
@@ -47,13 +49,15 @@ bool reflectionsRelate(const PackingProblem& problem) {
 
 std::vector<TargetSymmetry> targetSymmetries(const PackingProblem& problem, bool with_reflections) {
   std::vector<TargetSymmetry> group;
-  for (const Rotation& r : allRotations()) {
-    addIfNew(group, cellPermutation(problem, [&r](const Cell& c) { return rotated(r, c); }), false);
+  for (const geometry::Rotation& r : geometry::allRotations()) {
+    addIfNew(group, cellPermutation(problem, [&r](const Cell& c) { return geometry::rotated(r, c); }), false);
   }
   if (!with_reflections || !reflectionsRelate(problem)) return group;
-  for (const Rotation& r : allRotations()) {
-    auto reflect = [&r](const Cell& c) { return rotated(r, Cell{-c.x, c.y, c.z}); };
+  for (const geometry::Rotation& r : geometry::allRotations()) {
+    auto reflect = [&r](const Cell& c) { return geometry::rotated(r, Cell{-c.x, c.y, c.z}); };
     addIfNew(group, cellPermutation(problem, reflect), true);
   }
   return group;
 }
+
+}  // namespace korvandel::packing

@@ -7,6 +7,8 @@
 
 #include "packing/packing_problem.h"
 
+namespace korvandel::packing {
+
 struct TargetSymmetry {
   std::vector<uint8_t> image;  // target cell i goes to target cell image[i]
   bool reflected;              // a reflection: each copy becomes its type's mirror_type
@@ -20,3 +22,5 @@ bool reflectionsRelate(const PackingProblem& problem);
 // The rotations that map the target onto itself, the identity first; with_reflections adds the
 // reflections that do when reflectionsRelate. No two entries are the same map.
 std::vector<TargetSymmetry> targetSymmetries(const PackingProblem& problem, bool with_reflections);
+
+}  // namespace korvandel::packing

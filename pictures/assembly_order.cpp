@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace korvandel::pictures {
+
 namespace {
 
 // For each up choice, where each axis of the standing grid takes its coordinate from: new axis i
@@ -134,3 +136,5 @@ AssemblyPlan planAssembly(const CopyGrid& grid, int copies) {
   plan.lowerable = 0;
   return plan;
 }
+
+}  // namespace korvandel::pictures

@@ -8,6 +8,8 @@
 
 #include "pictures/section.h"
 
+namespace korvandel::pictures {
+
 // The axis of the drawings (0 x, 1 y, 2 z) that points up, and whether it points up with growing
 // (+1) or falling (-1) coordinates; {2, 1} stands the puzzle on its side of smallest z.
 struct UpDirection {
@@ -38,3 +40,5 @@ CopyGrid standOnTable(const CopyGrid& grid, UpDirection up);
 // piece, preferring at each step the candidate whose lowest cube is lowest (then the smaller copy
 // index); when no side allows one, returns y up and the copies sorted by their lowest cube.
 AssemblyPlan planAssembly(const CopyGrid& grid, int copies);
+
+}  // namespace korvandel::pictures

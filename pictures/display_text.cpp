@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace korvandel::pictures {
+
 namespace {
 
 // Length of the well-formed character at the front of text, or 0 when it is not one.
@@ -65,3 +67,5 @@ std::string escapeHtml(std::string_view text) {
   }
   return escaped;
 }
+
+}  // namespace korvandel::pictures

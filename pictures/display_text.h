@@ -5,9 +5,13 @@
 #include <string>
 #include <string_view>
 
+namespace korvandel::pictures {
+
 // The bytes with every byte that is not part of a well-formed UTF-8 character, and every control
 // character (NUL included), written as \xNN.
 std::string displayText(std::string_view bytes);
 
 // The text with & < > " ' written as character references, for element content and attributes.
 std::string escapeHtml(std::string_view text);
+
+}  // namespace korvandel::pictures

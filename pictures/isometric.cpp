@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace korvandel::pictures {
+
 namespace {
 
 constexpr double kCos30 = 0.8660254037844386;
@@ -87,3 +89,5 @@ int pointIsInSight(const CellSet& cells, CornerView view, Point3 point) {
   }
   return 1;
 }
+
+}  // namespace korvandel::pictures

@@ -12,6 +12,8 @@
 
 #include "pictures/section.h"
 
+namespace korvandel::pictures {
+
 struct Point2 {
   double x, y;  // canvas pixels, y downwards
 };
@@ -63,3 +65,5 @@ Point3 faceCentre(const CubeFace& face, CornerView view);
 // Returns 1 when no filled cell lies between the point (on a face of a cell) and the viewer, 0
 // otherwise.
 int pointIsInSight(const CellSet& cells, CornerView view, Point3 point);
+
+}  // namespace korvandel::pictures

@@ -1,4 +1,4 @@
 // Entry point of korvandel-pictures.
 #include "pictures/pictures_program.h"
 
-int main(int argc, char** argv) { return runPictures(argc, argv); }
+int main(int argc, char** argv) { return korvandel::pictures::runPictures(argc, argv); }

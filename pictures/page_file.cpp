@@ -22,6 +22,8 @@
 #include <unistd.h>
 #endif
 
+namespace korvandel::pictures {
+
 namespace {
 
 // Larger files are not solution files; refusing them keeps memory use bounded.
@@ -155,3 +157,5 @@ std::string pagePathBeside(const std::string& solution_path) {
   page.replace_extension(".html");
   return page.string();
 }
+
+}  // namespace korvandel::pictures

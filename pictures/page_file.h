@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace korvandel::pictures {
+
 // Reads the whole regular file into *text, without blocking on anything else (a FIFO, a device).
 // Returns 1 when it did, 0 with the reason in *problem.
 int readWholeFile(const std::string& path, std::string* text, std::string* problem);
@@ -17,3 +19,5 @@ int replaceFile(const std::string& path, const std::string& text, std::string* p
 // Path of the page beside the solution file it is drawn from: the file's name with ".html" in
 // place of ".txt" (or added, for another extension).
 std::string pagePathBeside(const std::string& solution_path);
+
+}  // namespace korvandel::pictures

@@ -5,6 +5,8 @@
 // drawings' isometric view.
 #include "pictures/page_script.h"
 
+namespace korvandel::pictures {
+
 const char kPageStyle[] =
     R"css(body { font-family: sans-serif; margin: 1em auto; padding: 0 0.8em; color: #222;
   max-width: 70em; line-height: 1.4; }
@@ -369,3 +371,5 @@ const char kPageScript[] = R"js((function () {
   }
 })();
 )js";
+
+}  // namespace korvandel::pictures

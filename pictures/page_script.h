@@ -2,6 +2,8 @@
 // that needs no network.
 #pragma once
 
+namespace korvandel::pictures {
+
 // CSS rules, without the <style> element.
 extern const char kPageStyle[];
 
@@ -9,3 +11,5 @@ extern const char kPageStyle[];
 // "assemblies" (the records, see solution_page.cpp), shows the viewer, draws the opened assembly
 // and marks the body with data-ready="1"; any error it meets it writes into "script-errors".
 extern const char kPageScript[];
+
+}  // namespace korvandel::pictures

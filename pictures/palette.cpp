@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace korvandel::pictures {
+
 namespace {
 
 constexpr Rgb kCopyColours[] = {
@@ -61,3 +63,5 @@ std::string hexColour(Rgb colour) {
                 colour.b & 0xff);
   return text;
 }
+
+}  // namespace korvandel::pictures

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace korvandel::pictures {
+
 struct Rgb {
   int r, g, b;  // 0..255
 };
@@ -19,3 +21,5 @@ Rgb shadedColour(Rgb base, int axis);
 
 // "#rrggbb".
 std::string hexColour(Rgb colour);
+
+}  // namespace korvandel::pictures

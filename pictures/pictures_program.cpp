@@ -16,6 +16,8 @@
 #include "pictures/solution_file.h"
 #include "pictures/solution_page.h"
 
+namespace korvandel::pictures {
+
 #ifndef KORVANDEL_VERSION
 #define KORVANDEL_VERSION "unknown"
 #endif
@@ -104,3 +106,5 @@ int runPictures(int argc, char** argv) {
     return reportError(path, 0, std::string("cannot draw the solutions: ") + e.what());
   }
 }
+
+}  // namespace korvandel::pictures

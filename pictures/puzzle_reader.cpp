@@ -27,6 +27,8 @@
 
 #include "pictures/section_reader.h"
 
+namespace korvandel::pictures {
+
 namespace {
 
 struct Drawing {
@@ -215,12 +217,12 @@ int readPiece(SectionReader* reader, Section* section) {
                     std::to_string(cubes) + " cubes, its drawing has " +
                     std::to_string(piece.shape.size()));
   }
-  if (!isConnected(piece.shape)) {
+  if (!geometry::isFaceConnected(piece.shape)) {
     return fail(
         reader->error, header_index,
         "the cubes of piece " + std::to_string(piece.number) + " are not one connected shape");
   }
-  piece.shape = normalised(piece.shape);
+  piece.shape = geometry::inCorner(piece.shape);
   return 1;
 }
 
@@ -314,3 +316,5 @@ int readPuzzleSection(SectionReader* reader, Section* section) {
   }
   return readClosingLine(reader, section);
 }
+
+}  // namespace korvandel::pictures

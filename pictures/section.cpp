@@ -2,6 +2,10 @@
 // counts, then connection, then shape.
 #include "pictures/section.h"
 
+#include "geometry/rotations.h"
+
+namespace korvandel::pictures {
+
 namespace {
 
 std::string copyName(const Section& section, int copy) {
@@ -34,14 +38,14 @@ int checkAssemblyCopies(const Section& section, const std::vector<int>& grid,
     }
   }
   for (int copy = 0; copy < section.copyCount(); ++copy) {
-    if (!isConnected(cells[copy])) {
+    if (!geometry::isFaceConnected(cells[copy])) {
       *problem = "the cells of " + copyName(section, copy) + " are not one connected shape";
       return 0;
     }
   }
   for (int copy = 0; copy < section.copyCount(); ++copy) {
     const PieceEntry& piece = section.pieces[section.copy_piece[copy]];
-    if (!sameShapeTurned(cells[copy], piece.shape)) {
+    if (!geometry::sameByRotation(cells[copy], piece.shape)) {
       *problem = "the cells of " + copyName(section, copy) + " are not the shape of " +
                  piece.label + " in any rotation";
       return 0;
@@ -49,3 +53,5 @@ int checkAssemblyCopies(const Section& section, const std::vector<int>& grid,
   }
   return 1;
 }
+
+}  // namespace korvandel::pictures

@@ -18,24 +18,20 @@
 #include <string>
 #include <vector>
 
-#include "pictures/shape.h"
+#include "geometry/cell.h"
+
+namespace korvandel::pictures {
+
+// The box around the target; its cells indexed in scan order.
+using geometry::Box;
+using geometry::Cell;
+using geometry::Shape;
 
 // What a section may hold: the solver's own limits, but a box side up to 128 rather than its 16.
 inline constexpr int kMaxCopies = 64;
 inline constexpr int kMaxTargetCells = 128;
 inline constexpr int kMaxSectionBoxSide = 128;
 inline constexpr int kNoCopy = -1;
-
-// The box around the target; cell (x, y, z) has index x + X * (y + Y * z).
-struct Box {
-  int x, y, z;
-  int volume() const { return x * y * z; }
-  int indexOf(Cell c) const { return c.x + x * (c.y + y * c.z); }
-  Cell cellAt(int index) const { return {index % x, index / x % y, index / (x * y)}; }
-  bool contains(Cell c) const {
-    return c.x >= 0 && c.x < x && c.y >= 0 && c.y < y && c.z >= 0 && c.z < z;
-  }
-};
 
 // The built-in run's section, or a puzzle-file run's.
 enum class SectionKind { kBuiltIn, kPuzzle };
@@ -83,3 +79,5 @@ std::vector<int> assemblyGrid(const Section& section, int assembly);
 // Returns 1 when each copy covers as many cells as its piece has cubes, in one connected shape
 // that is the piece's shape turned; 0 otherwise, with the first fault found in *problem.
 int checkAssemblyCopies(const Section& section, const std::vector<int>& grid, std::string* problem);
+
+}  // namespace korvandel::pictures

@@ -10,6 +10,8 @@
 #include "pictures/section.h"
 #include "pictures/solution_file.h"
 
+namespace korvandel::pictures {
+
 struct SectionReader {
   std::vector<std::string_view> lines;
   size_t next;  // index of the next line to read
@@ -51,3 +53,5 @@ int addAssembly(SectionReader* reader, size_t header_index, const std::vector<in
 // Return 1 when the section is well formed, 0 with the error.
 int readBuiltInSection(SectionReader* reader, Section* section);
 int readPuzzleSection(SectionReader* reader, Section* section);
+
+}  // namespace korvandel::pictures

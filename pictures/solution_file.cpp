@@ -20,7 +20,9 @@
 #include <string>
 
 #include "pictures/section_reader.h"
-#include "pieces/catalogue.h"
+#include "builtin/catalogue.h"
+
+namespace korvandel::pictures {
 
 namespace {
 
@@ -58,11 +60,11 @@ std::string piecePrefix(int piece) {
 }
 
 Shape catalogueShape(int piece) {
-  const PieceRecord& record = pieceCatalogue[piece];
+  const builtin::PieceRecord& record = builtin::pieceCatalogue[piece];
   Shape shape;
   for (int i = 0; i < record.cube_count; ++i)
     shape.push_back({record.cubes[i].x, record.cubes[i].y, record.cubes[i].z});
-  return normalised(shape);
+  return geometry::inCorner(shape);
 }
 
 int readPieceLine(SectionReader* reader, int piece, PieceEntry* entry) {
@@ -342,3 +344,5 @@ int addAssembly(SectionReader* reader, size_t header_index, const std::vector<in
     section->assemblies.push_back(static_cast<uint8_t>(grid[section->box.indexOf(cell)]));
   return 1;
 }
+
+}  // namespace korvandel::pictures

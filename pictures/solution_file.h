@@ -10,6 +10,8 @@
 
 #include "pictures/section.h"
 
+namespace korvandel::pictures {
+
 struct ParseError {
   int line;             // 1-based line number the message refers to
   std::string message;  // what is wrong, without file name or line number
@@ -18,3 +20,5 @@ struct ParseError {
 // Returns 1 when the text holds a complete, well-formed last section, read into *section; 0 with
 // *error describing the first fault. Line ends may be "\n" or "\r\n".
 int parseSolutionText(std::string_view text, Section* section, ParseError* error);
+
+}  // namespace korvandel::pictures

@@ -17,6 +17,8 @@
 #include "pictures/page_script.h"
 #include "pictures/palette.h"
 
+namespace korvandel::pictures {
+
 namespace {
 
 constexpr double kLayerCell = 34;  // pixels per cell in the layer drawings
@@ -456,3 +458,5 @@ std::string buildSolutionPage(const Section& s, const std::string& source_name) 
   appendf(&page, "<script>\n%s</script>\n</body>\n</html>\n", kPageScript);
   return page;
 }
+
+}  // namespace korvandel::pictures

@@ -13,6 +13,8 @@
 #include "pictures/isometric.h"
 #include "pictures/section.h"
 
+namespace korvandel::pictures {
+
 inline constexpr double kCubeViewScale = 40;   // pixels per cube edge in the two large views
 inline constexpr double kStepViewScale = 36;   // in the assembly steps: digits of 13 pixels
 inline constexpr double kPieceViewScale = 26;  // in the drawings of single pieces
@@ -43,3 +45,5 @@ int bestStepView(const CopyGrid& standing, CopySet placed, int copy);
 
 // The whole page; source_name is the solution file, shown in the page's introduction.
 std::string buildSolutionPage(const Section& section, const std::string& source_name);
+
+}  // namespace korvandel::pictures

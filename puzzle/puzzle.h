@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "pieces/piece_record.h"
+#include "geometry/cell.h"
+
+namespace korvandel::puzzle {
 
 // The solver holds the target's cells in 128-bit masks; these are its limits, named in every
 // message that refuses a puzzle beyond them.
@@ -14,18 +16,9 @@ inline constexpr int kMaxBoxSide = 16;     // also the most columns, rows and la
 inline constexpr int kMaxCopies = 64;      // piece copies in all
 inline constexpr int kMaxNameLength = 24;  // characters of a piece name
 
-// Cells are CubeOffsets (x column, y row, z layer, all from 0). A list of cells is kept in scan
-// order: z slowest, then y, then x.
-using Cell = CubeOffset;
-
-// Returns true when cell a comes before cell b in scan order.
-bool lessInScanOrder(const Cell& a, const Cell& b);
-
-struct BoxSize {
-  int x;
-  int y;
-  int z;
-};
+// Cells are x column, y row, z layer, all from 0; a list of cells is kept in scan order.
+using geometry::Box;
+using geometry::Cell;
 
 struct PuzzlePiece {
   std::string name;
@@ -36,7 +29,7 @@ struct PuzzlePiece {
 
 struct Puzzle {
   std::string title;         // empty when the file gives none
-  BoxSize box;               // the target's bounding box
+  Box box;               // the target's bounding box
   std::vector<Cell> target;  // within the box, its smallest x, y and z 0; scan order
   int target_line;           // line of the `box` or `target` keyword
   std::vector<PuzzlePiece> pieces;
@@ -44,3 +37,5 @@ struct Puzzle {
 
 // Returns the number of piece copies in all.
 int copyCount(const Puzzle& puzzle);
+
+}  // namespace korvandel::puzzle

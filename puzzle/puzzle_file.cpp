@@ -25,6 +25,8 @@
 #include <unistd.h>
 #endif
 
+namespace korvandel::puzzle {
+
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -93,45 +95,6 @@ std::string shown(char c) {
   return hex;
 }
 
-
-// Moves the cells so that their smallest x, y and z are 0 and returns the bounding box.
-BoxSize moveToCorner(std::vector<Cell>& cells) {
-  Cell low = cells.front(), high = cells.front();
-  for (const Cell& c : cells) {
-    low = {std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z)};
-    high = {std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z)};
-  }
-  for (Cell& c : cells) c = {c.x - low.x, c.y - low.y, c.z - low.z};
-  return {high.x - low.x + 1, high.y - low.y + 1, high.z - low.z + 1};
-}
-
-// Cells within a kMaxBoxSide cube, in scan order; face-connected when a flood from the first
-// reaches every one.
-bool faceConnected(const std::vector<Cell>& cells) {
-  constexpr int kSide = kMaxBoxSide;
-  std::vector<char> present(kSide * kSide * kSide, 0), reached(present.size(), 0);
-  auto index = [](int x, int y, int z) { return (z * kSide + y) * kSide + x; };
-  for (const Cell& c : cells) present[index(c.x, c.y, c.z)] = 1;
-  std::vector<Cell> frontier = {cells.front()};
-  reached[index(cells.front().x, cells.front().y, cells.front().z)] = 1;
-  size_t reached_count = 1;
-  while (!frontier.empty()) {
-    const Cell c = frontier.back();
-    frontier.pop_back();
-    const Cell neighbours[6] = {{c.x - 1, c.y, c.z}, {c.x + 1, c.y, c.z}, {c.x, c.y - 1, c.z},
-                                {c.x, c.y + 1, c.z}, {c.x, c.y, c.z - 1}, {c.x, c.y, c.z + 1}};
-    for (const Cell& n : neighbours) {
-      if (n.x < 0 || n.y < 0 || n.z < 0 || n.x >= kSide || n.y >= kSide || n.z >= kSide) continue;
-      const int i = index(n.x, n.y, n.z);
-      if (present[i] && !reached[i]) {
-        reached[i] = 1;
-        ++reached_count;
-        frontier.push_back(n);
-      }
-    }
-  }
-  return reached_count == cells.size();
-}
 
 // The drawing being read: the cells so far and where the next row goes.
 struct Drawing {
@@ -345,26 +308,23 @@ bool Reader::finishDrawing() {
 }
 
 bool Reader::finishTarget(std::vector<Cell> cells) {
-  std::sort(cells.begin(), cells.end(), lessInScanOrder);
   if (cells.size() > static_cast<size_t>(kMaxTargetCells)) {
     return fail(target_line_, "the target has " + std::to_string(cells.size()) +
                                   " cells, more than the limit of " +
                                   std::to_string(kMaxTargetCells));
   }
-  puzzle_->box = moveToCorner(cells);
-  puzzle_->target = std::move(cells);
+  puzzle_->target = geometry::inCorner(std::move(cells));
+  puzzle_->box = geometry::boundingBox(puzzle_->target);
   puzzle_->target_line = target_line_;
   return true;
 }
 
 bool Reader::finishPiece(std::vector<Cell> cells) {
   PuzzlePiece& piece = puzzle_->pieces.back();
-  std::sort(cells.begin(), cells.end(), lessInScanOrder);
-  moveToCorner(cells);
-  if (!faceConnected(cells)) {
+  piece.cubes = geometry::inCorner(std::move(cells));
+  if (!geometry::isFaceConnected(piece.cubes)) {
     return fail(piece.line, "piece '" + piece.name + "' is not face-connected");
   }
-  piece.cubes = std::move(cells);
   return true;
 }
 
@@ -506,3 +466,5 @@ std::string formatPuzzleError(const std::string& path, const PuzzleError& error)
   if (error.line == 0) return path + ": " + error.message;
   return path + ":" + std::to_string(error.line) + ": " + error.message;
 }
+
+}  // namespace korvandel::puzzle

@@ -7,6 +7,8 @@
 
 #include "puzzle/puzzle.h"
 
+namespace korvandel::puzzle {
+
 // A puzzle file is refused when it is larger than this.
 inline constexpr size_t kMaxPuzzleFileBytes = size_t{1} << 20;
 
@@ -34,3 +36,5 @@ bool readRegularFile(const std::string& path, size_t max_bytes, const char* kind
 
 // "FILE:LINE: message", or "FILE: message" when the fault has no line.
 std::string formatPuzzleError(const std::string& path, const PuzzleError& error);
+
+}  // namespace korvandel::puzzle

@@ -8,13 +8,15 @@
 #include <random>
 #include <sstream>
 
-OrientationTable builtOrientationTable() {
-  OrientationTable table;
-  resetOrientationTable(table);
+namespace korvandel::test_support {
+
+builtin::OrientationTable builtOrientationTable() {
+  builtin::OrientationTable table;
+  builtin::resetOrientationTable(table);
   FILE* discard = std::tmpfile();
-  capturedStdout([&] { runOrientationPhase(table, discard); });
+  capturedStdout([&] { builtin::runOrientationPhase(table, discard); });
   std::fclose(discard);
-  validateOrientationTable(table);
+  builtin::validateOrientationTable(table);
   return table;
 }
 
@@ -84,10 +86,12 @@ DeathTestFile::~DeathTestFile() {
   std::filesystem::remove(path_, ignored);
 }
 
-PieceRecord makeRecord(int piece_number, std::initializer_list<CubeOffset> cubes) {
-  PieceRecord record{piece_number, 0, static_cast<int32_t>(cubes.size()), {}};
+builtin::PieceRecord makeRecord(int piece_number, std::initializer_list<builtin::CubeOffset> cubes) {
+  builtin::PieceRecord record{piece_number, 0, static_cast<int32_t>(cubes.size()), {}};
   int slot = 0;
-  for (const CubeOffset& c : cubes) record.cubes[slot++] = c;
-  for (; slot < kMaxCubes; ++slot) record.cubes[slot] = {9, 9, 9};
+  for (const builtin::CubeOffset& c : cubes) record.cubes[slot++] = c;
+  for (; slot < builtin::kMaxCubes; ++slot) record.cubes[slot] = {9, 9, 9};
   return record;
 }
+
+}  // namespace korvandel::test_support

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "pieces/orientation_table.h"
-#include "pieces/piece_record.h"
+#include "builtin/orientation_table.h"
+#include "builtin/piece_record.h"
+
+namespace korvandel::test_support {
 
 // A table emptied and filled by the orientation phase, with its count lines discarded, and
 // validated: the table a run searches with.
-OrientationTable builtOrientationTable();
+builtin::OrientationTable builtOrientationTable();
 
 // Runs fn and returns everything it wrote to standard output.
 std::string capturedStdout(const std::function<void()>& fn);
@@ -55,4 +57,6 @@ class DeathTestFile {
 };
 
 // A record of the given piece built from a list of cubes; unused slots hold the filler.
-PieceRecord makeRecord(int piece_number, std::initializer_list<CubeOffset> cubes);
+builtin::PieceRecord makeRecord(int piece_number, std::initializer_list<builtin::CubeOffset> cubes);
+
+}  // namespace korvandel::test_support

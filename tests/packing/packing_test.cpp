@@ -8,11 +8,16 @@
 #include "packing/distinct_assemblies.h"
 #include "packing/packing_problem.h"
 #include "packing/packing_search.h"
-#include "packing/rotations.h"
+#include "geometry/rotations.h"
 #include "packing/target_symmetry.h"
 #include "puzzle/puzzle_file.h"
 #include "tests/packing/reference_packing.h"
 #include "tests/packing/shipped_puzzles.h"
+
+namespace korvandel::packing {
+
+using namespace korvandel::geometry;
+using namespace korvandel::puzzle;
 
 namespace {
 
@@ -31,10 +36,10 @@ Counts solve(const PackingProblem& problem, bool mirror) {
   return {assemblies, distinct.count(), distinct.forms()};
 }
 
-Puzzle puzzleOfText(const char* text) {
-  Puzzle puzzle;
-  PuzzleError error;
-  EXPECT_TRUE(parsePuzzleText(text, &puzzle, &error)) << error.message;
+puzzle::Puzzle puzzleOfText(const char* text) {
+  puzzle::Puzzle puzzle;
+  puzzle::PuzzleError error;
+  EXPECT_TRUE(puzzle::parsePuzzleText(text, &puzzle, &error)) << error.message;
   return puzzle;
 }
 
@@ -77,7 +82,7 @@ TEST(Packing, CountsAssembliesAndDistinctOnes) {
 // the search's shortcuts must get right.
 struct ReferenceCase {
   const char* name;
-  Puzzle puzzle;
+  puzzle::Puzzle puzzle;
 };
 
 std::vector<ReferenceCase> referenceCases() {
@@ -139,9 +144,9 @@ TEST(Packing, MirrorPartnersOfTheSomaPieces) {
 }
 
 TEST(Packing, APieceThatFitsNowhereIsNamed) {
-  Puzzle puzzle;
-  PuzzleError error;
-  ASSERT_TRUE(parsePuzzleText("box 2 2 1\npiece unit\nX\npiece bar\nXXX\n", &puzzle, &error));
+  puzzle::Puzzle puzzle;
+  puzzle::PuzzleError error;
+  ASSERT_TRUE(puzzle::parsePuzzleText("box 2 2 1\npiece unit\nX\npiece bar\nXXX\n", &puzzle, &error));
   PackingProblem problem;
   EXPECT_EQ(buildPackingProblem(puzzle, &problem), 1);
 }
@@ -164,3 +169,5 @@ TEST(Packing, WorkUnitsTogetherAreTheWholeSearch) {
 }
 
 }  // namespace
+
+}  // namespace korvandel::packing

@@ -8,6 +8,10 @@
 #include "packing/parallel_search.h"
 #include "tests/packing/shipped_puzzles.h"
 
+namespace korvandel::packing {
+
+using namespace korvandel::puzzle;
+
 namespace {
 
 struct Plain {
@@ -122,3 +126,5 @@ TEST(ParallelSearch, AStopKeepsWhatWasFoundAndMarksTheOutcomeIncomplete) {
 }
 
 }  // namespace
+
+}  // namespace korvandel::packing

@@ -8,8 +8,13 @@
 #include <vector>
 
 #include "packing/packing_problem.h"
-#include "packing/rotations.h"
+#include "geometry/rotations.h"
 #include "packing/target_symmetry.h"
+
+namespace korvandel::packing {
+
+using namespace korvandel::geometry;
+using namespace korvandel::puzzle;
 
 namespace {
 
@@ -18,7 +23,7 @@ struct Placement {
   std::vector<int> cells;  // scan order
 };
 
-std::vector<Placement> allPlacements(const Puzzle& puzzle, const PackingProblem& problem) {
+std::vector<Placement> allPlacements(const puzzle::Puzzle& puzzle, const PackingProblem& problem) {
   std::vector<Placement> placements;
   for (size_t t = 0; t < puzzle.pieces.size(); ++t) {
     for (const std::vector<Cell>& orientation : orientationsOf(puzzle.pieces[t].cubes)) {
@@ -68,7 +73,7 @@ std::string smallestImage(const PackingProblem& problem, const std::vector<Targe
 
 }  // namespace
 
-ReferenceCounts referenceCounts(const Puzzle& puzzle) {
+ReferenceCounts referenceCounts(const puzzle::Puzzle& puzzle) {
   PackingProblem problem;
   buildPackingProblem(puzzle, &problem);
   const std::vector<TargetSymmetry> rotations = targetSymmetries(problem, false);
@@ -80,7 +85,7 @@ ReferenceCounts referenceCounts(const Puzzle& puzzle) {
   ReferenceCounts counts;
   std::vector<int> slot_of(n, -1), types;
   std::vector<int> left;
-  for (const PuzzlePiece& piece : puzzle.pieces) left.push_back(piece.copies);
+  for (const puzzle::PuzzlePiece& piece : puzzle.pieces) left.push_back(piece.copies);
   std::function<void()> fill = [&] {
     const auto empty = std::find(slot_of.begin(), slot_of.end(), -1);
     if (empty == slot_of.end()) {
@@ -105,3 +110,5 @@ ReferenceCounts referenceCounts(const Puzzle& puzzle) {
   fill();
   return counts;
 }
+
+}  // namespace korvandel::packing

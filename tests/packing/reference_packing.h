@@ -10,10 +10,14 @@
 
 #include "puzzle/puzzle.h"
 
+namespace korvandel::packing {
+
 struct ReferenceCounts {
   int64_t assemblies = 0;
   std::set<std::string> rotation_forms;  // canonical forms under the rotations
   std::set<std::string> mirror_forms;    // under rotations and, where they relate, reflections
 };
 
-ReferenceCounts referenceCounts(const Puzzle& puzzle);
+ReferenceCounts referenceCounts(const puzzle::Puzzle& puzzle);
+
+}  // namespace korvandel::packing

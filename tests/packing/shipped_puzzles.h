@@ -10,18 +10,22 @@
 #include "packing/packing_problem.h"
 #include "puzzle/puzzle_file.h"
 
-inline Puzzle shippedPuzzle(const char* name) {
-  Puzzle puzzle;
-  PuzzleError error;
+namespace korvandel::packing {
+
+inline puzzle::Puzzle shippedPuzzle(const char* name) {
+  puzzle::Puzzle puzzle;
+  puzzle::PuzzleError error;
   const std::string path = (std::filesystem::path(KORVANDEL_PUZZLES_DIR) / name).string();
-  EXPECT_TRUE(readPuzzleFile(path, &puzzle, &error)) << formatPuzzleError(path, error);
+  EXPECT_TRUE(puzzle::readPuzzleFile(path, &puzzle, &error)) << puzzle::formatPuzzleError(path, error);
   return puzzle;
 }
 
-inline PackingProblem problemOf(const Puzzle& puzzle) {
+inline PackingProblem problemOf(const puzzle::Puzzle& puzzle) {
   PackingProblem problem;
   EXPECT_EQ(buildPackingProblem(puzzle, &problem), kNoPieceFits);
   return problem;
 }
 
 inline PackingProblem shippedProblem(const char* name) { return problemOf(shippedPuzzle(name)); }
+
+}  // namespace korvandel::packing

@@ -8,6 +8,8 @@
 #include "pictures/solution_file.h"
 #include "tests/pictures/golden_section.h"
 
+namespace korvandel::pictures {
+
 namespace {
 
 int coordinate(Cell c, int axis) { return axis == 0 ? c.x : axis == 1 ? c.y : c.z; }
@@ -156,3 +158,5 @@ TEST(AssemblyOrder, standingTurnsThePuzzleWithoutMirroring) {
 }
 
 }  // namespace
+
+}  // namespace korvandel::pictures

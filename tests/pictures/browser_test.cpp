@@ -23,6 +23,10 @@
 #include "tests/pictures/png_image.h"
 #include "tests/test_support.h"
 
+namespace korvandel::pictures {
+
+using namespace test_support;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -267,3 +271,5 @@ TEST_F(BrowserTest, screenshotsAtDesktopAndPhoneWidthsShowTheDrawings) {
 }
 
 }  // namespace
+
+}  // namespace korvandel::pictures

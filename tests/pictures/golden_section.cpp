@@ -6,6 +6,10 @@
 
 #include "tests/test_support.h"
 
+namespace korvandel::pictures {
+
+using namespace test_support;
+
 namespace {
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -55,3 +59,5 @@ std::string withoutLines(const std::string& text, int first, int last) {
   lines.erase(lines.begin() + (first - 1), lines.begin() + last);
   return joinLines(lines);
 }
+
+}  // namespace korvandel::pictures

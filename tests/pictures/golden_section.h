@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace korvandel::pictures {
+
 // The golden section's text, "\n" line ends.
 std::string goldenSection();
 
@@ -24,3 +26,5 @@ std::string firstLines(const std::string& text, int count);
 
 // The text with the lines first..last (1-based, inclusive) removed.
 std::string withoutLines(const std::string& text, int first, int last);
+
+}  // namespace korvandel::pictures

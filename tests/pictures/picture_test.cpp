@@ -18,6 +18,10 @@
 #include "tests/pictures/png_image.h"
 #include "tests/test_support.h"
 
+namespace korvandel::pictures {
+
+using namespace test_support;
+
 namespace {
 
 std::string cutDrawing(const std::string& page, const std::string& id) {
@@ -285,3 +289,5 @@ TEST(Pictures, eachPieceIsDrawnAloneFromTwoSides) {
 }
 
 }  // namespace
+
+}  // namespace korvandel::pictures

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace korvandel::pictures {
+
 struct Image {
   int width = 0, height = 0;
   std::vector<unsigned char> rgba;  // four bytes per pixel, row by row
@@ -25,3 +27,5 @@ inline Image readPng(const std::string& path) {
   image.height = static_cast<int>(png.height);
   return image;
 }
+
+}  // namespace korvandel::pictures

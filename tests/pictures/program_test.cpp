@@ -15,6 +15,10 @@
 #include "tests/pictures/golden_section.h"
 #include "tests/test_support.h"
 
+namespace korvandel::pictures {
+
+using namespace test_support;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -259,3 +263,5 @@ TEST_F(ProgramTest, runningOutOfMemoryIsOneLineAndStatusOne) {
 }
 
 }  // namespace
+
+}  // namespace korvandel::pictures

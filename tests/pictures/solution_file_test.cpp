@@ -10,6 +10,8 @@
 
 #include "tests/pictures/golden_section.h"
 
+namespace korvandel::pictures {
+
 namespace {
 
 // Piece in a cell of solution n (both 1-based) by the text grid's 1-based coordinates.
@@ -311,3 +313,5 @@ TEST(PuzzleSection, aCopyMustBeItsPieceTurned) {
 }
 
 }  // namespace
+
+}  // namespace korvandel::pictures

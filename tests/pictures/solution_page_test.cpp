@@ -9,6 +9,8 @@
 #include "pictures/solution_file.h"
 #include "tests/pictures/golden_section.h"
 
+namespace korvandel::pictures {
+
 namespace {
 
 TEST(SolutionPage, labelsAndFileNamesFromTheFileAreEscaped) {
@@ -63,3 +65,5 @@ TEST(SolutionPage, aFlatPuzzleLiesOnItsOnlyLayer) {
 }
 
 }  // namespace
+
+}  // namespace korvandel::pictures

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace korvandel::puzzle {
+
 namespace {
 
 std::vector<std::vector<int>> cellsOf(const std::vector<Cell>& cells) {
@@ -33,9 +35,9 @@ const char kCorner[] =
     "X\n";
 
 TEST(PuzzleFile, ReadsTheExampleWithItsLines) {
-  Puzzle puzzle;
-  PuzzleError error;
-  ASSERT_TRUE(parsePuzzleText(kCorner, &puzzle, &error)) << error.message;
+  puzzle::Puzzle puzzle;
+  puzzle::PuzzleError error;
+  ASSERT_TRUE(puzzle::parsePuzzleText(kCorner, &puzzle, &error)) << error.message;
   EXPECT_EQ(puzzle.title, "Corner");
   EXPECT_EQ(puzzle.target.size(), 8u);
   EXPECT_EQ(puzzle.box.x * 100 + puzzle.box.y * 10 + puzzle.box.z, 222);
@@ -46,31 +48,31 @@ TEST(PuzzleFile, ReadsTheExampleWithItsLines) {
   EXPECT_EQ(cellsOf(puzzle.pieces[1].cubes),
             (std::vector<std::vector<int>>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 1}}));
   EXPECT_EQ(puzzle.pieces[2].copies, 1);
-  EXPECT_EQ(copyCount(puzzle), 3);
+  EXPECT_EQ(puzzle::copyCount(puzzle), 3);
 }
 
 TEST(PuzzleFile, CrlfBlanksInsideDrawingsAndLowerCaseReadAlike) {
   std::string crlf;
   for (const char c : std::string(kCorner))
     crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  Puzzle plain, windows;
-  PuzzleError error;
-  ASSERT_TRUE(parsePuzzleText(kCorner, &plain, &error));
-  ASSERT_TRUE(parsePuzzleText(crlf, &windows, &error)) << error.message;
+  puzzle::Puzzle plain, windows;
+  puzzle::PuzzleError error;
+  ASSERT_TRUE(puzzle::parsePuzzleText(kCorner, &plain, &error));
+  ASSERT_TRUE(puzzle::parsePuzzleText(crlf, &windows, &error)) << error.message;
   EXPECT_EQ(windows.title, plain.title);
   EXPECT_EQ(cellsOf(windows.pieces[1].cubes), cellsOf(plain.pieces[1].cubes));
 
-  Puzzle spaced;
-  ASSERT_TRUE(parsePuzzleText("box 3 1 1\npiece I\n  x X  x  \n", &spaced, &error))
+  puzzle::Puzzle spaced;
+  ASSERT_TRUE(puzzle::parsePuzzleText("box 3 1 1\npiece I\n  x X  x  \n", &spaced, &error))
       << error.message;
   EXPECT_EQ(cellsOf(spaced.pieces[0].cubes),
             (std::vector<std::vector<int>>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}));
 }
 
 TEST(PuzzleFile, DrawnTargetAndPiecesMoveToTheirCorner) {
-  Puzzle puzzle;
-  PuzzleError error;
-  ASSERT_TRUE(parsePuzzleText("target\n...\n.XX\n.X.\npiece A\n..\n.X\n/\n..\n.X\npiece B\nX\n",
+  puzzle::Puzzle puzzle;
+  puzzle::PuzzleError error;
+  ASSERT_TRUE(puzzle::parsePuzzleText("target\n...\n.XX\n.X.\npiece A\n..\n.X\n/\n..\n.X\npiece B\nX\n",
                               &puzzle, &error))
       << error.message;
   EXPECT_EQ(cellsOf(puzzle.target),
@@ -83,11 +85,11 @@ TEST(PuzzleFile, DrawnTargetAndPiecesMoveToTheirCorner) {
 TEST(PuzzleFile, TheLimitsThemselvesAreAccepted) {
   // 128 cells in a 16 x 8 box, 64 copies of two cubes each; a 24-character name.
   std::string text = "box 16 8 1\npiece abcdefghijklmnopqrstuvwx 64\nXX\n";
-  Puzzle puzzle;
-  PuzzleError error;
-  ASSERT_TRUE(parsePuzzleText(text, &puzzle, &error)) << error.message;
+  puzzle::Puzzle puzzle;
+  puzzle::PuzzleError error;
+  ASSERT_TRUE(puzzle::parsePuzzleText(text, &puzzle, &error)) << error.message;
   EXPECT_EQ(puzzle.target.size(), 128u);
-  EXPECT_EQ(copyCount(puzzle), 64);
+  EXPECT_EQ(puzzle::copyCount(puzzle), 64);
 }
 
 // Every fault the reader finds on its own, with the line it names (0: none).
@@ -157,17 +159,19 @@ const BadText kBadTexts[] = {
 
 TEST(PuzzleFile, RefusesEachFaultWithItsLine) {
   for (const BadText& c : kBadTexts) {
-    Puzzle puzzle;
-    PuzzleError error{-1, ""};
-    EXPECT_FALSE(parsePuzzleText(c.text, &puzzle, &error)) << c.name;
+    puzzle::Puzzle puzzle;
+    puzzle::PuzzleError error{-1, ""};
+    EXPECT_FALSE(puzzle::parsePuzzleText(c.text, &puzzle, &error)) << c.name;
     EXPECT_EQ(error.line, c.line) << c.name;
     EXPECT_EQ(error.message, c.message) << c.name;
   }
 }
 
 TEST(PuzzleFile, ErrorsNameTheFileAndLine) {
-  EXPECT_EQ(formatPuzzleError("p.txt", {4, "no piece"}), "p.txt:4: no piece");
-  EXPECT_EQ(formatPuzzleError("p.txt", {0, "no piece"}), "p.txt: no piece");
+  EXPECT_EQ(puzzle::formatPuzzleError("p.txt", {4, "no piece"}), "p.txt:4: no piece");
+  EXPECT_EQ(puzzle::formatPuzzleError("p.txt", {0, "no piece"}), "p.txt: no piece");
 }
 
 }  // namespace
+
+}  // namespace korvandel::puzzle

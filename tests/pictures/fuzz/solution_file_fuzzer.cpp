@@ -7,6 +7,8 @@
 #include "pictures/solution_file.h"
 #include "pictures/solution_page.h"
 
+using namespace korvandel::pictures;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Section section;
   ParseError error;

@@ -10,6 +10,9 @@
 #include "packing/target_symmetry.h"
 #include "puzzle/puzzle_file.h"
 
+using namespace korvandel::packing;
+using namespace korvandel::puzzle;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Puzzle puzzle;
   PuzzleError error;

@@ -1,0 +1,169 @@
+// Options through CLI11; every outcome of parsing becomes a CommandLine value, so that nothing is
+// printed or written before the whole line is known to be good.
+#include "cli/command_line.h"
+
+// CLI11 includes <iostream>, and with libstdc++ every file that does gets a static initialiser
+// that builds the standard streams and the classic locale before main. The built-in run never
+// uses them, yet that work and the memory it touches would come to about a tenth of its time. So
+// here <iostream> is kept out and its four streams declared by hand; parseCommandLine sets them up
+// itself, through the same std::ios_base::Init, before CLI11 can use them.
+#if defined(__GLIBCXX__) && !defined(_GLIBCXX_IOSTREAM)
+#include <istream>
+#include <ostream>
+#define _GLIBCXX_IOSTREAM 1
+namespace std {
+extern istream cin;
+extern ostream cout;
+extern ostream cerr;
+extern ostream clog;
+}  // namespace std
+#endif
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdio>
+
+#include "cli/merge_run.h"
+#include "cli/puzzle_run.h"
+
+namespace korvandel::cli {
+namespace {
+
+constexpr const char* kVersion = "korvandel-cube 1.0";
+
+constexpr const char* kUsage =
+    "Usage: korvandel-cube [OPTIONS] PUZZLE_FILE, or korvandel-cube --merge [--json] [--output FILE] "
+    "PART_FILE... (--help for more)";
+
+// Reads "K/N" with 1 <= K <= N into part; returns an empty string, or what is wrong.
+std::string readPart(const std::string& text, RunPart* part) {
+  const char* end = text.data() + text.size();
+  int k = 0, n = 0;
+  const auto [slash, k_error] = std::from_chars(text.data(), end, k);
+  bool ok = k_error == std::errc() && slash != end && *slash == '/';
+  if (ok) {
+    const auto [rest, n_error] = std::from_chars(slash + 1, end, n);
+    ok = n_error == std::errc() && rest == end && 1 <= k && k <= n;
+  }
+  if (!ok) return "--part: '" + text + "' is not K/N with whole numbers 1 <= K <= N";
+  *part = {k, n};
+  return "";
+}
+
+// Returns an empty string when text is a whole number from 1 to kMaxThreads, or what is wrong.
+std::string threadCountFault(std::string& text) {
+  const char* end = text.data() + text.size();
+  int n = 0;
+  const auto [rest, error] = std::from_chars(text.data(), end, n);
+  if (error == std::errc() && rest == end && 1 <= n && n <= kMaxThreads) return "";
+  return "'" + text + "' is not a whole number from 1 to " + std::to_string(kMaxThreads);
+}
+
+// What the line gives that is checked or split up before it becomes PuzzleOptions.
+struct Flags {
+  bool merge = false;
+  std::string part;
+  std::vector<std::string> files;
+};
+
+void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
+  CLI::Option* mirror = app.add_flag("--mirror", options.mirror,
+                                     "Mirror images count as the same assembly (default: rotations only)");
+  app.add_option("--output", options.output,
+                 "The solution file to append the section to (default: STEM-solutions.txt in "
+                 "the current directory, STEM the puzzle file's name without its extension; with "
+                 "--merge merged-solutions.txt)")
+      ->option_text("FILE");
+  CLI::Option* quiet = app.add_flag("--quiet", options.quiet,
+                                    "No report per assembly on the console; the closing lines only");
+  CLI::Option* json =
+      app.add_flag("--json", options.json,
+                   "In place of the console report, one JSON object on standard output at the end");
+  CLI::Option* threads =
+      app.add_option("--threads", options.threads, "Search on N threads (default: one per core)")
+          ->option_text("N")
+          ->check(CLI::Validator(threadCountFault, ""));
+  CLI::Option* part = app.add_option("--part", flags.part,
+                                     "Search only part K of N of the search, the same share on every "
+                                     "machine; merge the N sections with --merge")
+                          ->option_text("K/N");
+  CLI::Option* merge =
+      app.add_flag("--merge", flags.merge,
+                   "Merge the sections of the parts of one search, read from the PART_FILEs, into "
+                   "the whole search's section")
+          ->excludes(mirror)
+          ->excludes(threads)
+          ->excludes(part);
+  app.add_flag("--exact-cover", options.exact_cover,
+               "Write the puzzle as an exact-cover problem (DLX text format) on standard output and "
+               "solve nothing; no solution file")
+      ->excludes(mirror)
+      ->excludes(app.get_option("--output"))
+      ->excludes(quiet)
+      ->excludes(json)
+      ->excludes(threads)
+      ->excludes(merge)
+      ->excludes(part);
+  app.set_version_flag("--version", kVersion, "Print the version and exit");
+  app.add_option("PUZZLE_FILE", flags.files,
+                 "The puzzle file to solve (with --merge: PART_FILE..., the parts' solution files)");
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+  static const std::ios_base::Init standard_streams;
+  CLI::App app{"Finds every assembly of a polycube puzzle read from PUZZLE_FILE; with --merge, "
+               "merges the sections of the parts of one search read from the PART_FILEs. Without "
+               "any argument, solves the built-in cube.",
+               "korvandel-cube"};
+  // A puzzle file's path may start with "/" on every platform; it is never an option.
+  app.allow_windows_style_options(false);
+  CommandLine result{CommandLine::Action::kRun, {}, {}};
+  Flags flags;
+  describeOptions(app, result.options, flags);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    return {CommandLine::Action::kHelp, {}, app.help()};
+  } catch (const CLI::CallForAllHelp&) {
+    return {CommandLine::Action::kHelp, {}, app.help()};
+  } catch (const CLI::CallForVersion&) {
+    return {CommandLine::Action::kVersion, {}, std::string(kVersion) + "\n"};
+  } catch (const CLI::ParseError& e) {
+    return {CommandLine::Action::kUsageError, {}, e.what()};
+  }
+  const auto usageError = [](std::string text) { return CommandLine{CommandLine::Action::kUsageError, {}, std::move(text)}; };
+  if (flags.merge) {
+    if (flags.files.empty()) return usageError("--merge needs the PART_FILEs to merge");
+    result.action = CommandLine::Action::kMerge;
+    result.options.part_files = flags.files;
+    return result;
+  }
+  if (flags.files.empty()) return usageError("PUZZLE_FILE is required");
+  if (flags.files.size() > 1) return usageError("a second puzzle file: " + flags.files[1]);
+  result.options.puzzle_file = flags.files.front();
+  if (!flags.part.empty()) {
+    const std::string fault = readPart(flags.part, &result.options.part);
+    if (!fault.empty()) return usageError(fault);
+  }
+  return result;
+}
+
+int runCommandLine(int argc, const char* const* argv) {
+  const CommandLine command = parseCommandLine(argc, argv);
+  switch (command.action) {
+    case CommandLine::Action::kHelp:
+    case CommandLine::Action::kVersion:
+      std::fputs(command.text.c_str(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Action::kUsageError:
+      std::fprintf(stderr, "korvandel-cube: %s\n%s\n", command.text.c_str(), kUsage);
+      return 2;
+    case CommandLine::Action::kMerge: return runMerge(command.options);
+    case CommandLine::Action::kRun: break;
+  }
+  return runPuzzle(command.options);
+}
+
+}  // namespace korvandel::cli

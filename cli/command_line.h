@@ -1,0 +1,40 @@
+// The command line of a puzzle run, `korvandel-cube [OPTIONS] PUZZLE_FILE`, and of a merge of
+// parts, `korvandel-cube --merge [--json] [--output FILE] PART_FILE...`, parsed with CLI11.
+// The run without any argument is the built-in puzzle's and never comes here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/puzzle_section.h"
+
+namespace korvandel::cli {
+
+inline constexpr int kMaxThreads = 1024;
+
+struct PuzzleOptions {
+  std::string puzzle_file;
+  std::string output;  // empty: STEM-solutions.txt (a merge: merged-solutions.txt) here
+  bool mirror = false;
+  bool quiet = false;
+  bool json = false;
+  int threads = 0;                      // 0: every core
+  RunPart part;                         // parts == 0: the whole search
+  std::vector<std::string> part_files;  // a merge's parts
+  bool exact_cover = false;  // write the exact-cover problem on standard output, solve nothing
+};
+
+struct CommandLine {
+  enum class Action { kRun, kMerge, kHelp, kVersion, kUsageError } action;
+  PuzzleOptions options;  // for kRun and kMerge
+  std::string text;       // the help or version text (for standard output), or the usage error
+};
+
+// Reads the arguments; never prints.
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// Parses the arguments and acts on them: help or version on standard output (status 0), a usage
+// error on standard error (status 2), or the puzzle run's or the merge's status.
+int runCommandLine(int argc, const char* const* argv);
+
+}  // namespace korvandel::cli

@@ -1,0 +1,21 @@
+// Merging the sections of the N parts of one search (`korvandel-cube --merge PART_FILE...`) into
+// the section of the whole search. Each file's last complete section is read (section_reader.h);
+// together they must be parts 1 to N of one search, each once, all of the same puzzle under the
+// same convention, none interrupted. The distinct assemblies are the union of the parts' (a
+// representative depends on the assembly alone, so a class found by several parts shows the same
+// grid in each), the assemblies in all the sum of theirs.
+#pragma once
+
+#include "cli/command_line.h"
+
+namespace korvandel::cli {
+
+// A part file is refused when it is larger than this.
+inline constexpr size_t kMaxPartFileBytes = size_t{1} << 30;
+
+// Returns the exit status: 0 after the merged section was written; 1 when the output file cannot
+// be opened or some output could not be written; 2 when the parts do not make one whole search or
+// a part file is bad (one line "FILE:LINE: what is wrong" on standard error, nothing written).
+int runMerge(const PuzzleOptions& options);
+
+}  // namespace korvandel::cli

@@ -1,0 +1,45 @@
+// Progress of a long search on standard error, only when standard error is a terminal: after the
+// first second, once a second, one line that each report overwrites -
+//
+//     1234 assemblies, 42% of the work units done, 12 s elapsed, about 17 s left
+//
+// the time left reckoned from the share of units done so far; the line is cleared when the
+// search ends.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "packing/parallel_search.h"
+
+namespace korvandel::cli {
+
+class ProgressMeter {
+ public:
+  // Starts reporting when standard error is a terminal; sample is then called once a second, on a
+  // thread of the meter's own, for as long as the meter lives.
+  explicit ProgressMeter(std::function<packing::SearchProgress()> sample);
+  ~ProgressMeter();  // stops and clears the line
+  ProgressMeter(const ProgressMeter&) = delete;
+  ProgressMeter& operator=(const ProgressMeter&) = delete;
+
+ private:
+  void report();
+
+  std::function<packing::SearchProgress()> sample_;
+  std::chrono::steady_clock::time_point start_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  bool shown_ = false;
+  std::thread thread_;
+};
+
+// The text of one report, without the carriage return before it.
+std::string progressLine(const packing::SearchProgress& progress, double seconds);
+
+}  // namespace korvandel::cli

@@ -1,0 +1,131 @@
+// The puzzle run. Every check of the puzzle comes before the solution file is opened, so a bad
+// puzzle leaves no trace; the section is written whole once the search is over (or stopped),
+// because its assemblies are listed in the order of their representatives.
+#include "cli/puzzle_run.h"
+
+#include <cinttypes>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "io/append_file.h"
+#include "cli/progress_meter.h"
+#include "cli/puzzle_section.h"
+#include "io/standard_streams.h"
+#include "cli/stop_signals.h"
+#include "packing/exact_cover.h"
+#include "packing/parallel_search.h"
+#include "packing/target_symmetry.h"
+#include "puzzle/puzzle_file.h"
+
+namespace korvandel::cli {
+
+namespace {
+
+std::string defaultOutput(const std::string& puzzle_file) {
+  return std::filesystem::path(puzzle_file).stem().string() + "-solutions.txt";
+}
+
+// Reads the puzzle and builds its problem. Returns false after writing the fault to standard
+// error.
+bool loadPuzzle(const std::string& path, puzzle::Puzzle* puzzle, packing::PackingProblem* problem) {
+  puzzle::PuzzleError error;
+  if (!puzzle::readPuzzleFile(path, puzzle, &error)) {
+    std::fprintf(stderr, "%s\n", puzzle::formatPuzzleError(path, error).c_str());
+    return false;
+  }
+  const int unfit = packing::buildPackingProblem(*puzzle, problem);
+  if (unfit != packing::kNoPieceFits) {
+    const puzzle::PuzzlePiece& piece = puzzle->pieces[static_cast<size_t>(unfit)];
+    error = {piece.line, "piece '" + piece.name + "' fits nowhere in the target"};
+    std::fprintf(stderr, "%s\n", puzzle::formatPuzzleError(path, error).c_str());
+    return false;
+  }
+  return true;
+}
+
+// Runs the search (the part of it that options ask for) on the threads asked for; each new
+// distinct assembly is announced on the console, as one whole text, when `report`.
+packing::ParallelOutcome searchPuzzle(const packing::PackingProblem& problem, const PuzzleOptions& options, bool report,
+                             const std::atomic<bool>& stop) {
+  const int threads = options.threads > 0 ? options.threads : packing::defaultThreadCount();
+  std::vector<packing::WorkUnit> units =
+      options.part.parts != 0
+          ? packing::unitsOfPart(packing::planWorkUnits(problem), options.part.part, options.part.parts)
+          : packing::planWorkUnits(problem, packing::kWorkUnitsPerThread * static_cast<size_t>(threads));
+  packing::ParallelSearch search(problem, packing::targetSymmetries(problem, options.mirror), std::move(units), threads);
+  if (report) {
+    search.announceNewDistinct([&problem](const packing::AssemblyForm& form, int64_t distinct, int64_t assemblies) {
+      char notice[96];
+      std::snprintf(notice, sizeof notice, "\nFound distinct assembly %" PRId64 " (%" PRId64 " assemblies in all so far)\n",
+                    distinct, assemblies);
+      std::fputs((notice + assemblyGridText(problem, form)).c_str(), stdout);
+    });
+  }
+  const ProgressMeter progress([&search] { return search.progress(); });
+  return search.run(stop);
+}
+
+void printJson(const std::string& title, const std::string& output, const PuzzleOptions& options,
+               const packing::ParallelOutcome& outcome, double seconds) {
+  nlohmann::json object = {
+      {"puzzle", title},
+      {"puzzle_file", options.puzzle_file},
+      {"output", output},
+      {"mirror", options.mirror},
+      {"distinct", outcome.distinct.count()},
+      {"assemblies", outcome.assemblies},
+      {"complete", outcome.complete},
+      {"seconds", seconds},
+  };
+  if (options.part.parts != 0) {
+    object["part"] = options.part.part;
+    object["parts"] = options.part.parts;
+  }
+  std::printf("%s\n", object.dump(2).c_str());
+}
+
+}  // namespace
+
+int runPuzzle(const PuzzleOptions& options) {
+  const auto start = std::chrono::steady_clock::now();
+  io::prepareStandardStreams();
+  puzzle::Puzzle puzzle;
+  packing::PackingProblem problem;
+  if (!loadPuzzle(options.puzzle_file, &puzzle, &problem)) return 2;
+  if (options.exact_cover) {
+    packing::writeExactCover(stdout, puzzle, problem);
+    return io::flushConsole() ? 0 : 1;
+  }
+  const std::string output = options.output.empty() ? defaultOutput(options.puzzle_file) : options.output;
+  const io::AppendOpening opening = io::openForAppending(output.c_str());
+  FILE* file = opening.stream;
+  if (file == nullptr) {
+    std::fprintf(stderr, "%s\n", opening.error.c_str());
+    return 1;
+  }
+  // From here a stop ends the search, not the process: what was found reaches the file. (Before,
+  // while waiting for another run's lock, a stop ends the process with nothing written.)
+  const StopSignals stop;
+  const std::string title = puzzleTitle(puzzle, options.puzzle_file);
+  const bool report = !options.quiet && !options.json;
+  if (report) std::fputs(puzzleHeadText(title, puzzle, problem, options.mirror, options.part).c_str(), stdout);
+  const packing::ParallelOutcome outcome = searchPuzzle(problem, options, report, stop.requested());
+  writePuzzleSection(file, title, puzzle, problem, options.mirror, options.part, outcome.distinct,
+                     outcome.assemblies, outcome.complete);
+  const bool file_written = io::closeOutput(file, output);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (options.json) {
+    printJson(title, output, options, outcome, seconds);
+  } else {
+    if (report) std::printf("\n");
+    std::fputs(searchTotalsText(outcome.distinct.count(), outcome.assemblies, outcome.complete).c_str(), stdout);
+    std::printf("Section appended to %s\n", output.c_str());
+  }
+  const bool console_written = io::flushConsole();
+  if (!file_written || !console_written) return 1;
+  return outcome.complete ? 0 : stop.status();
+}
+
+}  // namespace korvandel::cli

@@ -1,0 +1,16 @@
+// The run sequence of a puzzle file: read and check the puzzle, build the problem, open the
+// solution file, search, and write the section and the console report or JSON object.
+#pragma once
+
+#include "cli/command_line.h"
+
+namespace korvandel::cli {
+
+// Returns the exit status: 0 after a complete run (no assembly too); 1 when the solution file
+// cannot be opened or some output could not be written (a line on standard error says which);
+// 2 when the puzzle file is bad (one line "FILE:LINE: what is wrong" on standard error, nothing on
+// standard output, no file touched); 130 or 143 when SIGINT or SIGTERM stopped the search (the
+// section of what was found is written, ending "Search interrupted: ...").
+int runPuzzle(const PuzzleOptions& options);
+
+}  // namespace korvandel::cli

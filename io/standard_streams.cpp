@@ -1,0 +1,48 @@
+#include "io/standard_streams.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <initializer_list>
+#endif
+
+namespace korvandel::io {
+
+void prepareStandardStreams() {
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+#ifndef _WIN32
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDONLY);
+  }
+#endif
+}
+
+bool closeOutput(FILE* file, const std::string& path) {
+  errno = 0;
+  const bool earlier_error = std::ferror(file) != 0;
+  const bool close_failed = std::fclose(file) != 0;
+  if (!earlier_error && !close_failed) return true;
+  std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(),
+               errno != 0 ? std::strerror(errno) : "write error");
+  return false;
+}
+
+bool flushConsole() {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return true;
+  std::fprintf(stderr, "cannot write standard output: %s\n",
+               errno != 0 ? std::strerror(errno) : "write error");
+  return false;
+}
+
+}  // namespace korvandel::io

@@ -1,0 +1,42 @@
+// A scratch directory with an empty working directory inside it, where the solver executable
+// (KORVANDEL_CUBE_EXE) runs, and what the tests read back from it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/cli/child_process.h"
+#include "tests/test_support.h"
+
+namespace korvandel::cli {
+
+struct SolverWorkspace {
+  test_support::ScratchDir scratch;
+  std::filesystem::path work = scratch.path() / "work";
+  SolverWorkspace() { std::filesystem::create_directories(work); }
+
+  ChildResult run(const std::vector<std::string>& args) const {
+    return runProgram(KORVANDEL_CUBE_EXE, args, work);
+  }
+  // Runs the solver and expects a success.
+  void solve(const std::vector<std::string>& args) const {
+    const ChildResult result = run(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+  }
+  std::string file(const char* name) const { return test_support::readFile(work / name); }
+  // The names in the working directory, sorted.
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(work)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+}  // namespace korvandel::cli
