@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "io/append_file.h"
+#include "io/regular_file.h"
 #include "cli/section_reader.h"
 #include "io/standard_streams.h"
 
@@ -24,18 +25,17 @@ struct Part {
 
 // Says what is wrong on standard error ("FILE:LINE: message") and returns false.
 bool refuse(const std::string& path, int line, const std::string& message) {
-  std::fprintf(stderr, "%s\n", puzzle::formatPuzzleError(path, {line, message}).c_str());
+  std::fprintf(stderr, "%s\n", io::formatFileError(path, {line, message}).c_str());
   return false;
 }
 
 bool readPart(const std::string& path, Part* part) {
   part->path = path;
   std::string text;
-  puzzle::PuzzleError error;
-  if (!puzzle::readRegularFile(path, kMaxPartFileBytes, "solution file", &text, &error)) {
+  io::FileError error;
+  if (!io::readRegularFile(path, kMaxPartFileBytes, "solution file", &text, &error)) {
     return refuse(path, error.line, error.message);
   }
-  if (text.size() > kMaxPartFileBytes) return refuse(path, 0, "is larger than 1 GiB (the limit)");
   if (!readPuzzleSectionText(text, &part->section, &error)) return refuse(path, error.line, error.message);
   const ReadSection& s = part->section;
   if (s.part.parts == 0) {

@@ -30,16 +30,16 @@ std::string defaultOutput(const std::string& puzzle_file) {
 // Reads the puzzle and builds its problem. Returns false after writing the fault to standard
 // error.
 bool loadPuzzle(const std::string& path, puzzle::Puzzle* puzzle, packing::PackingProblem* problem) {
-  puzzle::PuzzleError error;
+  io::FileError error;
   if (!puzzle::readPuzzleFile(path, puzzle, &error)) {
-    std::fprintf(stderr, "%s\n", puzzle::formatPuzzleError(path, error).c_str());
+    std::fprintf(stderr, "%s\n", io::formatFileError(path, error).c_str());
     return false;
   }
   const int unfit = packing::buildPackingProblem(*puzzle, problem);
   if (unfit != packing::kNoPieceFits) {
     const puzzle::PuzzlePiece& piece = puzzle->pieces[static_cast<size_t>(unfit)];
     error = {piece.line, "piece '" + piece.name + "' fits nowhere in the target"};
-    std::fprintf(stderr, "%s\n", puzzle::formatPuzzleError(path, error).c_str());
+    std::fprintf(stderr, "%s\n", io::formatFileError(path, error).c_str());
     return false;
   }
   return true;

@@ -66,7 +66,7 @@ struct Drawing {
 class SectionParser {
  public:
   SectionParser(const std::vector<std::string_view>& lines, size_t begin, size_t end, ReadSection* section,
-                puzzle::PuzzleError* error)
+                io::FileError* error)
       : lines_(lines), at_(begin), end_(end), section_(section), error_(error) {}
 
   bool parse() {
@@ -228,7 +228,7 @@ class SectionParser {
   }
 
   bool rebuildPuzzle() {
-    puzzle::PuzzleError fault;
+    io::FileError fault;
     if (!puzzle::parsePuzzleText(puzzle_text_, &section_->puzzle, &fault)) return fail(sectionIndex(fault.line), fault.message);
     section_->puzzle.title = section_->title;
     const int unfit = packing::buildPackingProblem(section_->puzzle, &section_->problem);
@@ -375,7 +375,7 @@ class SectionParser {
   size_t at_;
   const size_t end_;
   ReadSection* section_;
-  puzzle::PuzzleError* error_;
+  io::FileError* error_;
   geometry::Box box_{};
   std::string puzzle_text_;               // the puzzle as a puzzle file
   std::vector<size_t> text_line_index_;   // its line i+1 comes from section line index [i]
@@ -392,7 +392,7 @@ bool isComplete(const std::vector<std::string_view>& lines, size_t begin, size_t
 
 }  // namespace
 
-bool readPuzzleSectionText(std::string_view text, ReadSection* section, puzzle::PuzzleError* error) {
+bool readPuzzleSectionText(std::string_view text, ReadSection* section, io::FileError* error) {
   const std::vector<std::string_view> lines = splitLines(text);
   size_t end = lines.size();
   for (size_t i = lines.size(); i-- > 0;) {

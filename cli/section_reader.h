@@ -46,6 +46,6 @@ struct ReadSection {
 
 // Returns true with the last complete section read into *section, or false with the first fault
 // (line 0 when no section is complete) in *error.
-bool readPuzzleSectionText(std::string_view text, ReadSection* section, puzzle::PuzzleError* error);
+bool readPuzzleSectionText(std::string_view text, ReadSection* section, io::FileError* error);
 
 }  // namespace korvandel::cli

@@ -11,8 +11,9 @@
 #include <new>
 #include <string>
 
+#include "io/regular_file.h"
+#include "io/replace_file.h"
 #include "pictures/display_text.h"
-#include "pictures/page_file.h"
 #include "pictures/solution_file.h"
 #include "pictures/solution_page.h"
 
@@ -25,6 +26,18 @@ namespace korvandel::pictures {
 namespace {
 
 constexpr const char* kDefaultSolutionFile = "KorvandelCubeSolutions.txt";
+
+// Larger files are not solution files; refusing them keeps memory use bounded.
+constexpr size_t kMaxSolutionFileBytes = size_t{64} << 20;
+
+// Path of the page beside the solution file it is drawn from: the file's name with ".html" in
+// place of ".txt" (or added, for another extension).
+std::string pagePathBeside(const std::string& solution_path) {
+  std::filesystem::path page(solution_path);
+  if (page.extension() == ".html") return solution_path + ".html";  // never the input itself
+  page.replace_extension(".html");
+  return page.string();
+}
 
 void printUsage(FILE* stream) {
   std::fprintf(stream,
@@ -59,20 +72,20 @@ int printResultLine(const std::string& line) {
 
 int drawPage(const std::string& path) {
   std::string text, problem;
-  if (!readWholeFile(path, &text, &problem)) {
+  io::FileError error;
+  if (!io::readRegularFile(path, kMaxSolutionFileBytes, "solution file", &text, &error)) {
     if (path == kDefaultSolutionFile && !std::filesystem::exists(path)) {
       return reportError(path, 0,
                          "no such file here: run korvandel-cube first, or name a solution file");
     }
-    return reportError(path, 0, problem);
+    return reportError(path, 0, error.message);
   }
   Section section;
-  ParseError error;
   if (!parseSolutionText(text, &section, &error))
     return reportError(path, error.line, error.message);
   text = std::string();  // the section holds all that is needed from here on
   std::string page_path = pagePathBeside(path);
-  if (!replaceFile(page_path, buildSolutionPage(section, path), &problem)) {
+  if (!io::replaceFile(page_path, buildSolutionPage(section, path), &problem)) {
     return reportError(page_path, 0, problem);
   }
   return printResultLine(page_path);

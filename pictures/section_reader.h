@@ -16,11 +16,11 @@ struct SectionReader {
   std::vector<std::string_view> lines;
   size_t next;  // index of the next line to read
   size_t end;   // index of the section's closing line
-  ParseError* error;
+  io::FileError* error;
 };
 
 // Sets *error to the line (0-based index) and message; returns 0.
-int fail(ParseError* error, size_t index, std::string message);
+int fail(io::FileError* error, size_t index, std::string message);
 
 // Shows a character in a message: printable ones as themselves, others as \xNN.
 std::string quoteChar(char c);

@@ -205,7 +205,7 @@ int readSummary(SectionReader* reader, const Section& section) {
 
 // Finds the last complete section: *end at its closing line, *begin at the banner before it.
 int findLastSection(const std::vector<std::string_view>& lines, size_t* begin, size_t* end,
-                    ParseError* error) {
+                    io::FileError* error) {
   size_t last_banner = lines.size(), last_closing = lines.size();
   for (size_t i = 0; i < lines.size(); ++i) {
     if (startsWith(lines[i], kBannerStart)) last_banner = i;
@@ -249,7 +249,7 @@ int readBuiltInSection(SectionReader* reader, Section* section) {
          readSolutions(reader, section) && readSummary(reader, *section);
 }
 
-int parseSolutionText(std::string_view text, Section* section, ParseError* error) {
+int parseSolutionText(std::string_view text, Section* section, io::FileError* error) {
   SectionReader reader = {splitLines(text), 0, 0, error};
   size_t begin = 0;
   if (!findLastSection(reader.lines, &begin, &reader.end, error)) return 0;
@@ -268,7 +268,7 @@ int parseSolutionText(std::string_view text, Section* section, ParseError* error
   return readBuiltInSection(&reader, section);
 }
 
-int fail(ParseError* error, size_t index, std::string message) {
+int fail(io::FileError* error, size_t index, std::string message) {
   error->line = static_cast<int>(index) + 1;
   error->message = std::move(message);
   return 0;

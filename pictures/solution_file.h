@@ -8,17 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "io/file_error.h"
 #include "pictures/section.h"
 
 namespace korvandel::pictures {
 
-struct ParseError {
-  int line;             // 1-based line number the message refers to
-  std::string message;  // what is wrong, without file name or line number
-};
-
 // Returns 1 when the text holds a complete, well-formed last section, read into *section; 0 with
 // *error describing the first fault. Line ends may be "\n" or "\r\n".
-int parseSolutionText(std::string_view text, Section* section, ParseError* error);
+int parseSolutionText(std::string_view text, Section* section, io::FileError* error);
 
 }  // namespace korvandel::pictures

@@ -12,18 +12,10 @@
 #include "puzzle/puzzle_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "io/regular_file.h"
 
 namespace korvandel::puzzle {
 
@@ -107,7 +99,7 @@ struct Drawing {
 
 class Reader {
  public:
-  Reader(Puzzle* puzzle, PuzzleError* error) : puzzle_(puzzle), error_(error) {}
+  Reader(Puzzle* puzzle, io::FileError* error) : puzzle_(puzzle), error_(error) {}
 
   bool read(std::string_view text);
 
@@ -130,7 +122,7 @@ class Reader {
   bool finishPuzzle();
 
   Puzzle* puzzle_;
-  PuzzleError* error_;
+  io::FileError* error_;
   Drawing drawing_;
   int title_line_ = 0;
   int target_line_ = 0;
@@ -340,109 +332,9 @@ bool Reader::finishPuzzle() {
   return true;
 }
 
-#ifndef _WIN32
-// Opens the file without blocking (a FIFO would block an open for reading) and checks through the
-// descriptor that it is a regular file, so nothing can swap a FIFO in between the check and the
-// read. Returns the descriptor, or -1 with the fault in error.
-int openRegularFile(const std::string& path, const char* kind, PuzzleError* error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    *error = {0, std::string("cannot open: ") + std::strerror(errno)};
-    return -1;
-  }
-  struct stat status {};
-  if (fstat(fd, &status) != 0) {
-    *error = {0, std::string("cannot open: ") + std::strerror(errno)};
-  } else if (S_ISDIR(status.st_mode)) {
-    *error = {0, std::string("is a directory, not a ") + kind};
-  } else if (!S_ISREG(status.st_mode)) {
-    *error = {0, "is not a regular file"};
-  } else {
-    return fd;
-  }
-  close(fd);
-  return -1;
-}
-
-// Reads at most `limit` bytes from the descriptor into text. The text grows as it is read, a
-// chunk at a time, so a large limit costs nothing for a small file.
-bool readUpTo(int fd, size_t limit, std::string* text, PuzzleError* error) {
-  constexpr size_t kChunk = size_t{1} << 16;
-  text->clear();
-  while (text->size() < limit) {
-    const size_t got = text->size();
-    text->resize(got + std::min(kChunk, limit - got));
-    const ssize_t n = ::read(fd, text->data() + got, text->size() - got);
-    text->resize(got + static_cast<size_t>(std::max<ssize_t>(n, 0)));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *error = {0, std::string("cannot read: ") + std::strerror(errno)};
-      return false;
-    }
-    if (n == 0) break;
-  }
-  return true;
-}
-#else
-// Windows has no FIFO to block on: the kind of file is checked by name before it is opened.
-bool checkRegularFile(const std::string& path, const char* kind, PuzzleError* error) {
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) {
-    *error = {0, "cannot open: No such file or directory"};
-  } else if (std::filesystem::is_directory(status)) {
-    *error = {0, std::string("is a directory, not a ") + kind};
-  } else if (!std::filesystem::is_regular_file(status)) {
-    *error = {0, "is not a regular file"};
-  } else {
-    return true;
-  }
-  return false;
-}
-
-// Reads at most `limit` bytes of the stream into text, a chunk at a time.
-bool readUpTo(std::ifstream& in, size_t limit, std::string* text, PuzzleError* error) {
-  constexpr size_t kChunk = size_t{1} << 16;
-  text->clear();
-  while (in && text->size() < limit) {
-    const size_t got = text->size();
-    text->resize(got + std::min(kChunk, limit - got));
-    in.read(text->data() + got, static_cast<std::streamsize>(text->size() - got));
-    text->resize(got + static_cast<size_t>(in.gcount()));
-  }
-  if (in.bad()) {
-    *error = {0, "cannot read the file"};
-    return false;
-  }
-  return true;
-}
-#endif
-
 }  // namespace
 
-#ifndef _WIN32
-bool readRegularFile(const std::string& path, size_t max_bytes, const char* kind, std::string* text,
-                     PuzzleError* error) {
-  const int fd = openRegularFile(path, kind, error);
-  if (fd < 0) return false;
-  const bool read = readUpTo(fd, max_bytes + 1, text, error);
-  close(fd);
-  return read;
-}
-#else
-bool readRegularFile(const std::string& path, size_t max_bytes, const char* kind, std::string* text,
-                     PuzzleError* error) {
-  if (!checkRegularFile(path, kind, error)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = {0, std::string("cannot open: ") + std::strerror(errno)};
-    return false;
-  }
-  return readUpTo(in, max_bytes + 1, text, error);
-}
-#endif
-
-bool parsePuzzleText(std::string_view text, Puzzle* puzzle, PuzzleError* error) {
+bool parsePuzzleText(std::string_view text, Puzzle* puzzle, io::FileError* error) {
   const size_t nul = text.find('\0');
   if (nul != std::string_view::npos) {
     const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n');
@@ -452,19 +344,10 @@ bool parsePuzzleText(std::string_view text, Puzzle* puzzle, PuzzleError* error) 
   return Reader(puzzle, error).read(text);
 }
 
-bool readPuzzleFile(const std::string& path, Puzzle* puzzle, PuzzleError* error) {
+bool readPuzzleFile(const std::string& path, Puzzle* puzzle, io::FileError* error) {
   std::string text;
-  if (!readRegularFile(path, kMaxPuzzleFileBytes, "puzzle file", &text, error)) return false;
-  if (text.size() > kMaxPuzzleFileBytes) {
-    *error = {0, "is larger than 1 MiB (the limit)"};
-    return false;
-  }
+  if (!io::readRegularFile(path, kMaxPuzzleFileBytes, "puzzle file", &text, error)) return false;
   return parsePuzzleText(text, puzzle, error);
-}
-
-std::string formatPuzzleError(const std::string& path, const PuzzleError& error) {
-  if (error.line == 0) return path + ": " + error.message;
-  return path + ":" + std::to_string(error.line) + ": " + error.message;
 }
 
 }  // namespace korvandel::puzzle

@@ -223,7 +223,7 @@ TEST(ThreadsAndParts, ASignalStopsTheRunWithAWholeSectionOfWhatWasFound) {
     const std::string text = w.file("out.txt");
     EXPECT_EQ(text.substr(0, earlier.size()), earlier) << "the earlier section is kept";
     ReadSection section;
-    PuzzleError error;
+    io::FileError error;
     ASSERT_TRUE(readPuzzleSectionText(text, &section, &error)) << error.line << ": " << error.message;
     EXPECT_EQ(section.banner_line, 1 + static_cast<int>(std::count(earlier.begin(), earlier.end(), '\n')));
     EXPECT_FALSE(section.complete);

@@ -30,9 +30,9 @@ struct Solved {
 
 Solved solve(const char* name, bool mirror, RunPart part = {}) {
   Solved s;
-  PuzzleError error;
+  io::FileError error;
   const std::string path = (fs::path(KORVANDEL_PUZZLES_DIR) / name).string();
-  EXPECT_TRUE(readPuzzleFile(path, &s.puzzle, &error)) << formatPuzzleError(path, error);
+  EXPECT_TRUE(readPuzzleFile(path, &s.puzzle, &error)) << io::formatFileError(path, error);
   EXPECT_EQ(buildPackingProblem(s.puzzle, &s.problem), kNoPieceFits);
   std::vector<WorkUnit> units = planWorkUnits(s.problem);
   if (part.parts != 0) units = unitsOfPart(std::move(units), part.part, part.parts);
@@ -55,7 +55,7 @@ std::string sectionText(const Solved& s, const std::string& title, bool mirror, 
 
 ReadSection read(const std::string& text) {
   ReadSection section;
-  PuzzleError error{-1, ""};
+  io::FileError error{-1, ""};
   EXPECT_TRUE(readPuzzleSectionText(text, &section, &error)) << error.line << ": " << error.message;
   return section;
 }
@@ -157,7 +157,7 @@ TEST(SectionReader, RefusesADamagedSectionAtItsLine) {
     std::vector<std::string> lines = good;
     const int line = d.edit(lines);
     ReadSection section;
-    PuzzleError error;
+    io::FileError error;
     ASSERT_FALSE(readPuzzleSectionText(joined(lines), &section, &error));
     EXPECT_EQ(error.line, line);
     EXPECT_EQ(error.message.rfind(d.message, 0), 0u) << error.message;
@@ -181,7 +181,7 @@ TEST(SectionReader, RefusesAGridThatIsNotItsRepresentative) {
   const std::string text = puzzleHeadText("Korvandel cube", s.puzzle, s.problem, false, {}) + "Assembly 1\n" +
                            assemblyGridText(s.problem, other) + "\n" + searchTotalsText(1, 1, true);
   ReadSection section;
-  PuzzleError error;
+  io::FileError error;
   ASSERT_FALSE(readPuzzleSectionText(text, &section, &error));
   EXPECT_EQ(error.message, "assembly 1 is not drawn as its representative");
 }

@@ -38,7 +38,7 @@ Counts solve(const PackingProblem& problem, bool mirror) {
 
 puzzle::Puzzle puzzleOfText(const char* text) {
   puzzle::Puzzle puzzle;
-  puzzle::PuzzleError error;
+  io::FileError error;
   EXPECT_TRUE(puzzle::parsePuzzleText(text, &puzzle, &error)) << error.message;
   return puzzle;
 }
@@ -145,7 +145,7 @@ TEST(Packing, MirrorPartnersOfTheSomaPieces) {
 
 TEST(Packing, APieceThatFitsNowhereIsNamed) {
   puzzle::Puzzle puzzle;
-  puzzle::PuzzleError error;
+  io::FileError error;
   ASSERT_TRUE(puzzle::parsePuzzleText("box 2 2 1\npiece unit\nX\npiece bar\nXXX\n", &puzzle, &error));
   PackingProblem problem;
   EXPECT_EQ(buildPackingProblem(puzzle, &problem), 1);

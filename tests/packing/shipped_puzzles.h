@@ -14,9 +14,9 @@ namespace korvandel::packing {
 
 inline puzzle::Puzzle shippedPuzzle(const char* name) {
   puzzle::Puzzle puzzle;
-  puzzle::PuzzleError error;
+  io::FileError error;
   const std::string path = (std::filesystem::path(KORVANDEL_PUZZLES_DIR) / name).string();
-  EXPECT_TRUE(puzzle::readPuzzleFile(path, &puzzle, &error)) << puzzle::formatPuzzleError(path, error);
+  EXPECT_TRUE(puzzle::readPuzzleFile(path, &puzzle, &error)) << io::formatFileError(path, error);
   return puzzle;
 }
 

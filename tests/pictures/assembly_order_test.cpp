@@ -64,7 +64,7 @@ void expectEveryStepLowersAndRests(const CopyGrid& grid, int copies, const char*
 
 TEST(AssemblyOrder, everyStepOfTheRealSolutionsCanBeLoweredAndRests) {
   Section section;
-  ParseError error;
+  io::FileError error;
   ASSERT_EQ(parseSolutionText(goldenSection(), &section, &error), 1);
   ASSERT_EQ(section.assemblyCount(), 2);
   for (int a = 0; a < 2; ++a) {

@@ -190,7 +190,7 @@ std::vector<PageCase> pageCases() {
 
 Section readSection(const std::string& text) {
   Section section;
-  ParseError error;
+  io::FileError error;
   EXPECT_EQ(parseSolutionText(text, &section, &error), 1) << error.line << ": " << error.message;
   return section;
 }

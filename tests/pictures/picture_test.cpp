@@ -114,7 +114,7 @@ FaceCounts expectFacesShowCopyInFront(const Image& image, const IsoFrame& frame,
 
 Section readSection(const std::string& text) {
   Section section;
-  ParseError error;
+  io::FileError error;
   EXPECT_EQ(parseSolutionText(text, &section, &error), 1) << error.line << ": " << error.message;
   return section;
 }

@@ -137,9 +137,9 @@ TEST_F(ProgramTest, badInputKeepsTheOldPage) {
     const char* message;
   } kCases[] = {
       {"missing.txt",
-       "korvandel-pictures: missing.txt: cannot open the file: No such file or directory\n"},
+       "korvandel-pictures: missing.txt: cannot open: No such file or directory\n"},
       {"a-directory",
-       "korvandel-pictures: a-directory: cannot read the file: not a regular file\n"},
+       "korvandel-pictures: a-directory: is a directory, not a solution file\n"},
       {"bad.txt",
        "korvandel-pictures: bad.txt:19: grid line 1 of solution 1: column 2 holds '7', expected a "
        "piece number 0 to 5\n"},
@@ -192,8 +192,7 @@ TEST_F(ProgramTest, aFifoAsTheSolutionFileIsRefusedWithoutWaiting) {
   Outcome outcome = run(std::string("timeout 5 ") + KORVANDEL_PICTURES_EXE);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err,
-            "korvandel-pictures: KorvandelCubeSolutions.txt: cannot read the file: not a regular "
-            "file\n");
+            "korvandel-pictures: KorvandelCubeSolutions.txt: is not a regular file\n");
   EXPECT_FALSE(fs::exists(dir_.path() / "KorvandelCubeSolutions.html"));
 }
 

@@ -51,7 +51,7 @@ template <size_t N>
 void expectEachRefused(const BadText (&cases)[N]) {
   for (const BadText& c : cases) {
     Section section;
-    ParseError error{};
+    io::FileError error{};
     EXPECT_EQ(parseSolutionText(c.text, &section, &error), 0) << c.name;
     EXPECT_EQ(error.line, c.line) << c.name;
     EXPECT_EQ(error.message, c.message) << c.name;
@@ -66,7 +66,7 @@ std::string withCrlf(const std::string& text) {
 
 TEST(SolutionFile, readsTheGoldenSection) {
   Section section;
-  ParseError error;
+  io::FileError error;
   ASSERT_EQ(parseSolutionText(goldenSection(), &section, &error), 1) << error.message;
   EXPECT_EQ(section.kind, SectionKind::kBuiltIn);
   EXPECT_EQ(section.banner_line, 1);
@@ -107,7 +107,7 @@ TEST(SolutionFile, findsTheLastCompleteSection) {
   };
   for (const auto& c : kCases) {
     Section section;
-    ParseError error{};
+    io::FileError error{};
     ASSERT_EQ(parseSolutionText(c.text, &section, &error), 1)
         << c.name << ": line " << error.line << ": " << error.message;
     EXPECT_EQ(section.banner_line, c.banner_line) << c.name;
@@ -179,7 +179,7 @@ int copyAt(const Section& section, int n, int x, int y, int z) {
 
 TEST(PuzzleSection, readsTargetPiecesCopiesAndAssemblies) {
   Section section;
-  ParseError error{};
+  io::FileError error{};
   ASSERT_EQ(parseSolutionText(cornerPuzzleSection(), &section, &error), 1)
       << error.line << ": " << error.message;
   EXPECT_EQ(section.kind, SectionKind::kPuzzle);
@@ -230,7 +230,7 @@ TEST(PuzzleSection, acceptsEveryFormOfTheSection) {
   };
   for (const auto& c : kCases) {
     Section section;
-    ParseError error{};
+    io::FileError error{};
     ASSERT_EQ(parseSolutionText(c.text, &section, &error), 1)
         << c.name << ": line " << error.line << ": " << error.message;
     EXPECT_EQ(section.kind, SectionKind::kPuzzle) << c.name;
@@ -238,7 +238,7 @@ TEST(PuzzleSection, acceptsEveryFormOfTheSection) {
     EXPECT_EQ(section.assemblyCount(), c.assemblies) << c.name;
   }
   Section section;
-  ParseError error{};
+  io::FileError error{};
   ASSERT_EQ(parseSolutionText(withLine(corner, 4, "Part: 2 of 4\n"), &section, &error), 1);
   EXPECT_EQ(section.part, "2 of 4");
   ASSERT_EQ(parseSolutionText(withLine(corner, 1, "Korvandel Cube Solver - puzzle 'Bob's'"),
@@ -305,7 +305,7 @@ TEST(PuzzleSection, aCopyMustBeItsPieceTurned) {
       "Assembly 1\n  1  1  1\n  2  3  4\n\n"
       "Search complete: 1 distinct assemblies, 1 assemblies in all\n";
   Section section;
-  ParseError error{};
+  io::FileError error{};
   EXPECT_EQ(parseSolutionText(text, &section, &error), 0);
   EXPECT_EQ(error.line, 15);
   EXPECT_EQ(error.message,

@@ -17,7 +17,7 @@ TEST(SolutionPage, labelsAndFileNamesFromTheFileAreEscaped) {
   const std::string text =
       withLine(goldenSection(), 7, "Piece  4 has 4 cubes, labeled '<script>x&y\"</script>'");
   Section section;
-  ParseError error;
+  io::FileError error;
   ASSERT_EQ(parseSolutionText(text, &section, &error), 1) << error.line << ": " << error.message;
   const std::string page = buildSolutionPage(section, "runs/<img src=x>.txt");
   EXPECT_EQ(page.find("<script>x"), std::string::npos);
@@ -34,7 +34,7 @@ TEST(SolutionPage, bytesThatAreNotUtf8AreShownEscaped) {
   const std::string label(bytes, sizeof bytes - 1);
   const std::string text = withLine(goldenSection(), 7, "Piece  4 has 4 cubes, labeled " + label);
   Section section;
-  ParseError error;
+  io::FileError error;
   ASSERT_EQ(parseSolutionText(text, &section, &error), 1) << error.line << ": " << error.message;
   const std::string page = buildSolutionPage(section, "runs/\xFE.txt");
   EXPECT_NE(page.find("&#39;a\\x00b\\xFF c\xC3\xA9 \\xC0\\xAF \\xED\\xA0\\x80 \xE2\x82\xAC&#39;"),
@@ -54,7 +54,7 @@ TEST(SolutionPage, aFlatPuzzleLiesOnItsOnlyLayer) {
       "Assembly 1\n  1  1  2\n  1  3  4\n\n"
       "Search complete: 1 distinct assemblies, 4 assemblies in all\n";
   Section section;
-  ParseError error;
+  io::FileError error;
   ASSERT_EQ(parseSolutionText(text, &section, &error), 1) << error.line << ": " << error.message;
   const std::string page = buildSolutionPage(section, "flat-solutions.txt");
   EXPECT_NE(page.find("lying flat on its only layer, layer 1"), std::string::npos);

@@ -36,7 +36,7 @@ const char kCorner[] =
 
 TEST(PuzzleFile, ReadsTheExampleWithItsLines) {
   puzzle::Puzzle puzzle;
-  puzzle::PuzzleError error;
+  io::FileError error;
   ASSERT_TRUE(puzzle::parsePuzzleText(kCorner, &puzzle, &error)) << error.message;
   EXPECT_EQ(puzzle.title, "Corner");
   EXPECT_EQ(puzzle.target.size(), 8u);
@@ -56,7 +56,7 @@ TEST(PuzzleFile, CrlfBlanksInsideDrawingsAndLowerCaseReadAlike) {
   for (const char c : std::string(kCorner))
     crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   puzzle::Puzzle plain, windows;
-  puzzle::PuzzleError error;
+  io::FileError error;
   ASSERT_TRUE(puzzle::parsePuzzleText(kCorner, &plain, &error));
   ASSERT_TRUE(puzzle::parsePuzzleText(crlf, &windows, &error)) << error.message;
   EXPECT_EQ(windows.title, plain.title);
@@ -71,7 +71,7 @@ TEST(PuzzleFile, CrlfBlanksInsideDrawingsAndLowerCaseReadAlike) {
 
 TEST(PuzzleFile, DrawnTargetAndPiecesMoveToTheirCorner) {
   puzzle::Puzzle puzzle;
-  puzzle::PuzzleError error;
+  io::FileError error;
   ASSERT_TRUE(puzzle::parsePuzzleText("target\n...\n.XX\n.X.\npiece A\n..\n.X\n/\n..\n.X\npiece B\nX\n",
                               &puzzle, &error))
       << error.message;
@@ -86,7 +86,7 @@ TEST(PuzzleFile, TheLimitsThemselvesAreAccepted) {
   // 128 cells in a 16 x 8 box, 64 copies of two cubes each; a 24-character name.
   std::string text = "box 16 8 1\npiece abcdefghijklmnopqrstuvwx 64\nXX\n";
   puzzle::Puzzle puzzle;
-  puzzle::PuzzleError error;
+  io::FileError error;
   ASSERT_TRUE(puzzle::parsePuzzleText(text, &puzzle, &error)) << error.message;
   EXPECT_EQ(puzzle.target.size(), 128u);
   EXPECT_EQ(puzzle::copyCount(puzzle), 64);
@@ -160,7 +160,7 @@ const BadText kBadTexts[] = {
 TEST(PuzzleFile, RefusesEachFaultWithItsLine) {
   for (const BadText& c : kBadTexts) {
     puzzle::Puzzle puzzle;
-    puzzle::PuzzleError error{-1, ""};
+    io::FileError error{-1, ""};
     EXPECT_FALSE(puzzle::parsePuzzleText(c.text, &puzzle, &error)) << c.name;
     EXPECT_EQ(error.line, c.line) << c.name;
     EXPECT_EQ(error.message, c.message) << c.name;
@@ -168,8 +168,8 @@ TEST(PuzzleFile, RefusesEachFaultWithItsLine) {
 }
 
 TEST(PuzzleFile, ErrorsNameTheFileAndLine) {
-  EXPECT_EQ(puzzle::formatPuzzleError("p.txt", {4, "no piece"}), "p.txt:4: no piece");
-  EXPECT_EQ(puzzle::formatPuzzleError("p.txt", {0, "no piece"}), "p.txt: no piece");
+  EXPECT_EQ(io::formatFileError("p.txt", {4, "no piece"}), "p.txt:4: no piece");
+  EXPECT_EQ(io::formatFileError("p.txt", {0, "no piece"}), "p.txt: no piece");
 }
 
 }  // namespace

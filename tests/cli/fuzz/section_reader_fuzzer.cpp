@@ -15,7 +15,7 @@ using namespace korvandel::puzzle;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   ReadSection section;
-  PuzzleError error;
+  io::FileError error;
   if (!readPuzzleSectionText(text, &section, &error)) return 0;
   const std::string head = puzzleHeadText(section.title, section.puzzle, section.problem, section.mirror,
                                           section.part);

@@ -1,9 +1,9 @@
-// The page is written to a temporary file beside it and renamed over it: a rename within one
-// directory replaces the old page in one step (std::filesystem::rename replaces an existing target
-// on Windows too), so a reader never sees half a page. The temporary file is created with
+// The text is written to a temporary file beside the target and renamed over it: a rename within one
+// directory replaces the old file in one step (std::filesystem::rename replaces an existing target
+// on Windows too), so a reader never sees half a file. The temporary file is created with
 // O_CREAT | O_EXCL, which fails on any name already taken, a planted symbolic link included; the
 // next name tried then carries a random part.
-#include "pictures/page_file.h"
+#include "io/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,12 +22,10 @@
 #include <unistd.h>
 #endif
 
-namespace korvandel::pictures {
+namespace korvandel::io {
 
 namespace {
 
-// Larger files are not solution files; refusing them keeps memory use bounded.
-constexpr size_t kMaxFileBytes = 64UL * 1024 * 1024;
 constexpr int kTemporaryNameTries = 16;
 
 int failWithErrno(std::string* problem, const std::string& what) {
@@ -41,42 +39,6 @@ int writeAndClose(FILE* file, const std::string& text) {
   int written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   written = std::fflush(file) == 0 && written;
   return std::fclose(file) == 0 && written;
-}
-
-// Opens the file for reading when it is a regular file. Returns the stream, or null with the
-// reason in *problem. On POSIX the open itself does not wait (O_NONBLOCK), so a FIFO is refused
-// rather than waited on; the check is made on the descriptor opened, not on the name.
-FILE* openRegularFile(const std::string& path, std::string* problem) {
-  const std::string not_regular = "cannot read the file: not a regular file";
-#ifdef _WIN32
-  struct _stat64 status;
-  if (_stat64(path.c_str(), &status) == 0 && (status.st_mode & _S_IFMT) != _S_IFREG) {
-    *problem = not_regular;
-    return nullptr;
-  }
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) failWithErrno(problem, "cannot open the file");
-  return file;
-#else
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    failWithErrno(problem, "cannot open the file");
-    return nullptr;
-  }
-  struct stat status;
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    *problem = not_regular;
-    close(fd);
-    return nullptr;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  FILE* file = fdopen(fd, "rb");
-  if (file == nullptr) {
-    failWithErrno(problem, "cannot open the file");
-    close(fd);
-  }
-  return file;
-#endif
 }
 
 // Creates the file, which must not exist yet in any form, for writing. Returns null (errno set)
@@ -112,26 +74,6 @@ FILE* createTemporaryBeside(const std::string& path, std::string* temporary) {
 
 }  // namespace
 
-int readWholeFile(const std::string& path, std::string* text, std::string* problem) {
-  FILE* file = openRegularFile(path, problem);
-  if (file == nullptr) return 0;
-  text->clear();
-  char buffer[65536];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    if (text->size() + n > kMaxFileBytes) {
-      std::fclose(file);
-      *problem = "the file is larger than 64 MiB, too large for a solution file";
-      return 0;
-    }
-    text->append(buffer, n);
-  }
-  int failed = std::ferror(file);
-  std::fclose(file);
-  if (failed) return failWithErrno(problem, "cannot read the file");
-  return 1;
-}
-
 int replaceFile(const std::string& path, const std::string& text, std::string* problem) {
   std::string temporary;
   FILE* file = createTemporaryBeside(path, &temporary);
@@ -151,11 +93,4 @@ int replaceFile(const std::string& path, const std::string& text, std::string* p
   return 1;
 }
 
-std::string pagePathBeside(const std::string& solution_path) {
-  std::filesystem::path page(solution_path);
-  if (page.extension() == ".html") return solution_path + ".html";  // never the input itself
-  page.replace_extension(".html");
-  return page.string();
-}
-
-}  // namespace korvandel::pictures
+}  // namespace korvandel::io

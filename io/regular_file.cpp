@@ -1,0 +1,135 @@
+#include "io/regular_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace korvandel::io {
+
+namespace {
+
+// "1 MiB", "64 MiB", "1 GiB": the limits are whole mebibytes.
+std::string sizeText(size_t bytes) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  if (bytes % (kMiB << 10) == 0) return std::to_string(bytes / (kMiB << 10)) + " GiB";
+  return std::to_string(bytes / kMiB) + " MiB";
+}
+
+// The text was read up to one byte past the limit, so a file over it shows.
+bool withinLimit(const std::string& text, size_t max_bytes, FileError* error) {
+  if (text.size() <= max_bytes) return true;
+  *error = {0, "is larger than " + sizeText(max_bytes) + " (the limit)"};
+  return false;
+}
+
+#ifndef _WIN32
+// Opens the file without blocking (a FIFO would block an open for reading) and checks through the
+// descriptor that it is a regular file, so nothing can swap a FIFO in between the check and the
+// read. Returns the descriptor, or -1 with the fault in error.
+int openRegularFile(const std::string& path, const char* kind, FileError* error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *error = {0, std::string("cannot open: ") + std::strerror(errno)};
+    return -1;
+  }
+  struct stat status {};
+  if (fstat(fd, &status) != 0) {
+    *error = {0, std::string("cannot open: ") + std::strerror(errno)};
+  } else if (S_ISDIR(status.st_mode)) {
+    *error = {0, std::string("is a directory, not a ") + kind};
+  } else if (!S_ISREG(status.st_mode)) {
+    *error = {0, "is not a regular file"};
+  } else {
+    return fd;
+  }
+  close(fd);
+  return -1;
+}
+
+// Reads at most `limit` bytes from the descriptor into text. The text grows as it is read, a
+// chunk at a time, so a large limit costs nothing for a small file.
+bool readUpTo(int fd, size_t limit, std::string* text, FileError* error) {
+  constexpr size_t kChunk = size_t{1} << 16;
+  text->clear();
+  while (text->size() < limit) {
+    const size_t got = text->size();
+    text->resize(got + std::min(kChunk, limit - got));
+    const ssize_t n = ::read(fd, text->data() + got, text->size() - got);
+    text->resize(got + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = {0, std::string("cannot read: ") + std::strerror(errno)};
+      return false;
+    }
+    if (n == 0) break;
+  }
+  return true;
+}
+#else
+// Windows has no FIFO to block on: the kind of file is checked by name before it is opened.
+bool checkRegularFile(const std::string& path, const char* kind, FileError* error) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    *error = {0, "cannot open: No such file or directory"};
+  } else if (std::filesystem::is_directory(status)) {
+    *error = {0, std::string("is a directory, not a ") + kind};
+  } else if (!std::filesystem::is_regular_file(status)) {
+    *error = {0, "is not a regular file"};
+  } else {
+    return true;
+  }
+  return false;
+}
+
+// Reads at most `limit` bytes of the stream into text, a chunk at a time.
+bool readUpTo(std::ifstream& in, size_t limit, std::string* text, FileError* error) {
+  constexpr size_t kChunk = size_t{1} << 16;
+  text->clear();
+  while (in && text->size() < limit) {
+    const size_t got = text->size();
+    text->resize(got + std::min(kChunk, limit - got));
+    in.read(text->data() + got, static_cast<std::streamsize>(text->size() - got));
+    text->resize(got + static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) {
+    *error = {0, "cannot read the file"};
+    return false;
+  }
+  return true;
+}
+#endif
+
+}  // namespace
+
+#ifndef _WIN32
+bool readRegularFile(const std::string& path, size_t max_bytes, const char* kind, std::string* text,
+                     FileError* error) {
+  const int fd = openRegularFile(path, kind, error);
+  if (fd < 0) return false;
+  const bool read = readUpTo(fd, max_bytes + 1, text, error);
+  close(fd);
+  return read && withinLimit(*text, max_bytes, error);
+}
+#else
+bool readRegularFile(const std::string& path, size_t max_bytes, const char* kind, std::string* text,
+                     FileError* error) {
+  if (!checkRegularFile(path, kind, error)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = {0, std::string("cannot open: ") + std::strerror(errno)};
+    return false;
+  }
+  return readUpTo(in, max_bytes + 1, text, error) && withinLimit(*text, max_bytes, error);
+}
+#endif
+
+}  // namespace korvandel::io
