@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #ifndef _WIN32
@@ -27,11 +28,29 @@ void prepareStandardStreams() {
 #endif
 }
 
+namespace {
+
+// Writes the path, and nothing else, into the file that KORVANDEL_SECTION_PATH_FILE names, when
+// it names one. A failure here is not reported: the run's outputs and status stay as they are.
+void tellSectionPath(const std::string& path) {
+  const char* note_path = std::getenv("KORVANDEL_SECTION_PATH_FILE");
+  if (note_path == nullptr || *note_path == '\0') return;
+  FILE* note = std::fopen(note_path, "wb");
+  if (note == nullptr) return;
+  std::fputs(path.c_str(), note);
+  std::fclose(note);
+}
+
+}  // namespace
+
 bool closeOutput(FILE* file, const std::string& path) {
   errno = 0;
   const bool earlier_error = std::ferror(file) != 0;
   const bool close_failed = std::fclose(file) != 0;
-  if (!earlier_error && !close_failed) return true;
+  if (!earlier_error && !close_failed) {
+    tellSectionPath(path);
+    return true;
+  }
   std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(),
                errno != 0 ? std::strerror(errno) : "write error");
   return false;
