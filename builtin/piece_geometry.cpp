@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <utility>
-#include <vector>
 
 #include "builtin/console.h"
 
@@ -24,34 +24,18 @@ int squaredLength(const CubeOffset& c) { return c.x * c.x + c.y * c.y + c.z * c.
 bool withinBounds(int component) { return std::abs(component) <= kMaxOffset; }
 
 // The list's length, with the bound that lets the compiler unroll loops over it.
-template <std::size_t MaxCubes, class Cube>
+template <class Cube>
 std::size_t boundedSize(std::span<Cube> cubes) {
-  return std::min(cubes.size(), MaxCubes);
+  return std::min(cubes.size(), static_cast<std::size_t>(kMaxCubes));
 }
-
-// Room for the sort keys of a list: on the stack for a bounded list, on the heap otherwise.
-template <std::size_t MaxCubes>
-struct DistanceKeys {
-  explicit DistanceKeys(std::size_t) {}
-  int& operator[](std::size_t i) { return keys[i]; }
-  std::array<int, MaxCubes> keys;
-};
-
-template <>
-struct DistanceKeys<std::dynamic_extent> {
-  explicit DistanceKeys(std::size_t n) : keys(n) {}
-  int& operator[](std::size_t i) { return keys[i]; }
-  std::vector<int> keys;
-};
 
 // Exchange sort by distance from the origin. Deliberately not stable: the order it leaves among
 // cubes of equal distance is part of the orientation table's order, and so of the system's output.
 // Integer squared lengths order and tie exactly as the Euclidean distances do; each key is
 // computed once and exchanged along with its cube.
-template <std::size_t MaxCubes>
 void sortCubesByDistance(std::span<CubeOffset> cubes) {
-  const std::size_t n = boundedSize<MaxCubes>(cubes);
-  DistanceKeys<MaxCubes> keys(n);
+  const std::size_t n = boundedSize(cubes);
+  std::array<int, kMaxCubes> keys;
   for (std::size_t i = 0; i < n; ++i) keys[i] = squaredLength(cubes[i]);
   for (std::size_t o = 0; o + 1 < n; ++o) {
     for (std::size_t i = o + 1; i < n; ++i) {
@@ -80,13 +64,10 @@ CubeOffset turnedAbout(int axis, const CubeOffset& c) {
   }
 }
 
-}  // namespace
-
 // Three passes rather than one lexicographic comparison: the strict comparisons of each pass are
 // what make the lowest index win among equal candidates.
-template <std::size_t MaxCubes>
 int findReferenceCube(std::span<const CubeOffset> cubes) {
-  const int n = static_cast<int>(boundedSize<MaxCubes>(cubes));
+  const int n = static_cast<int>(boundedSize(cubes));
   int result = -1;
   int min_z = kNoMinimum, min_y = kNoMinimum, min_x = kNoMinimum;
   for (int i = 0; i < n; ++i) {
@@ -111,48 +92,38 @@ int findReferenceCube(std::span<const CubeOffset> cubes) {
   return result;
 }
 
-template <std::size_t MaxCubes>
+// Moves the reference cube to (0, 0, 0) and sorts the cubes by distance from it.
 void normaliseCubes(std::span<CubeOffset> cubes) {
-  const int r = findReferenceCube<MaxCubes>(cubes);
+  const int r = findReferenceCube(cubes);
   if (r < 0) return;
   const CubeOffset reference = cubes[r];
-  const std::size_t n = boundedSize<MaxCubes>(cubes);
+  const std::size_t n = boundedSize(cubes);
   for (std::size_t i = 0; i < n; ++i) {
     CubeOffset& c = cubes[i];
     c = {c.x - reference.x, c.y - reference.y, c.z - reference.z};
   }
-  sortCubesByDistance<MaxCubes>(cubes);
+  sortCubesByDistance(cubes);
 }
 
-template <std::size_t MaxCubes>
 void turnCubes(std::span<CubeOffset> cubes, int axis) {
-  const std::size_t n = boundedSize<MaxCubes>(cubes);
+  const std::size_t n = boundedSize(cubes);
   for (std::size_t i = 0; i < n; ++i) cubes[i] = turnedAbout(axis, cubes[i]);
 }
 
-void mirrorCubes(std::span<CubeOffset> cubes) {
-  for (CubeOffset& c : cubes) c.x = -c.x;
-}
-
-template int findReferenceCube<kMaxCubes>(std::span<const CubeOffset>);
-template int findReferenceCube<std::dynamic_extent>(std::span<const CubeOffset>);
-template void normaliseCubes<kMaxCubes>(std::span<CubeOffset>);
-template void normaliseCubes<std::dynamic_extent>(std::span<CubeOffset>);
-template void turnCubes<kMaxCubes>(std::span<CubeOffset>, int);
-template void turnCubes<std::dynamic_extent>(std::span<CubeOffset>, int);
+}  // namespace
 
 int findReferenceCube(const PieceRecord& record) {
-  return findReferenceCube<kMaxCubes>(cubesOf(record));
+  return findReferenceCube(cubesOf(record));
 }
 
 void normalisePiece(PieceRecord& record) {
   checkPieceBounds(record);
-  normaliseCubes<kMaxCubes>(cubesOf(record));
+  normaliseCubes(cubesOf(record));
   checkPieceBounds(record);
 }
 
 void rotatePiece(PieceRecord& record, int axis) {
-  turnCubes<kMaxCubes>(cubesOf(record), axis);
+  turnCubes(cubesOf(record), axis);
   checkPieceBounds(record);
   normalisePiece(record);
 }

@@ -3,40 +3,12 @@
 // filler slot alone.
 #pragma once
 
-#include <cstddef>
-#include <span>
-
 #include "builtin/piece_record.h"
 
 namespace korvandel::builtin {
 
 // No offset component may exceed this magnitude whenever the bounds are tested.
 inline constexpr int kMaxOffset = 4;
-
-// The same knowledge over any list of cubes, for pieces of any size: the record operations below
-// call these, and so does the general solver. They do no bounds check. MaxCubes is the most cubes
-// the list can hold (the records' kMaxCubes), known when compiling so that the loops over a few
-// cubes unroll as the record operations' own loops did; lists of any length take the default.
-// Instantiated for kMaxCubes and std::dynamic_extent.
-
-// Returns the index of the cube least in (z, y, x) order, the lowest index among equals; -1 for an
-// empty list.
-template <std::size_t MaxCubes = std::dynamic_extent>
-int findReferenceCube(std::span<const CubeOffset> cubes);
-
-// Moves the reference cube to (0, 0, 0) and sorts the cubes by distance from it (the exchange sort
-// of normalisePiece), so that the first cube is the origin and every other one follows it in
-// (z, y, x) order.
-template <std::size_t MaxCubes = std::dynamic_extent>
-void normaliseCubes(std::span<CubeOffset> cubes);
-
-// Turns every cube a quarter turn about axis 0 (x), 1 (y) or 2 (z), without normalising; any
-// other axis leaves them as they are.
-template <std::size_t MaxCubes = std::dynamic_extent>
-void turnCubes(std::span<CubeOffset> cubes, int axis);
-
-// Reflects every cube in the plane x = 0: (x, y, z) becomes (-x, y, z).
-void mirrorCubes(std::span<CubeOffset> cubes);
 
 // Returns the slot of the cube least in (z, y, x) order, the lowest slot among equals; -1 when
 // the record has no cubes.

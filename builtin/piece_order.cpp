@@ -2,7 +2,6 @@
 #include "builtin/piece_order.h"
 
 #include <bit>
-#include <cinttypes>
 #include <cstdio>
 
 namespace korvandel::builtin {
@@ -25,15 +24,7 @@ void writeOrderTail(PieceOrder& order, int k, PieceSet tail) {
 }
 
 void printProgressReport(const SearchFigures& figures) {
-  std::printf("permutation: ");
-  printPositionEntries(stdout, figures.piece_order);
-  std::printf("\norientation: ");
-  printPositionEntries(stdout, figures.cursors);
-  std::printf("\n");
-  const SearchCounters& c = figures.counters;
-  std::printf("permutations = %" PRId64 ", tiles attempted = %" PRId64
-              ", tiles succeeded = %" PRId64 ", solutions = %d, duplicates = %d\n",
-              c.permutations, c.tiles_attempted, c.tiles_succeeded, c.solutions, c.duplicates);
+  printSearchFigures(stdout, figures, "permutation", "orientation");
 }
 
 void printProgressReportWithin(SearchFigures& figures, int k, PieceSet remaining) {

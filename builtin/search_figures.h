@@ -39,7 +39,9 @@ struct SearchFigures {
   SearchCounters counters = kCountersAtStart;
 };
 
-// Writes each entry as "%02d " (so -1 prints as "-1 ") to the stream.
-void printPositionEntries(FILE* stream, const PositionTable& entries);
+// Writes three lines: the labelled piece order and cursors, each entry as "%02d " (so -1 prints
+// as "-1 "), and the five counters ("permutations = P, tiles attempted = A, ...").
+void printSearchFigures(FILE* stream, const SearchFigures& figures, const char* order_label,
+                        const char* cursors_label);
 
 }  // namespace korvandel::builtin

@@ -7,7 +7,6 @@
 //     " 5 5 3   5 3 3   1 1 2  "
 #include "builtin/solution_report.h"
 
-#include <cinttypes>
 
 #include "builtin/console.h"
 
@@ -38,15 +37,8 @@ void printSolutionGrid(FILE* stream, int with_header, const Board& cells,
 void printSolutionReport(FILE* stream, const Board& cells, const SearchFigures& figures) {
   FILE* out = streamOrStdout(stream);
   printSolutionGrid(out, 0, cells, figures.counters);
-  std::fprintf(out, "Permutation: ");
-  printPositionEntries(out, figures.piece_order);
-  std::fprintf(out, "\nOrientation: ");
-  printPositionEntries(out, figures.cursors);
-  const SearchCounters& c = figures.counters;
-  std::fprintf(out,
-               "\npermutations = %" PRId64 ", tiles attempted = %" PRId64
-               ", tiles succeeded = %" PRId64 ", solutions = %d, duplicates = %d\n\n",
-               c.permutations, c.tiles_attempted, c.tiles_succeeded, c.solutions, c.duplicates);
+  printSearchFigures(out, figures, "Permutation", "Orientation");
+  std::fputs("\n", out);
 }
 
 void printFoundNotice(const SearchCounters& counters) {
