@@ -2,23 +2,8 @@
 // printed or written before the whole line is known to be good.
 #include "cli/command_line.h"
 
-// CLI11 includes <iostream>, and with libstdc++ every file that does gets a static initialiser
-// that builds the standard streams and the classic locale before main. The built-in run never
-// uses them, yet that work and the memory it touches would come to about a tenth of its time. So
-// here <iostream> is kept out and its four streams declared by hand; parseCommandLine sets them up
-// itself, through the same std::ios_base::Init, before CLI11 can use them.
-#if defined(__GLIBCXX__) && !defined(_GLIBCXX_IOSTREAM)
-#include <istream>
-#include <ostream>
-#define _GLIBCXX_IOSTREAM 1
-namespace std {
-extern istream cin;
-extern ostream cout;
-extern ostream cerr;
-extern ostream clog;
-}  // namespace std
-#endif
-
+// CLI11 includes <iostream>, whose initialiser runs before main in the built-in run too: about
+// 45 K instructions and 1% of its time, measured (README, Performance).
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdio>
@@ -112,7 +97,6 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
 }  // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
-  static const std::ios_base::Init standard_streams;
   CLI::App app{"Finds every assembly of a polycube puzzle read from PUZZLE_FILE; with --merge, "
                "merges the sections of the parts of one search read from the PART_FILEs. Without "
                "any argument, solves the built-in cube.",
