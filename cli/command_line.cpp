@@ -3,7 +3,7 @@
 #include "cli/command_line.h"
 
 // CLI11 includes <iostream>, whose initialiser runs before main in the built-in run too: about
-// 45 K instructions and 1% of its time, measured (README, Performance).
+// 45 K instructions and 1% of its time, measured (docs/performance.md).
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdio>
