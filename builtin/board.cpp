@@ -12,15 +12,15 @@ namespace {
 
 bool isBorder(int coordinate) { return coordinate == 0 || coordinate == kBoardSide - 1; }
 
-constexpr CellMask kInterior = kOutsideInterior - 1;
+constexpr InteriorMask kInterior = kOutsideInterior - 1;
 
 // Entry n: the forward neighbours of interior cell n that are interior cells themselves.
-constexpr std::array<CellMask, kInteriorCells> kForwardNeighbours = [] {
-  std::array<CellMask, kInteriorCells> neighbours{};
+constexpr std::array<InteriorMask, kInteriorCells> kForwardNeighbours = [] {
+  std::array<InteriorMask, kInteriorCells> neighbours{};
   for (int n = 0; n < kInteriorCells; ++n) {
     const CellPos c = interiorCell(n);
     neighbours[n] =
-        (cellBit(c.x + 1, c.y, c.z) | cellBit(c.x, c.y + 1, c.z) | cellBit(c.x, c.y, c.z + 1)) &
+        (interiorBit(c.x + 1, c.y, c.z) | interiorBit(c.x, c.y + 1, c.z) | interiorBit(c.x, c.y, c.z + 1)) &
         kInterior;
   }
   return neighbours;
@@ -41,8 +41,8 @@ void initBoard(SearchBoard& board) {
 }
 
 // Interior cells are numbered in scan order, so the first free one is the lowest clear bit.
-int findNextFreeCell(CellMask occupied, int& n) {
-  const CellMask free = ~occupied & kInterior & (~CellMask{0} << n);
+int findNextFreeCell(InteriorMask occupied, int& n) {
+  const InteriorMask free = ~occupied & kInterior & (~InteriorMask{0} << n);
   if (free == 0) return 1;
   const int first = std::countr_zero(free);
   if ((kForwardNeighbours[first] & ~occupied) == 0) return -1;

@@ -6,7 +6,7 @@
 // Interior cells are numbered in the scan order of the search, Z slowest and X fastest, matching
 // the (z, y, x) order in which a piece's reference cube is its smallest cube:
 //
-//     interior number = (Z-1)*9 + (Y-1)*3 + (X-1)      (0 .. 26, bit n of a CellMask)
+//     interior number = (Z-1)*9 + (Y-1)*3 + (X-1)      (0 .. 26, bit n of a InteriorMask)
 //     kOutsideInterior = bit 27, always set in the occupancy mask, so that a mask test of cells
 //                        worked out from a record's offsets refuses any cube outside the interior
 #pragma once
@@ -22,13 +22,13 @@ namespace korvandel::builtin {
 inline constexpr int kInteriorCells = 27;
 
 // A set of interior cells; kOutsideInterior stands for every cell outside the interior.
-using CellMask = uint32_t;
-inline constexpr CellMask kOutsideInterior = CellMask{1} << kInteriorCells;
+using InteriorMask = uint32_t;
+inline constexpr InteriorMask kOutsideInterior = InteriorMask{1} << kInteriorCells;
 
 // Where a record lands with its slot 0 on one interior cell, for a placement that stays within the
 // interior (placementWithin builds it).
 struct Placement {
-  CellMask covered;      // the interior cells covered
+  InteriorMask covered;      // the interior cells covered
   int32_t piece_number;  // the value written into the cells
   // Board index of each cube in slot order; the slot of a four-cube record's filler repeats the
   // last cube, so that writing all kMaxCubes slots takes no branch and changes nothing more.
@@ -38,7 +38,7 @@ struct Placement {
 struct SearchBoard {
   Board cells;
   // The interior cells that the placements on the board cover, plus kOutsideInterior.
-  CellMask occupied;
+  InteriorMask occupied;
 };
 
 // Number of an interior cell in scan order, 0 .. 26.
@@ -61,9 +61,9 @@ inline constexpr std::array<uint8_t, kInteriorCells> kInteriorBoardIndices = [] 
 // Flat index of interior cell number n.
 constexpr int boardIndexOf(int n) { return kInteriorBoardIndices[n]; }
 
-// The bit of cell (x, y, z) in a CellMask: kOutsideInterior for any cell outside the interior.
-constexpr CellMask cellBit(int x, int y, int z) {
-  return isInterior(x, y, z) ? CellMask{1} << interiorNumber({x, y, z}) : kOutsideInterior;
+// The bit of cell (x, y, z) in a InteriorMask: kOutsideInterior for any cell outside the interior.
+constexpr InteriorMask interiorBit(int x, int y, int z) {
+  return isInterior(x, y, z) ? InteriorMask{1} << interiorNumber({x, y, z}) : kOutsideInterior;
 }
 
 // Sets the border to kWall and the 27 interior cells to kEmpty, and empties the occupancy mask.
@@ -73,7 +73,7 @@ void initBoard(SearchBoard& board);
 // reading an occupancy mask (a board's own, or the one a placement would leave): returns 0 after
 // moving n there; 1 when there is none; -1 when that cell has no free forward neighbour and so can
 // never be covered (n unchanged).
-int findNextFreeCell(CellMask occupied, int& n);
+int findNextFreeCell(InteriorMask occupied, int& n);
 
 // Writes the placement's piece number into its cells and sets them in the occupancy mask; for a
 // placement already tested against the mask (fittingOrientations).

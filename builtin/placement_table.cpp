@@ -43,10 +43,10 @@ bool staysWithin(const Extent& e, const CellPos& a) {
 // or more, and no placement of it is ever made.
 void fillShape(PlacementTable& table, int p, int o, const PieceRecord& record,
                bool within_somewhere) {
-  CellMask distances = 0;
+  InteriorMask distances = 0;
   for (int k = 0; k < kMaxCubes; ++k) {
     const CubeOffset& c = record.cubes[k < record.cube_count ? k : record.cube_count - 1];
-    if (within_somewhere) distances |= CellMask{1} << (c.z * 9 + c.y * 3 + c.x);
+    if (within_somewhere) distances |= InteriorMask{1} << (c.z * 9 + c.y * 3 + c.x);
     table.board_steps[p][o][k] = static_cast<int8_t>(cellIndex(c.x, c.y, c.z));
   }
   table.distances[p][o] = distances;
@@ -112,7 +112,7 @@ void fillRefusals(PlacementTable& table, const OrientationTable& orientations) {
   PieceOrientations covering[kMaskGroups * kGroupBits] = {};
   for (int p = 0; p < kPieceCount; ++p) {
     for (int o = 0; o < orientations.rows[p].count; ++o) {
-      for (CellMask bits = table.distances[p][o]; bits != 0; bits &= bits - 1) {
+      for (InteriorMask bits = table.distances[p][o]; bits != 0; bits &= bits - 1) {
         addOrientations(table, covering[std::countr_zero(bits)], p, OrientationSet{1} << o);
       }
     }

@@ -74,7 +74,7 @@ struct PlacementTable {
   OrientationLane lanes[kPieceCount];
   // Bit d: a cube d interior numbers after the reference cube; 0 for an orientation that stays
   // within the interior nowhere.
-  CellMask distances[kPieceCount][kMaxOrientations];
+  InteriorMask distances[kPieceCount][kMaxOrientations];
   // Board index of each cube minus that of the reference cube, in slot order; a four-cube
   // record's filler slot repeats its last cube.
   std::array<int8_t, kMaxCubes> board_steps[kPieceCount][kMaxOrientations];
@@ -94,7 +94,7 @@ struct PlacementTable {
 PlacementTable buildPlacementTable(const OrientationTable& orientations);
 
 // The cells covered by a placement known to stay within the interior.
-inline CellMask coveredWithin(const PlacementTable& table, int piece, int anchor, int o) {
+inline InteriorMask coveredWithin(const PlacementTable& table, int piece, int anchor, int o) {
   return table.distances[piece][o] << anchor;
 }
 
@@ -124,17 +124,17 @@ inline OrientationSet orientationsOf(const PlacementTable& table, const PieceOri
 // there. It runs once for nearly every placement the search makes, so it works on both words at
 // once in a vector register and is inline.
 inline PieceOrientations fittingOrientations(const PlacementTable& table, int anchor,
-                                             CellMask occupied, PieceSet pieces) {
+                                             InteriorMask occupied, PieceSet pieces) {
   namespace stdx = std::experimental;
   using Words = stdx::fixed_size_simd<uint64_t, kOrientationWords>;
   const auto load = [](const PieceOrientations& sets) {
     return Words(sets.data(), stdx::element_aligned);
   };
-  const CellMask relative = occupied >> anchor;
+  const InteriorMask relative = occupied >> anchor;
   Words refused = 0;
   for (int g = 0; g < kMaskGroups; ++g) {
     refused |=
-        load(table.refusals[g][(relative >> (g * kGroupBits)) & ((CellMask{1} << kGroupBits) - 1)]);
+        load(table.refusals[g][(relative >> (g * kGroupBits)) & ((InteriorMask{1} << kGroupBits) - 1)]);
   }
   const Words fitting = load(table.within[anchor]) & load(table.of_pieces[pieces]) & ~refused;
   PieceOrientations sets;

@@ -95,7 +95,7 @@ void runSearch(const OrientationTable& orientations, SearchState& state, FullBoa
         liftPlacement(board, placement);
         continue;
       }
-      const CellMask after = board.occupied | coveredWithin(table, piece, position.anchor, o);
+      const InteriorMask after = board.occupied | coveredWithin(table, piece, position.anchor, o);
       int next = position.anchor;
       if (findNextFreeCell(after, next) != 0) {
         countPlacement(counters);  // made, and taken off at once

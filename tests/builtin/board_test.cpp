@@ -111,10 +111,10 @@ TEST_F(BoardTest, SuccessfulPlacementWritesExactlyTheCubesAndCountsBoth) {
     }
   }
   EXPECT_EQ(changed, 4);
-  CellMask covered = kOutsideInterior;
+  InteriorMask covered = kOutsideInterior;
   for (const CellPos c : {CellPos{1, 1, 1}, {2, 1, 1}, {1, 2, 1}, {1, 3, 1}}) {
     EXPECT_EQ(cells_[cellIndex(c.x, c.y, c.z)], 4);
-    covered |= cellBit(c.x, c.y, c.z);
+    covered |= interiorBit(c.x, c.y, c.z);
   }
   EXPECT_EQ(board_.occupied, covered);
 }

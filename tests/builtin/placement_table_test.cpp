@@ -28,12 +28,12 @@ struct Snapshot {
 };
 
 // The cells the record covers at the anchor, worked out from its offsets alone.
-CellMask coveredByRecord(const PieceRecord& record, int anchor) {
+InteriorMask coveredByRecord(const PieceRecord& record, int anchor) {
   const CellPos a = interiorCell(anchor);
-  CellMask covered = 0;
+  InteriorMask covered = 0;
   for (int k = 0; k < record.cube_count; ++k) {
     const CubeOffset& c = record.cubes[k];
-    covered |= cellBit(a.x + c.x, a.y + c.y, a.z + c.z);
+    covered |= interiorBit(a.x + c.x, a.y + c.y, a.z + c.z);
   }
   return covered;
 }
@@ -111,7 +111,7 @@ TEST_F(PlacementTableTest, EveryPlacementFitsPlacesAndLiftsAsTheCellOperationsDo
 TEST_F(PlacementTableTest, MaskScanFindsWhatTheCellScanFinds) {
   for (int pieces_placed = 0; pieces_placed <= 2; ++pieces_placed) {
     prepareBoard(pieces_placed);
-    const CellMask occupied = board_.occupied;
+    const InteriorMask occupied = board_.occupied;
     board_.occupied = kOutsideInterior;  // the cell scan must not read it
     for (int n = 0; n < kInteriorCells; ++n) {
       SCOPED_TRACE(testing::Message() << "board " << pieces_placed << ", anchor " << n);
@@ -130,20 +130,20 @@ TEST_F(PlacementTableTest, MaskScanFindsWhatTheCellScanFinds) {
 // fittingOrientations must be the one AND of its record's cells with the mask, for the pieces asked
 // about only, and no bit may stand for an empty orientation slot or lie outside the lanes.
 TEST_F(PlacementTableTest, FittingOrientationsAreTheOneAndTestOfEveryPlacement) {
-  std::vector<CellMask> masks;
+  std::vector<InteriorMask> masks;
   for (int pieces_placed = 0; pieces_placed <= 2; ++pieces_placed) {
     prepareBoard(pieces_placed);
     masks.push_back(board_.occupied);
   }
-  for (const CellMask scattered : {0x0000001u, 0x2AAAAAAu, 0x5555555u, 0x7FFFFFEu, 0x0F0F0F0u}) {
+  for (const InteriorMask scattered : {0x0000001u, 0x2AAAAAAu, 0x5555555u, 0x7FFFFFEu, 0x0F0F0F0u}) {
     masks.push_back(scattered | kOutsideInterior);
   }
-  for (const CellMask mask : masks) {
+  for (const InteriorMask mask : masks) {
     for (int n = 0; n < kInteriorCells; ++n) {
       OrientationSet expected[kPieceCount] = {};
       for (int p = 0; p < kPieceCount; ++p) {
         for (int o = 0; o < orientations_.rows[p].count; ++o) {
-          const CellMask covered = coveredByRecord(orientations_.rows[p].records[o], n);
+          const InteriorMask covered = coveredByRecord(orientations_.rows[p].records[o], n);
           if ((covered & mask) == 0) expected[p] |= OrientationSet{1} << o;
         }
       }

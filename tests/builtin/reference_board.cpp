@@ -47,7 +47,7 @@ int tryPlacePiece(SearchBoard& board, SearchCounters& counters, const PieceRecor
     const CubeOffset& c = record.cubes[k];
     const int x = anchor.x + c.x, y = anchor.y + c.y, z = anchor.z + c.z;
     board.cells[cellIndex(x, y, z)] = record.piece_number;
-    board.occupied |= cellBit(x, y, z);
+    board.occupied |= interiorBit(x, y, z);
   }
   ++counters.tiles_succeeded;
   return 1;
@@ -60,7 +60,7 @@ int removePiece(SearchBoard& board, const PieceRecord& record, const CellPos& an
     int32_t& cell = board.cells[cellIndex(x, y, z)];
     if (cell != record.piece_number) return 0;
     cell = kEmpty;
-    board.occupied &= ~cellBit(x, y, z);
+    board.occupied &= ~interiorBit(x, y, z);
   }
   return 1;
 }
