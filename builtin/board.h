@@ -6,7 +6,7 @@
 // Interior cells are numbered in the scan order of the search, Z slowest and X fastest, matching
 // the (z, y, x) order in which a piece's reference cube is its smallest cube:
 //
-//     interior number = (Z-1)*9 + (Y-1)*3 + (X-1)      (0 .. 26, bit n of a InteriorMask)
+//     interior number = (Z-1)*9 + (Y-1)*3 + (X-1)      (0 .. 26, bit n of an InteriorMask)
 //     kOutsideInterior = bit 27, always set in the occupancy mask, so that a mask test of cells
 //                        worked out from a record's offsets refuses any cube outside the interior
 #pragma once
