@@ -61,7 +61,7 @@ inline constexpr std::array<uint8_t, kInteriorCells> kInteriorBoardIndices = [] 
 // Flat index of interior cell number n.
 constexpr int boardIndexOf(int n) { return kInteriorBoardIndices[n]; }
 
-// The bit of cell (x, y, z) in a InteriorMask: kOutsideInterior for any cell outside the interior.
+// The bit of cell (x, y, z) in an InteriorMask: kOutsideInterior for any cell outside the interior.
 constexpr InteriorMask interiorBit(int x, int y, int z) {
   return isInterior(x, y, z) ? InteriorMask{1} << interiorNumber({x, y, z}) : kOutsideInterior;
 }
