@@ -2,11 +2,14 @@
 // the orientations and mirror partners behind them, and the split into work units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "packing/distinct_assemblies.h"
 #include "packing/packing_problem.h"
+#include "packing/strategy/first_empty_cell_search.h"
 #include "geometry/rotations.h"
 #include "packing/target_symmetry.h"
 #include "puzzle/puzzle_file.h"
@@ -26,14 +29,21 @@ struct Counts {
   std::set<AssemblyForm> forms;
 };
 
-Counts solve(const PreparedSearch& search, bool mirror) {
-  const PackingProblem& problem = search.problem();
+// The whole search of a problem, handing each assembly (placements of that problem) over.
+using WholeSearch = std::function<int64_t(const AssemblyHandler& handler)>;
+
+Counts solve(const PackingProblem& problem, const WholeSearch& search, bool mirror) {
   const std::vector<TargetSymmetry> symmetries = targetSymmetries(problem, mirror);
   DistinctAssemblies distinct;
-  const int64_t assemblies = search.searchSubtree({}, [&](std::span<const uint32_t> placements) {
+  const int64_t assemblies = search([&](std::span<const uint32_t> placements) {
     distinct.add(canonicalForm(problem, symmetries, placements));
   });
   return {assemblies, distinct.count(), distinct.forms()};
+}
+
+Counts solve(const PreparedSearch& search, bool mirror) {
+  return solve(search.problem(), [&search](const AssemblyHandler& handler) { return search.searchSubtree({}, handler); },
+               mirror);
 }
 
 puzzle::Puzzle puzzleOfText(const char* text) {
@@ -123,6 +133,28 @@ TEST(Packing, CountsAndDistinctAssembliesAreThoseOfTheStraightforwardSearch) {
     const Counts mirrors = solve(*search, true);
     EXPECT_EQ(mirrors.assemblies, reference.assemblies);
     EXPECT_EQ(mirrors.forms, reference.mirror_forms);
+  }
+}
+
+// The masks number the cells in the problem's axis order, the forms in scan order: whichever
+// order the first-empty-cell search fills the cells in, it finds the same assemblies.
+TEST(Packing, EverySearchOrderFindsTheStraightforwardSearchsAssemblies) {
+  for (const ReferenceCase& c : referenceCases()) {
+    SCOPED_TRACE(c.name);
+    const ReferenceCounts reference = referenceCounts(c.puzzle);
+    const PackingProblem problem = problemOf(c.puzzle);
+    AxisOrder axes = {0, 1, 2};
+    do {
+      SCOPED_TRACE(testing::Message() << "axes " << axes[0] << axes[1] << axes[2]);
+      const first_empty_cell::Tables tables = first_empty_cell::tablesOf(inAxisOrder(problem, axes));
+      auto search = [&tables](const AssemblyHandler& handler) {
+        return first_empty_cell::searchSubtree(tables, {}, handler);
+      };
+      const Counts rotations = solve(tables.problem, search, false);
+      EXPECT_EQ(rotations.assemblies, reference.assemblies);
+      EXPECT_EQ(rotations.forms, reference.rotation_forms);
+      EXPECT_EQ(solve(tables.problem, search, true).forms, reference.mirror_forms);
+    } while (std::next_permutation(axes.begin(), axes.end()));
   }
 }
 

@@ -68,6 +68,31 @@ TEST(ParallelSearch, TheSplitDependsOnThePuzzleAloneAndHasManyUnits) {
   EXPECT_EQ(static_cast<int64_t>(planWorkUnits(*soma).size()), handed_over);
 }
 
+// The cut as literals: --part K/N takes every N-th unit of it, so every machine and every build
+// must make it alike for the parts of one search to make the whole.
+TEST(ParallelSearch, TheCutOfAShippedPuzzleIsTheSameOnEveryMachine) {
+  struct Cut {
+    const char* file;
+    size_t aim;
+    size_t units;
+    WorkUnit first;
+    WorkUnit last;
+  };
+  const Cut cuts[] = {
+      {"pentomino-6x10.txt", kMinWorkUnits, 51972, {140, 4, 174, 556, 700, 935, 1024}, {914, 36, 138, 174, 290, 768, 1253}},
+      // In the search order that the estimate picks, not the problem's own.
+      {"pentomino-2x5x6.txt", kMinWorkUnits, 54251, {126, 4, 145, 289, 624}, {568, 58, 114, 161, 285}},
+      {"soma.txt", kWorkUnitsPerThread, 636, {33, 121, 162}, {94, 52, 138}},
+  };
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.file);
+    const std::vector<WorkUnit> units = planWorkUnits(*shippedSearch(cut.file), cut.aim);
+    ASSERT_EQ(units.size(), cut.units);
+    EXPECT_EQ(units.front(), cut.first);
+    EXPECT_EQ(units.back(), cut.last);
+  }
+}
+
 TEST(ParallelSearch, PartsTogetherAreExactlyTheWholeSearch) {
   const std::unique_ptr<PreparedSearch> search = shippedSearch("soma.txt");
   const Plain plain = plainSearch(*search, false);
