@@ -128,7 +128,8 @@ int targetCellAt(const PackingProblem& problem, const Cell& c) {
 AxisOrder shortestAxisFirst(const Box& box) {
   const std::array<int, 3> extent = {box.x, box.y, box.z};
   AxisOrder axes = {0, 1, 2};
-  std::stable_sort(axes.begin(), axes.end(), [&extent](int a, int b) { return extent[a] < extent[b]; });
+  auto shorter = [&extent](int a, int b) { return extent[a] < extent[b]; };
+  std::stable_sort(axes.begin(), axes.end(), shorter);
   return axes;
 }
 

@@ -95,7 +95,8 @@ void forEachChild(const Tables& tables, PackingState& state, Visit& visit) {
 // Walks the tree below state. At a full target it calls atAssembly; at `limit` placements it calls
 // atLimit instead of going deeper.
 template <class AtAssembly, class AtLimit>
-void descend(const Tables& tables, PackingState& state, int limit, AtAssembly& atAssembly, AtLimit& atLimit) {
+void descend(const Tables& tables, PackingState& state, int limit, AtAssembly& atAssembly,
+             AtLimit& atLimit) {
   if (state.occupied == tables.problem.all_cells) {
     atAssembly(state);
     return;
@@ -136,7 +137,8 @@ std::vector<WorkUnit> splitSearch(const Tables& tables, int depth) {
   return units;
 }
 
-int64_t searchSubtree(const Tables& tables, const WorkUnit& prefix, const AssemblyHandler& handler) {
+int64_t searchSubtree(const Tables& tables, const WorkUnit& prefix,
+                      const AssemblyHandler& handler) {
   PackingState state = startState(tables);
   for (const uint32_t p : prefix) {
     if (!placeChild(tables, state, p)) return 0;

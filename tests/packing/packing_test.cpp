@@ -42,8 +42,10 @@ Counts solve(const PackingProblem& problem, const WholeSearch& search, bool mirr
 }
 
 Counts solve(const PreparedSearch& search, bool mirror) {
-  return solve(search.problem(), [&search](const AssemblyHandler& handler) { return search.searchSubtree({}, handler); },
-               mirror);
+  auto whole = [&search](const AssemblyHandler& handler) {
+    return search.searchSubtree({}, handler);
+  };
+  return solve(search.problem(), whole, mirror);
 }
 
 puzzle::Puzzle puzzleOfText(const char* text) {
@@ -146,7 +148,8 @@ TEST(Packing, EverySearchOrderFindsTheStraightforwardSearchsAssemblies) {
     AxisOrder axes = {0, 1, 2};
     do {
       SCOPED_TRACE(testing::Message() << "axes " << axes[0] << axes[1] << axes[2]);
-      const first_empty_cell::Tables tables = first_empty_cell::tablesOf(inAxisOrder(problem, axes));
+      const first_empty_cell::Tables tables =
+          first_empty_cell::tablesOf(inAxisOrder(problem, axes));
       auto search = [&tables](const AssemblyHandler& handler) {
         return first_empty_cell::searchSubtree(tables, {}, handler);
       };

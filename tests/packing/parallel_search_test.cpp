@@ -29,9 +29,11 @@ Plain plainSearch(const PreparedSearch& search, bool mirror) {
   return {distinct.forms(), assemblies};
 }
 
-ParallelOutcome searchOn(const PreparedSearch& prepared, bool mirror, std::vector<WorkUnit> units, int threads) {
+ParallelOutcome searchOn(const PreparedSearch& prepared, bool mirror, std::vector<WorkUnit> units,
+                         int threads) {
   const std::atomic<bool> never{false};
-  ParallelSearch search(prepared, targetSymmetries(prepared.problem(), mirror), std::move(units), threads);
+  ParallelSearch search(prepared, targetSymmetries(prepared.problem(), mirror), std::move(units),
+                        threads);
   return search.run(never);
 }
 
@@ -79,9 +81,11 @@ TEST(ParallelSearch, TheCutOfAShippedPuzzleIsTheSameOnEveryMachine) {
     WorkUnit last;
   };
   const Cut cuts[] = {
-      {"pentomino-6x10.txt", kMinWorkUnits, 51972, {140, 4, 174, 556, 700, 935, 1024}, {914, 36, 138, 174, 290, 768, 1253}},
+      {"pentomino-6x10.txt", kMinWorkUnits, 51972, {140, 4, 174, 556, 700, 935, 1024},
+       {914, 36, 138, 174, 290, 768, 1253}},
       // In the search order that the estimate picks, not the problem's own.
-      {"pentomino-2x5x6.txt", kMinWorkUnits, 54251, {126, 4, 145, 289, 624}, {568, 58, 114, 161, 285}},
+      {"pentomino-2x5x6.txt", kMinWorkUnits, 54251, {126, 4, 145, 289, 624},
+       {568, 58, 114, 161, 285}},
       {"soma.txt", kWorkUnitsPerThread, 636, {33, 121, 162}, {94, 52, 138}},
   };
   for (const Cut& cut : cuts) {
@@ -127,7 +131,8 @@ TEST(ParallelSearch, AStopKeepsWhatWasFoundAndMarksTheOutcomeIncomplete) {
   for (const int threads : {1, 4}) {
     SCOPED_TRACE(threads);
     std::atomic<bool> stop{false};
-    ParallelSearch search(*prepared, targetSymmetries(prepared->problem(), false), planWorkUnits(*prepared), threads);
+    ParallelSearch search(*prepared, targetSymmetries(prepared->problem(), false),
+                          planWorkUnits(*prepared), threads);
     int64_t announced = 0;
     search.announceNewDistinct([&](const AssemblyForm&, int64_t distinct, int64_t) {
       announced = distinct;
@@ -144,7 +149,8 @@ TEST(ParallelSearch, AStopKeepsWhatWasFoundAndMarksTheOutcomeIncomplete) {
   }
   // A stop before the start takes no unit at all.
   const std::atomic<bool> stopped{true};
-  ParallelSearch search(*prepared, targetSymmetries(prepared->problem(), false), planWorkUnits(*prepared), 2);
+  ParallelSearch search(*prepared, targetSymmetries(prepared->problem(), false),
+                        planWorkUnits(*prepared), 2);
   const ParallelOutcome outcome = search.run(stopped);
   EXPECT_FALSE(outcome.complete);
   EXPECT_EQ(outcome.assemblies, 0);

@@ -30,8 +30,12 @@ inline PackingProblem problemOf(const puzzle::Puzzle& puzzle) {
 
 inline PackingProblem shippedProblem(const char* name) { return problemOf(shippedPuzzle(name)); }
 
-inline std::unique_ptr<PreparedSearch> searchOf(const puzzle::Puzzle& puzzle) { return prepareSearch(problemOf(puzzle)); }
+inline std::unique_ptr<PreparedSearch> searchOf(const puzzle::Puzzle& puzzle) {
+  return prepareSearch(problemOf(puzzle));
+}
 
-inline std::unique_ptr<PreparedSearch> shippedSearch(const char* name) { return searchOf(shippedPuzzle(name)); }
+inline std::unique_ptr<PreparedSearch> shippedSearch(const char* name) {
+  return searchOf(shippedPuzzle(name));
+}
 
 }  // namespace korvandel::packing
