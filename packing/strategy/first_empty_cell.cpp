@@ -2,7 +2,11 @@
 // it is depends on the search order and on the shape (a 2 x 5 x 6 box fills fastest face by face,
 // a 2 x 3 x 10 box along its long side), so it prepares the problem in each candidate axis order
 // and keeps the one whose search tree is estimated smallest (strategy/estimate.h).
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "packing/strategy/estimate.h"
 #include "packing/strategy/first_empty_cell_search.h"
