@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "packing/parallel_search.h"
+#include "packing/parallel/parallel_search.h"
 
 namespace korvandel::cli {
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "io/append_file.h"
@@ -15,7 +16,9 @@
 #include "io/standard_streams.h"
 #include "cli/stop_signals.h"
 #include "packing/exact_cover.h"
-#include "packing/parallel_search.h"
+#include "packing/parallel/parallel_search.h"
+#include "packing/parallel/work_units.h"
+#include "packing/strategy/strategy.h"
 #include "packing/target_symmetry.h"
 #include "puzzle/puzzle_file.h"
 
@@ -47,14 +50,15 @@ bool loadPuzzle(const std::string& path, puzzle::Puzzle* puzzle, packing::Packin
 
 // Runs the search (the part of it that options ask for) on the threads asked for; each new
 // distinct assembly is announced on the console, as one whole text, when `report`.
-packing::ParallelOutcome searchPuzzle(const packing::PackingProblem& problem, const PuzzleOptions& options, bool report,
+packing::ParallelOutcome searchPuzzle(const packing::PreparedSearch& prepared, const PuzzleOptions& options, bool report,
                              const std::atomic<bool>& stop) {
   const int threads = options.threads > 0 ? options.threads : packing::defaultThreadCount();
   std::vector<packing::WorkUnit> units =
       options.part.parts != 0
-          ? packing::unitsOfPart(packing::planWorkUnits(problem), options.part.part, options.part.parts)
-          : packing::planWorkUnits(problem, packing::kWorkUnitsPerThread * static_cast<size_t>(threads));
-  packing::ParallelSearch search(problem, packing::targetSymmetries(problem, options.mirror), std::move(units), threads);
+          ? packing::unitsOfPart(packing::planWorkUnits(prepared), options.part.part, options.part.parts)
+          : packing::planWorkUnits(prepared, packing::kWorkUnitsPerThread * static_cast<size_t>(threads));
+  const packing::PackingProblem& problem = prepared.problem();
+  packing::ParallelSearch search(prepared, packing::targetSymmetries(problem, options.mirror), std::move(units), threads);
   if (report) {
     search.announceNewDistinct([&problem](const packing::AssemblyForm& form, int64_t distinct, int64_t assemblies) {
       char notice[96];
@@ -98,6 +102,7 @@ int runPuzzle(const PuzzleOptions& options) {
     packing::writeExactCover(stdout, puzzle, problem);
     return io::flushConsole() ? 0 : 1;
   }
+  const std::unique_ptr<packing::PreparedSearch> prepared = packing::prepareSearch(problem);
   const std::string output = options.output.empty() ? defaultOutput(options.puzzle_file) : options.output;
   const io::AppendOpening opening = io::openForAppending(output.c_str());
   FILE* file = opening.stream;
@@ -111,7 +116,7 @@ int runPuzzle(const PuzzleOptions& options) {
   const std::string title = puzzleTitle(puzzle, options.puzzle_file);
   const bool report = !options.quiet && !options.json;
   if (report) std::fputs(puzzleHeadText(title, puzzle, problem, options.mirror, options.part).c_str(), stdout);
-  const packing::ParallelOutcome outcome = searchPuzzle(problem, options, report, stop.requested());
+  const packing::ParallelOutcome outcome = searchPuzzle(*prepared, options, report, stop.requested());
   writePuzzleSection(file, title, puzzle, problem, options.mirror, options.part, outcome.distinct,
                      outcome.assemblies, outcome.complete);
   const bool file_written = io::closeOutput(file, output);

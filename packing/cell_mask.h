@@ -1,6 +1,5 @@
 // A set of target cells as one 128-bit word: bit i stands for target cell i, the cells numbered in
-// the search order (packing/packing_problem.h), so the lowest clear bit is the first empty cell the
-// search fills.
+// the problem's search order (packing/packing_problem.h).
 //
 //     bit  127 ............ 64 63 ............. 0
 //          [ cells 64..127    ][ cells 0..63     ]

@@ -1,11 +1,10 @@
-// Orientations, mirror partners and placements of each piece type.
+// Orientations, mirror partners and placements of each piece type, in the search order of an axis
+// order.
 #include "packing/packing_problem.h"
 
 #include <algorithm>
-#include <array>
 #include <numeric>
 
-#include "packing/packing_search.h"
 #include "geometry/rotations.h"
 
 namespace korvandel::packing {
@@ -24,30 +23,25 @@ void numberTargetCells(const Puzzle& puzzle, PackingProblem& problem) {
   }
 }
 
-using AxisOrder = std::array<int, 3>;  // the axes (0 x, 1 y, 2 z), fastest varying first
+// The type whose shape the mirror image of type t's matches by rotation: t itself when it is its
+// own mirror image, else the first such type in puzzle order.
+int mirrorTypeOf(const Puzzle& puzzle, size_t t) {
+  const std::vector<Cell> image = geometry::mirrored(puzzle.pieces[t].cubes);
+  if (geometry::sameByRotation(image, puzzle.pieces[t].cubes)) return static_cast<int>(t);
+  for (size_t u = 0; u < puzzle.pieces.size(); ++u) {
+    if (puzzle.pieces[u].cubes.size() == image.size() && geometry::sameByRotation(image, puzzle.pieces[u].cubes))
+      return static_cast<int>(u);
+  }
+  return -1;
+}
 
-// The orders worth comparing: the axes of extent 1 always fastest (their coordinate is always 0);
-// the others in every order, but among axes of equal extent x before y before z. The first is
-// the shortest axis fastest.
-std::vector<AxisOrder> candidateOrders(const Box& box) {
-  const std::array<int, 3> extent = {box.x, box.y, box.z};
-  AxisOrder shortest_first = {0, 1, 2};
-  std::stable_sort(shortest_first.begin(), shortest_first.end(),
-                   [&extent](int a, int b) { return extent[a] < extent[b]; });
-  std::vector<AxisOrder> orders = {shortest_first};
-  AxisOrder order = {0, 1, 2};
-  do {
-    bool keep = order != shortest_first;
-    for (int i = 0; i < 3 && keep; ++i) {
-      for (int j = i + 1; j < 3 && keep; ++j) {
-        const int a = order[i], b = order[j];  // a varies faster than b
-        if (extent[b] == 1 && extent[a] > 1) keep = false;
-        if (extent[a] == extent[b] && a > b) keep = false;
-      }
-    }
-    if (keep) orders.push_back(order);
-  } while (std::next_permutation(order.begin(), order.end()));
-  return orders;
+void addTypes(const Puzzle& puzzle, PackingProblem& problem) {
+  int number = 1;
+  for (size_t t = 0; t < puzzle.pieces.size(); ++t) {
+    const PuzzlePiece& piece = puzzle.pieces[t];
+    problem.types.push_back({piece.copies, number, geometry::orientationsOf(piece.cubes), mirrorTypeOf(puzzle, t)});
+    number += piece.copies;
+  }
 }
 
 // The search order: the target cells sorted by the coordinates of the axes, the first axis
@@ -62,21 +56,10 @@ void numberSearchOrder(PackingProblem& problem, const AxisOrder& axes) {
   std::stable_sort(order.begin(), order.end(), [&](uint8_t a, uint8_t b) {
     return key(problem.cells[a]) < key(problem.cells[b]);
   });
+  problem.axes = axes;
   problem.scan_of = order;
   problem.search_of.assign(order.size(), 0);
   for (size_t bit = 0; bit < order.size(); ++bit) problem.search_of[order[bit]] = static_cast<uint8_t>(bit);
-}
-
-// The type whose shape the mirror image of type t's matches by rotation: t itself when it is its
-// own mirror image, else the first such type in puzzle order.
-int mirrorTypeOf(const Puzzle& puzzle, size_t t) {
-  const std::vector<Cell> image = geometry::mirrored(puzzle.pieces[t].cubes);
-  if (geometry::sameByRotation(image, puzzle.pieces[t].cubes)) return static_cast<int>(t);
-  for (size_t u = 0; u < puzzle.pieces.size(); ++u) {
-    if (puzzle.pieces[u].cubes.size() == image.size() && geometry::sameByRotation(image, puzzle.pieces[u].cubes))
-      return static_cast<int>(u);
-  }
-  return -1;
 }
 
 // The mask of an orientation with its origin cube on target cell `at`, or 0 when some cube falls
@@ -98,6 +81,42 @@ struct Placement {
   CellMask mask;
 };
 
+// Fills the placement rows in the problem's search order. Returns kNoPieceFits, or the first type
+// that fits nowhere.
+int placeTypes(PackingProblem& problem) {
+  std::vector<Placement> placements;
+  std::vector<int> fits(problem.types.size(), 0);
+  for (size_t t = 0; t < problem.types.size(); ++t) {
+    for (const std::vector<Cell>& orientation : problem.types[t].orientations) {
+      for (int at = 0; at < problem.cell_count; ++at) {
+        const CellMask mask = placementMask(problem, orientation, at);
+        if (mask == 0) continue;
+        placements.push_back({lowestCell(mask), static_cast<uint8_t>(t), mask});
+        ++fits[t];
+      }
+    }
+  }
+  // Rows by first cell; within a row by type, then orientation: the placements' fixed order.
+  std::stable_sort(placements.begin(), placements.end(),
+                   [](const Placement& a, const Placement& b) { return a.row < b.row; });
+  problem.first_placement.clear();
+  problem.masks.clear();
+  problem.placement_type.clear();
+  size_t next = 0;
+  for (int row = 0; row <= problem.cell_count; ++row) {
+    problem.first_placement.push_back(static_cast<uint32_t>(next));
+    while (next < placements.size() && placements[next].row == row) {
+      problem.masks.push_back(placements[next].mask);
+      problem.placement_type.push_back(placements[next].type);
+      ++next;
+    }
+  }
+  for (size_t t = 0; t < fits.size(); ++t) {
+    if (fits[t] == 0) return static_cast<int>(t);
+  }
+  return kNoPieceFits;
+}
+
 }  // namespace
 
 int targetCellAt(const PackingProblem& problem, const Cell& c) {
@@ -106,71 +125,27 @@ int targetCellAt(const PackingProblem& problem, const Cell& c) {
   return problem.cell_index[(c.z * b.y + c.y) * b.x + c.x];
 }
 
-namespace {
-
-// Random paths through each candidate order's search that estimate its size.
-constexpr int kOrderProbes = 200;
-
-// Builds the problem with the search order of these axes.
-int buildInOrder(const Puzzle& puzzle, const AxisOrder& axes, PackingProblem* problem) {
-  *problem = PackingProblem{};
-  numberTargetCells(puzzle, *problem);
-  numberSearchOrder(*problem, axes);
-  int number = 1;
-  for (size_t t = 0; t < puzzle.pieces.size(); ++t) {
-    const PuzzlePiece& piece = puzzle.pieces[t];
-    problem->types.push_back({piece.copies, number, geometry::orientationsOf(piece.cubes), mirrorTypeOf(puzzle, t)});
-    number += piece.copies;
-  }
-  std::vector<Placement> placements;
-  std::vector<int> fits(problem->types.size(), 0);
-  for (size_t t = 0; t < problem->types.size(); ++t) {
-    for (const std::vector<Cell>& orientation : problem->types[t].orientations) {
-      for (int at = 0; at < problem->cell_count; ++at) {
-        const CellMask mask = placementMask(*problem, orientation, at);
-        if (mask == 0) continue;
-        placements.push_back({lowestCell(mask), static_cast<uint8_t>(t), mask});
-        ++fits[t];
-      }
-    }
-  }
-  // Rows by first cell; within a row by type, then orientation: the search's fixed order.
-  std::stable_sort(placements.begin(), placements.end(),
-                   [](const Placement& a, const Placement& b) { return a.row < b.row; });
-  size_t next = 0;
-  for (int row = 0; row <= problem->cell_count; ++row) {
-    problem->first_placement.push_back(static_cast<uint32_t>(next));
-    while (next < placements.size() && placements[next].row == row) {
-      problem->masks.push_back(placements[next].mask);
-      problem->placement_type.push_back(placements[next].type);
-      ++next;
-    }
-  }
-  for (size_t t = 0; t < fits.size(); ++t) {
-    if (fits[t] == 0) return static_cast<int>(t);
-  }
-  problem->plan = buildSearchPlan(*problem);
-  return kNoPieceFits;
+AxisOrder shortestAxisFirst(const Box& box) {
+  const std::array<int, 3> extent = {box.x, box.y, box.z};
+  AxisOrder axes = {0, 1, 2};
+  auto shorter = [&extent](int a, int b) { return extent[a] < extent[b]; };
+  std::stable_sort(axes.begin(), axes.end(), shorter);
+  return axes;
 }
 
-}  // namespace
-
 int buildPackingProblem(const Puzzle& puzzle, PackingProblem* problem) {
-  const std::vector<AxisOrder> orders = candidateOrders(puzzle.box);
-  const int unfit = buildInOrder(puzzle, orders.front(), problem);
-  if (unfit != kNoPieceFits || orders.size() == 1) return unfit;
-  // The order of the smallest estimated search; the estimate is the same on every run.
-  double best = estimateSearchNodes(*problem, kOrderProbes);
-  for (size_t k = 1; k < orders.size(); ++k) {
-    PackingProblem candidate;
-    buildInOrder(puzzle, orders[k], &candidate);
-    const double estimate = estimateSearchNodes(candidate, kOrderProbes);
-    if (estimate < best) {
-      best = estimate;
-      *problem = std::move(candidate);
-    }
-  }
-  return kNoPieceFits;
+  *problem = PackingProblem{};
+  numberTargetCells(puzzle, *problem);
+  addTypes(puzzle, *problem);
+  numberSearchOrder(*problem, shortestAxisFirst(puzzle.box));
+  return placeTypes(*problem);
+}
+
+PackingProblem inAxisOrder(const PackingProblem& problem, const AxisOrder& axes) {
+  PackingProblem renumbered = problem;
+  numberSearchOrder(renumbered, axes);
+  placeTypes(renumbered);
+  return renumbered;
 }
 
 }  // namespace korvandel::packing

@@ -1,13 +1,14 @@
-// The immutable problem the search works on: the target's cells numbered in scan order, the piece
-// types with their copy counts and orientations, and every placement of every type as a cell
-// mask, grouped by its first cell. Built once from a Puzzle and shared, read-only, by every search.
+// The compiled problem: the target's cells, the piece types with their copy counts and
+// orientations, and every placement of every type as a cell mask, grouped by its first cell.
+// Built once from a Puzzle for an order of the box's axes, which numbers the masks' bits; it knows
+// nothing of how it is searched, and is shared, read-only, by every search.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "packing/cell_mask.h"
-#include "packing/search_plan.h"
 #include "puzzle/puzzle.h"
 
 namespace korvandel::packing {
@@ -26,13 +27,14 @@ struct PieceType {
   int mirror_type;  // the type its mirror image matches by rotation (itself first); -1 for none
 };
 
-// The search numbers the target cells in an order of its own, the search order: like the scan
-// order, but with the box's axes in an order of their own (fastest varying first). How fast the
-// search is depends on that order and on the shape (a 2 x 5 x 6 box fills fastest face by face, a
-// 2 x 3 x 10 box along its long side), so the problem is built for each candidate order and the
-// one whose search tree is estimated smallest is kept (an estimate that is the same on every
-// run). Masks use search-order bits; everything outside the search (forms, symmetries, drawings,
-// the exact-cover problem's items) uses the scan order, through scan_of.
+// The box's axes (0 x, 1 y, 2 z), fastest varying first.
+using AxisOrder = std::array<int, 3>;
+
+// The masks number the target cells in an order of their own, the search order: like the scan
+// order, but with the box's axes in the problem's axis order. A search strategy may rebuild the
+// problem in the order it searches fastest (inAxisOrder). Masks use search-order bits;
+// everything outside the search (forms, symmetries, drawings, the exact-cover problem's items)
+// uses the scan order, through scan_of.
 //
 // Placements, grouped by their first cell in search order, one row per cell:
 //
@@ -42,6 +44,7 @@ struct PieceType {
 struct PackingProblem {
   int cell_count;
   Box box;
+  AxisOrder axes;               // the search order's axes
   std::vector<Cell> cells;      // target cell i (scan order) at cells[i]
   std::vector<int> cell_index;  // (z * box.y + y) * box.x + x -> target cell (scan order), -1 outside
   std::vector<uint8_t> scan_of;    // search-order bit -> scan-order cell
@@ -51,15 +54,22 @@ struct PackingProblem {
   std::vector<uint32_t> first_placement;  // cell_count + 1 entries
   std::vector<CellMask> masks;
   std::vector<uint8_t> placement_type;
-  SearchPlan plan;  // the search's tables (packing/search_plan.h)
 };
 
 inline constexpr int kNoPieceFits = -1;
 
-// Builds the problem of a valid puzzle, its search plan included. Returns kNoPieceFits when every
-// piece fits somewhere in the target; otherwise the index of the first piece that fits nowhere
-// (problem is then partial).
+// The axis order a problem is built in: the shortest axis fastest (x before y before z among
+// axes of equal extent).
+AxisOrder shortestAxisFirst(const Box& box);
+
+// Builds the problem of a valid puzzle in the order shortestAxisFirst. Returns kNoPieceFits when
+// every piece fits somewhere in the target; otherwise the index of the first piece that fits
+// nowhere (problem is then partial).
 int buildPackingProblem(const Puzzle& puzzle, PackingProblem* problem);
+
+// The same problem with its search order of these axes: what buildPackingProblem would build in
+// that order.
+PackingProblem inAxisOrder(const PackingProblem& problem, const AxisOrder& axes);
 
 // The target cell (scan order) at (x, y, z), or -1 when that is outside the target or the box.
 int targetCellAt(const PackingProblem& problem, const Cell& c);

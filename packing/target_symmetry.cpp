@@ -1,4 +1,4 @@
-// The target's symmetry group, from the rotations of packing/rotations.
+// The target's symmetry group, from the rotations of geometry/rotations.
 #include "packing/target_symmetry.h"
 
 #include <algorithm>

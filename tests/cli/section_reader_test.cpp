@@ -9,7 +9,8 @@
 
 #include "cli/puzzle_section.h"
 #include "cli/section_reader.h"
-#include "packing/parallel_search.h"
+#include "packing/parallel/parallel_search.h"
+#include "packing/parallel/work_units.h"
 #include "tests/test_support.h"
 
 namespace korvandel::cli {
@@ -34,10 +35,11 @@ Solved solve(const char* name, bool mirror, RunPart part = {}) {
   const std::string path = (fs::path(KORVANDEL_PUZZLES_DIR) / name).string();
   EXPECT_TRUE(readPuzzleFile(path, &s.puzzle, &error)) << io::formatFileError(path, error);
   EXPECT_EQ(buildPackingProblem(s.puzzle, &s.problem), kNoPieceFits);
-  std::vector<WorkUnit> units = planWorkUnits(s.problem);
+  const std::unique_ptr<PreparedSearch> search = prepareSearch(s.problem);
+  std::vector<WorkUnit> units = planWorkUnits(*search);
   if (part.parts != 0) units = unitsOfPart(std::move(units), part.part, part.parts);
   const std::atomic<bool> never{false};
-  s.outcome = ParallelSearch(s.problem, targetSymmetries(s.problem, mirror), std::move(units), 2).run(never);
+  s.outcome = ParallelSearch(*search, targetSymmetries(s.problem, mirror), std::move(units), 2).run(never);
   return s;
 }
 
@@ -166,12 +168,13 @@ TEST(SectionReader, RefusesADamagedSectionAtItsLine) {
 
 TEST(SectionReader, RefusesAGridThatIsNotItsRepresentative) {
   const Solved s = solve("korvandel.txt", false);
+  const std::unique_ptr<PreparedSearch> search = prepareSearch(s.problem);
   const std::vector<TargetSymmetry> symmetries = targetSymmetries(s.problem, false);
   AssemblyForm other;
-  searchSubtree(s.problem, {}, [&](std::span<const uint32_t> placements) {
-    const AssemblyForm representative = canonicalForm(s.problem, symmetries, placements);
+  search->searchSubtree({}, [&](std::span<const uint32_t> placements) {
+    const AssemblyForm representative = canonicalForm(search->problem(), symmetries, placements);
     for (const TargetSymmetry& symmetry : symmetries) {
-      const AssemblyForm image = canonicalForm(s.problem, {symmetry}, placements);
+      const AssemblyForm image = canonicalForm(search->problem(), {symmetry}, placements);
       if (other.empty() && image != representative) other = image;
     }
   });

@@ -2,12 +2,14 @@
 // the orientations and mirror partners behind them, and the split into work units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "packing/distinct_assemblies.h"
 #include "packing/packing_problem.h"
-#include "packing/packing_search.h"
+#include "packing/strategy/first_empty_cell_search.h"
 #include "geometry/rotations.h"
 #include "packing/target_symmetry.h"
 #include "puzzle/puzzle_file.h"
@@ -27,13 +29,23 @@ struct Counts {
   std::set<AssemblyForm> forms;
 };
 
-Counts solve(const PackingProblem& problem, bool mirror) {
+// The whole search of a problem, handing each assembly (placements of that problem) over.
+using WholeSearch = std::function<int64_t(const AssemblyHandler& handler)>;
+
+Counts solve(const PackingProblem& problem, const WholeSearch& search, bool mirror) {
   const std::vector<TargetSymmetry> symmetries = targetSymmetries(problem, mirror);
   DistinctAssemblies distinct;
-  const int64_t assemblies = searchSubtree(problem, {}, [&](std::span<const uint32_t> placements) {
+  const int64_t assemblies = search([&](std::span<const uint32_t> placements) {
     distinct.add(canonicalForm(problem, symmetries, placements));
   });
   return {assemblies, distinct.count(), distinct.forms()};
+}
+
+Counts solve(const PreparedSearch& search, bool mirror) {
+  auto whole = [&search](const AssemblyHandler& handler) {
+    return search.searchSubtree({}, handler);
+  };
+  return solve(search.problem(), whole, mirror);
 }
 
 puzzle::Puzzle puzzleOfText(const char* text) {
@@ -70,11 +82,11 @@ const CountCase kCountCases[] = {
 
 TEST(Packing, CountsAssembliesAndDistinctOnes) {
   for (const CountCase& c : kCountCases) {
-    const PackingProblem problem = problemOf(shippedPuzzle(c.file));
-    const Counts counts = solve(problem, c.mirror);
+    const std::unique_ptr<PreparedSearch> search = shippedSearch(c.file);
+    const Counts counts = solve(*search, c.mirror);
     EXPECT_EQ(counts.assemblies, c.assemblies) << c.file << (c.mirror ? " --mirror" : "");
     EXPECT_EQ(counts.distinct, c.distinct) << c.file << (c.mirror ? " --mirror" : "");
-    EXPECT_EQ(targetSymmetries(problem, c.mirror).size(), c.symmetries) << c.file;
+    EXPECT_EQ(targetSymmetries(search->problem(), c.mirror).size(), c.symmetries) << c.file;
   }
 }
 
@@ -115,14 +127,37 @@ std::vector<ReferenceCase> referenceCases() {
 TEST(Packing, CountsAndDistinctAssembliesAreThoseOfTheStraightforwardSearch) {
   for (const ReferenceCase& c : referenceCases()) {
     SCOPED_TRACE(c.name);
-    const PackingProblem problem = problemOf(c.puzzle);
+    const std::unique_ptr<PreparedSearch> search = searchOf(c.puzzle);
     const ReferenceCounts reference = referenceCounts(c.puzzle);
-    const Counts rotations = solve(problem, false);
+    const Counts rotations = solve(*search, false);
     EXPECT_EQ(rotations.assemblies, reference.assemblies);
     EXPECT_EQ(rotations.forms, reference.rotation_forms);
-    const Counts mirrors = solve(problem, true);
+    const Counts mirrors = solve(*search, true);
     EXPECT_EQ(mirrors.assemblies, reference.assemblies);
     EXPECT_EQ(mirrors.forms, reference.mirror_forms);
+  }
+}
+
+// The masks number the cells in the problem's axis order, the forms in scan order: whichever
+// order the first-empty-cell search fills the cells in, it finds the same assemblies.
+TEST(Packing, EverySearchOrderFindsTheStraightforwardSearchsAssemblies) {
+  for (const ReferenceCase& c : referenceCases()) {
+    SCOPED_TRACE(c.name);
+    const ReferenceCounts reference = referenceCounts(c.puzzle);
+    const PackingProblem problem = problemOf(c.puzzle);
+    AxisOrder axes = {0, 1, 2};
+    do {
+      SCOPED_TRACE(testing::Message() << "axes " << axes[0] << axes[1] << axes[2]);
+      const first_empty_cell::Tables tables =
+          first_empty_cell::tablesOf(inAxisOrder(problem, axes));
+      auto search = [&tables](const AssemblyHandler& handler) {
+        return first_empty_cell::searchSubtree(tables, {}, handler);
+      };
+      const Counts rotations = solve(tables.problem, search, false);
+      EXPECT_EQ(rotations.assemblies, reference.assemblies);
+      EXPECT_EQ(rotations.forms, reference.rotation_forms);
+      EXPECT_EQ(solve(tables.problem, search, true).forms, reference.mirror_forms);
+    } while (std::next_permutation(axes.begin(), axes.end()));
   }
 }
 
@@ -152,20 +187,21 @@ TEST(Packing, APieceThatFitsNowhereIsNamed) {
 }
 
 TEST(Packing, WorkUnitsTogetherAreTheWholeSearch) {
-  const PackingProblem problem = problemOf(shippedPuzzle("soma.txt"));
+  const std::unique_ptr<PreparedSearch> search = shippedSearch("soma.txt");
   for (const int depth : {1, 2, 3}) {
-    const std::vector<WorkUnit> units = splitSearch(problem, depth);
+    const std::vector<WorkUnit> units = search->splitSearch(depth);
     int64_t assemblies = 0, weights = 0;
     for (const WorkUnit& unit : units) {
-      assemblies += searchSubtree(problem, unit, [&](std::span<const uint32_t> placements) {
-        weights += assemblyWeight(problem, placements);
+      assemblies += search->searchSubtree(unit, [&](std::span<const uint32_t> placements) {
+        weights += search->assemblyWeight(placements);
       });
     }
     EXPECT_EQ(assemblies, 11520) << "depth " << depth << ", " << units.size() << " units";
     EXPECT_EQ(weights, 11520) << "the weights of the assemblies handed over";
   }
   // A prefix the search would not take yields nothing.
-  EXPECT_EQ(searchSubtree(problem, {static_cast<uint32_t>(problem.masks.size() - 1)}, [](std::span<const uint32_t>) {}), 0);
+  const uint32_t last = static_cast<uint32_t>(search->problem().masks.size() - 1);
+  EXPECT_EQ(search->searchSubtree({last}, [](std::span<const uint32_t>) {}), 0);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 #include <set>
 #include <string>
 
-#include "packing/parallel_search.h"
+#include "packing/parallel/parallel_search.h"
+#include "packing/parallel/work_units.h"
 #include "tests/packing/shipped_puzzles.h"
 
 namespace korvandel::packing {
@@ -19,18 +20,20 @@ struct Plain {
   int64_t assemblies;
 };
 
-Plain plainSearch(const PackingProblem& problem, bool mirror) {
-  const std::vector<TargetSymmetry> symmetries = targetSymmetries(problem, mirror);
+Plain plainSearch(const PreparedSearch& search, bool mirror) {
+  const std::vector<TargetSymmetry> symmetries = targetSymmetries(search.problem(), mirror);
   DistinctAssemblies distinct;
-  const int64_t assemblies = searchSubtree(problem, {}, [&](std::span<const uint32_t> placements) {
-    distinct.add(canonicalForm(problem, symmetries, placements));
+  const int64_t assemblies = search.searchSubtree({}, [&](std::span<const uint32_t> placements) {
+    distinct.add(canonicalForm(search.problem(), symmetries, placements));
   });
   return {distinct.forms(), assemblies};
 }
 
-ParallelOutcome searchOn(const PackingProblem& problem, bool mirror, std::vector<WorkUnit> units, int threads) {
+ParallelOutcome searchOn(const PreparedSearch& prepared, bool mirror, std::vector<WorkUnit> units,
+                         int threads) {
   const std::atomic<bool> never{false};
-  ParallelSearch search(problem, targetSymmetries(problem, mirror), std::move(units), threads);
+  ParallelSearch search(prepared, targetSymmetries(prepared.problem(), mirror), std::move(units),
+                        threads);
   return search.run(never);
 }
 
@@ -44,11 +47,11 @@ const Case kCases[] = {{"soma.txt", true}, {"korvandel.txt", false},
 TEST(ParallelSearch, EveryThreadCountGivesThePlainSearchsOutcome) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.file);
-    const PackingProblem problem = shippedProblem(c.file);
-    const Plain plain = plainSearch(problem, c.mirror);
+    const std::unique_ptr<PreparedSearch> search = shippedSearch(c.file);
+    const Plain plain = plainSearch(*search, c.mirror);
     for (const int threads : {1, 7}) {
       SCOPED_TRACE(threads);
-      const ParallelOutcome outcome = searchOn(problem, c.mirror, planWorkUnits(problem), threads);
+      const ParallelOutcome outcome = searchOn(*search, c.mirror, planWorkUnits(*search), threads);
       EXPECT_TRUE(outcome.complete);
       EXPECT_EQ(outcome.assemblies, plain.assemblies);
       EXPECT_EQ(outcome.distinct.forms(), plain.forms);
@@ -57,21 +60,47 @@ TEST(ParallelSearch, EveryThreadCountGivesThePlainSearchsOutcome) {
 }
 
 TEST(ParallelSearch, TheSplitDependsOnThePuzzleAloneAndHasManyUnits) {
-  const PackingProblem pentominoes = shippedProblem("pentomino-6x10.txt");
-  const std::vector<WorkUnit> units = planWorkUnits(pentominoes);
+  const std::vector<WorkUnit> units = planWorkUnits(*shippedSearch("pentomino-6x10.txt"));
   EXPECT_GE(units.size(), kMinWorkUnits);
-  EXPECT_EQ(planWorkUnits(shippedProblem("pentomino-6x10.txt")), units);
+  EXPECT_EQ(planWorkUnits(*shippedSearch("pentomino-6x10.txt")), units);
   // A search smaller than the aim is split down to the assemblies it hands over.
-  const PackingProblem soma = shippedProblem("soma.txt");
+  const std::unique_ptr<PreparedSearch> soma = shippedSearch("soma.txt");
   int64_t handed_over = 0;
-  searchSubtree(soma, {}, [&handed_over](std::span<const uint32_t>) { ++handed_over; });
-  EXPECT_EQ(static_cast<int64_t>(planWorkUnits(soma).size()), handed_over);
+  soma->searchSubtree({}, [&handed_over](std::span<const uint32_t>) { ++handed_over; });
+  EXPECT_EQ(static_cast<int64_t>(planWorkUnits(*soma).size()), handed_over);
+}
+
+// The cut as literals: --part K/N takes every N-th unit of it, so every machine and every build
+// must make it alike for the parts of one search to make the whole.
+TEST(ParallelSearch, TheCutOfAShippedPuzzleIsTheSameOnEveryMachine) {
+  struct Cut {
+    const char* file;
+    size_t aim;
+    size_t units;
+    WorkUnit first;
+    WorkUnit last;
+  };
+  const Cut cuts[] = {
+      {"pentomino-6x10.txt", kMinWorkUnits, 51972, {140, 4, 174, 556, 700, 935, 1024},
+       {914, 36, 138, 174, 290, 768, 1253}},
+      // In the search order that the estimate picks, not the problem's own.
+      {"pentomino-2x5x6.txt", kMinWorkUnits, 54251, {126, 4, 145, 289, 624},
+       {568, 58, 114, 161, 285}},
+      {"soma.txt", kWorkUnitsPerThread, 636, {33, 121, 162}, {94, 52, 138}},
+  };
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.file);
+    const std::vector<WorkUnit> units = planWorkUnits(*shippedSearch(cut.file), cut.aim);
+    ASSERT_EQ(units.size(), cut.units);
+    EXPECT_EQ(units.front(), cut.first);
+    EXPECT_EQ(units.back(), cut.last);
+  }
 }
 
 TEST(ParallelSearch, PartsTogetherAreExactlyTheWholeSearch) {
-  const PackingProblem problem = shippedProblem("soma.txt");
-  const Plain plain = plainSearch(problem, false);
-  const std::vector<WorkUnit> units = planWorkUnits(problem);
+  const std::unique_ptr<PreparedSearch> search = shippedSearch("soma.txt");
+  const Plain plain = plainSearch(*search, false);
+  const std::vector<WorkUnit> units = planWorkUnits(*search);
   for (const int parts : {1, 4}) {
     SCOPED_TRACE(parts);
     std::set<AssemblyForm> forms;
@@ -81,7 +110,7 @@ TEST(ParallelSearch, PartsTogetherAreExactlyTheWholeSearch) {
       std::vector<WorkUnit> share = unitsOfPart(units, part, parts);
       unit_count += share.size();
       EXPECT_EQ(share.front(), units[static_cast<size_t>(part - 1)]);
-      const ParallelOutcome outcome = searchOn(problem, false, std::move(share), 3);
+      const ParallelOutcome outcome = searchOn(*search, false, std::move(share), 3);
       forms.insert(outcome.distinct.forms().begin(), outcome.distinct.forms().end());
       assemblies += outcome.assemblies;
     }
@@ -90,19 +119,20 @@ TEST(ParallelSearch, PartsTogetherAreExactlyTheWholeSearch) {
     EXPECT_EQ(forms, plain.forms);
   }
   // More parts than units: the parts beyond them are empty.
-  const PackingProblem corner = shippedProblem("corner.txt");
-  const size_t corner_units = planWorkUnits(corner).size();
-  EXPECT_TRUE(unitsOfPart(planWorkUnits(corner), static_cast<int>(corner_units) + 1,
+  const std::unique_ptr<PreparedSearch> corner = shippedSearch("corner.txt");
+  const size_t corner_units = planWorkUnits(*corner).size();
+  EXPECT_TRUE(unitsOfPart(planWorkUnits(*corner), static_cast<int>(corner_units) + 1,
                           static_cast<int>(corner_units) + 1).empty());
 }
 
 TEST(ParallelSearch, AStopKeepsWhatWasFoundAndMarksTheOutcomeIncomplete) {
-  const PackingProblem problem = shippedProblem("soma.txt");
-  const Plain plain = plainSearch(problem, false);
+  const std::unique_ptr<PreparedSearch> prepared = shippedSearch("soma.txt");
+  const Plain plain = plainSearch(*prepared, false);
   for (const int threads : {1, 4}) {
     SCOPED_TRACE(threads);
     std::atomic<bool> stop{false};
-    ParallelSearch search(problem, targetSymmetries(problem, false), planWorkUnits(problem), threads);
+    ParallelSearch search(*prepared, targetSymmetries(prepared->problem(), false),
+                          planWorkUnits(*prepared), threads);
     int64_t announced = 0;
     search.announceNewDistinct([&](const AssemblyForm&, int64_t distinct, int64_t) {
       announced = distinct;
@@ -119,7 +149,8 @@ TEST(ParallelSearch, AStopKeepsWhatWasFoundAndMarksTheOutcomeIncomplete) {
   }
   // A stop before the start takes no unit at all.
   const std::atomic<bool> stopped{true};
-  ParallelSearch search(problem, targetSymmetries(problem, false), planWorkUnits(problem), 2);
+  ParallelSearch search(*prepared, targetSymmetries(prepared->problem(), false),
+                        planWorkUnits(*prepared), 2);
   const ParallelOutcome outcome = search.run(stopped);
   EXPECT_FALSE(outcome.complete);
   EXPECT_EQ(outcome.assemblies, 0);

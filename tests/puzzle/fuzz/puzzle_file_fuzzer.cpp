@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "packing/packing_problem.h"
-#include "packing/packing_search.h"
+#include "packing/strategy/strategy.h"
 #include "packing/target_symmetry.h"
 #include "puzzle/puzzle_file.h"
 
@@ -21,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PackingProblem problem;
   if (buildPackingProblem(puzzle, &problem) != kNoPieceFits) return 0;
   targetSymmetries(problem, true);
-  splitSearch(problem, 1);
+  prepareSearch(problem)->splitSearch(1);
   return 0;
 }

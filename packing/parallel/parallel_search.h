@@ -1,8 +1,7 @@
-// The search on many threads and in parts. The search is cut into work units once, the same way
-// for a given puzzle on every machine (planWorkUnits); a part of a run takes every N-th unit
-// (unitsOfPart); threads take the units of a run one at a time, in order, through one atomic index,
-// so none sits idle while units are left. Each thread keeps its own set of distinct assemblies and
-// its own count, merged when all are done: the outcome is the same for every number of threads.
+// A prepared search on many threads, over the work units of a run (work_units.h): threads take
+// the units one at a time, in order, through one atomic index, so none sits idle while units are
+// left. Each thread keeps its own set of distinct assemblies and its own count, merged when all
+// are done: the outcome is the same for every number of threads.
 #pragma once
 
 #include <atomic>
@@ -13,27 +12,10 @@
 #include <vector>
 
 #include "packing/distinct_assemblies.h"
-#include "packing/packing_search.h"
+#include "packing/strategy/strategy.h"
 #include "packing/target_symmetry.h"
 
 namespace korvandel::packing {
-
-// A run in parts splits its search into at least this many units, whatever its thread count, so
-// that every machine makes the same split and each part has many units.
-inline constexpr size_t kMinWorkUnits = 20000;
-
-// A whole run aims at this many units per thread: enough for the threads to share the search
-// evenly, few enough that the split (each unit's prefix is searched again) costs little next to a
-// small search. Measured on 15 threads, 1000 units balance as well as 20000, which cost a small
-// search (the 4 x 15 pentomino box) four times its time on one thread.
-inline constexpr size_t kWorkUnitsPerThread = 64;
-
-// The units of the shallowest split with at least `aim` units (or of the deepest one, when the
-// search tree is smaller), in search order. Depends on the problem and the aim alone.
-std::vector<WorkUnit> planWorkUnits(const PackingProblem& problem, size_t aim = kMinWorkUnits);
-
-// The units of part `part` of `parts` (1 <= part <= parts): unit i belongs to part i % parts + 1.
-std::vector<WorkUnit> unitsOfPart(std::vector<WorkUnit> units, int part, int parts);
 
 struct ParallelOutcome {
   DistinctAssemblies distinct;
@@ -55,7 +37,9 @@ using NewDistinctHandler =
 
 class ParallelSearch {
  public:
-  ParallelSearch(const PackingProblem& problem, std::vector<TargetSymmetry> symmetries,
+  // The search must outlive this; the symmetries are its problem's target's, for the forms of the
+  // assemblies found (distinct_assemblies.h).
+  ParallelSearch(const PreparedSearch& search, std::vector<TargetSymmetry> symmetries,
                  std::vector<WorkUnit> units, int threads);
   ~ParallelSearch();
   ParallelSearch(const ParallelSearch&) = delete;
@@ -76,7 +60,7 @@ class ParallelSearch {
   struct Worker;
   void work(Worker& worker, const std::atomic<bool>& stop);
 
-  const PackingProblem& problem_;
+  const PreparedSearch& search_;
   const std::vector<TargetSymmetry> symmetries_;
   const std::vector<WorkUnit> units_;
   std::vector<std::unique_ptr<Worker>> workers_;

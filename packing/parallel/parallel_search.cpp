@@ -3,7 +3,7 @@
 //
 //     units:   [ u0 | u1 | u2 | u3 | u4 | ... | uK-1 ]
 //                              ^ next_unit_: every unit before it is taken
-#include "packing/parallel_search.h"
+#include "packing/parallel/parallel_search.h"
 
 #include <algorithm>
 #include <system_error>
@@ -25,27 +25,9 @@ struct alignas(64) ParallelSearch::Worker {
   std::atomic<int64_t> assemblies{0};  // written by its thread only; read by progress()
 };
 
-std::vector<WorkUnit> planWorkUnits(const PackingProblem& problem, size_t aim) {
-  int copies = 0;
-  for (const PieceType& type : problem.types) copies += type.copies;
-  std::vector<WorkUnit> units = splitSearch(problem, 0);
-  for (int depth = 1; depth <= copies && units.size() < aim; ++depth) {
-    units = splitSearch(problem, depth);
-  }
-  return units;
-}
-
-std::vector<WorkUnit> unitsOfPart(std::vector<WorkUnit> units, int part, int parts) {
-  std::vector<WorkUnit> share;
-  for (size_t i = static_cast<size_t>(part - 1); i < units.size(); i += static_cast<size_t>(parts)) {
-    share.push_back(std::move(units[i]));
-  }
-  return share;
-}
-
-ParallelSearch::ParallelSearch(const PackingProblem& problem, std::vector<TargetSymmetry> symmetries,
+ParallelSearch::ParallelSearch(const PreparedSearch& search, std::vector<TargetSymmetry> symmetries,
                                std::vector<WorkUnit> units, int threads)
-    : problem_(problem), symmetries_(std::move(symmetries)), units_(std::move(units)) {
+    : search_(search), symmetries_(std::move(symmetries)), units_(std::move(units)) {
   for (int t = 0; t < std::max(threads, 1); ++t) workers_.push_back(std::make_unique<Worker>());
 }
 
@@ -54,9 +36,9 @@ ParallelSearch::~ParallelSearch() = default;
 void ParallelSearch::work(Worker& worker, const std::atomic<bool>& stop) {
   const AssemblyHandler handler = [&](std::span<const uint32_t> placements) {
     if (stop.load(std::memory_order_relaxed)) throw StopSearch{};
-    const AssemblyForm form = canonicalForm(problem_, symmetries_, placements);
+    const AssemblyForm form = canonicalForm(search_.problem(), symmetries_, placements);
     worker.assemblies.store(
-        worker.assemblies.load(std::memory_order_relaxed) + assemblyWeight(problem_, placements),
+        worker.assemblies.load(std::memory_order_relaxed) + search_.assemblyWeight(placements),
         std::memory_order_relaxed);
     if (!worker.distinct.add(form) || !announce_) return;
     const std::lock_guard<std::mutex> lock(announce_mutex_);
@@ -66,7 +48,7 @@ void ParallelSearch::work(Worker& worker, const std::atomic<bool>& stop) {
     const size_t unit = next_unit_.fetch_add(1, std::memory_order_relaxed);
     if (unit >= units_.size()) return;
     try {
-      searchSubtree(problem_, units_[unit], handler);
+      search_.searchSubtree(units_[unit], handler);
     } catch (const StopSearch&) {
       return;
     }

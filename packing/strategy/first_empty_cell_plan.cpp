@@ -1,13 +1,12 @@
 // Rows by cell and type, the restricted type's orbits, neighbours and halos.
-#include "packing/search_plan.h"
+#include "packing/strategy/first_empty_cell_plan.h"
 
 #include <map>
 #include <utility>
 
-#include "packing/packing_problem.h"
 #include "packing/target_symmetry.h"
 
-namespace korvandel::packing {
+namespace korvandel::packing::first_empty_cell {
 
 namespace {
 
@@ -57,7 +56,7 @@ Orbits orbitsOf(const PackingProblem& problem, const std::vector<TargetSymmetry>
 
 // Restricts the single-copy type with the fewest orbits (the fewest placements left to try at the
 // root), if the target has a rotation other than the identity.
-void restrictOneType(const PackingProblem& problem, SearchPlan& plan) {
+void restrictOneType(const PackingProblem& problem, Plan& plan) {
   plan.weight.assign(problem.masks.size(), 1);
   const std::vector<TargetSymmetry> rotations = targetSymmetries(problem, false);
   if (rotations.size() < 2) return;
@@ -75,7 +74,7 @@ void restrictOneType(const PackingProblem& problem, SearchPlan& plan) {
   plan.restricted_placements = std::move(best.representatives);
 }
 
-void findNeighbours(const PackingProblem& problem, SearchPlan& plan) {
+void findNeighbours(const PackingProblem& problem, Plan& plan) {
   plan.neighbours.assign(static_cast<size_t>(problem.cell_count), 0);
   const Cell steps[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
   for (int scan = 0; scan < problem.cell_count; ++scan) {
@@ -87,13 +86,13 @@ void findNeighbours(const PackingProblem& problem, SearchPlan& plan) {
   }
 }
 
-CellMask haloOf(const SearchPlan& plan, CellMask placement) {
+CellMask haloOf(const Plan& plan, CellMask placement) {
   CellMask halo = 0;
   for (CellMask m = placement; m != 0; m &= m - 1) halo |= plan.neighbours[lowestCell(m)];
   return halo & ~placement;
 }
 
-void buildRows(const PackingProblem& problem, SearchPlan& plan) {
+void buildRows(const PackingProblem& problem, Plan& plan) {
   const int types = plan.type_count;
   plan.row_start.assign(static_cast<size_t>(problem.cell_count) * types + 1, 0);
   for (int cell = 0; cell < problem.cell_count; ++cell) {
@@ -114,8 +113,8 @@ void buildRows(const PackingProblem& problem, SearchPlan& plan) {
 
 }  // namespace
 
-SearchPlan buildSearchPlan(const PackingProblem& problem) {
-  SearchPlan plan;
+Plan buildPlan(const PackingProblem& problem) {
+  Plan plan;
   plan.type_count = static_cast<int>(problem.types.size());
   for (int t = 0; t < plan.type_count; ++t)
     if (problem.types[t].orientations.front().size() == 1) plan.unit_types |= uint64_t{1} << t;
@@ -125,4 +124,4 @@ SearchPlan buildSearchPlan(const PackingProblem& problem) {
   return plan;
 }
 
-}  // namespace korvandel::packing
+}  // namespace korvandel::packing::first_empty_cell

@@ -1,5 +1,5 @@
-// The search's own tables, built once with the problem from its placements and the target's
-// rotations, and read by every search:
+// The first-empty-cell search's own tables, built from a problem's placements and the target's
+// rotations, and read by every search of it:
 //
 //   - rows of placements by first cell and type, each entry its mask, its halo (the target cells
 //     next to it, outside it) and its placement number:
@@ -20,12 +20,11 @@
 #include <vector>
 
 #include "packing/cell_mask.h"
+#include "packing/packing_problem.h"
 
-namespace korvandel::packing {
+namespace korvandel::packing::first_empty_cell {
 
-struct PackingProblem;
-
-struct SearchPlan {
+struct Plan {
   int type_count = 0;
   std::vector<uint32_t> row_start;
   std::vector<CellMask> row_mask;
@@ -39,7 +38,7 @@ struct SearchPlan {
   uint64_t unit_types = 0;                    // bit t: type t is a single cube
 };
 
-// Builds the plan of a problem whose placements are complete.
-SearchPlan buildSearchPlan(const PackingProblem& problem);
+// The plan of a problem in which every piece fits somewhere.
+Plan buildPlan(const PackingProblem& problem);
 
-}  // namespace korvandel::packing
+}  // namespace korvandel::packing::first_empty_cell

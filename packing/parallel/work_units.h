@@ -1,0 +1,30 @@
+// The cut of a search into work units and the share of each part of a run. The search is cut
+// once, the same way for a given puzzle on every machine (planWorkUnits); a part of a run takes
+// every N-th unit (unitsOfPart).
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "packing/strategy/strategy.h"
+
+namespace korvandel::packing {
+
+// A run in parts splits its search into at least this many units, whatever its thread count, so
+// that every machine makes the same split and each part has many units.
+inline constexpr size_t kMinWorkUnits = 20000;
+
+// A whole run aims at this many units per thread: enough for the threads to share the search
+// evenly, few enough that the split (each unit's prefix is searched again) costs little next to a
+// small search. Measured on 15 threads, 1000 units balance as well as 20000, which cost a small
+// search (the 4 x 15 pentomino box) four times its time on one thread.
+inline constexpr size_t kWorkUnitsPerThread = 64;
+
+// The units of the shallowest split with at least `aim` units (or of the deepest one, when the
+// search tree is smaller), in search order. Depends on the prepared search and the aim alone.
+std::vector<WorkUnit> planWorkUnits(const PreparedSearch& search, size_t aim = kMinWorkUnits);
+
+// The units of part `part` of `parts` (1 <= part <= parts): unit i belongs to part i % parts + 1.
+std::vector<WorkUnit> unitsOfPart(std::vector<WorkUnit> units, int part, int parts);
+
+}  // namespace korvandel::packing

@@ -1,0 +1,46 @@
+// The first-empty-cell search for every cover of the target, over a problem and its plan
+// (first_empty_cell_plan.h). The first step places the restricted type, one placement per orbit
+// under the target's rotations; each later step fills the first empty cell in search order with
+// a placement from that cell's row whose type has a copy left and whose cells are all empty. A
+// placement that leaves an empty cell with no empty neighbour (and no single cube to fill it) is
+// not taken. Identical copies share one type count, so they are never permuted. Each assembly
+// found stands for its weight in assemblies (the size of its restricted placement's orbit), so
+// the weighted count is every assembly in the fixed target, and the assemblies found meet every
+// class of assemblies under the rotations. The search can run any subtree, given as the
+// placements that lead to it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "packing/packing_problem.h"
+#include "packing/strategy/first_empty_cell_plan.h"
+#include "packing/strategy/strategy.h"
+
+namespace korvandel::packing::first_empty_cell {
+
+// What every search reads, in one object.
+struct Tables {
+  PackingProblem problem;
+  Plan plan;
+};
+
+Tables tablesOf(PackingProblem problem);
+
+// As PreparedSearch::splitSearch.
+std::vector<WorkUnit> splitSearch(const Tables& tables, int depth);
+
+// As PreparedSearch::searchSubtree. A prefix does not follow the search's choices when one of its
+// placements is not one that the search would try at that point: not one of the restricted
+// type's while that is left, not from the first empty cell's row, overlapping, of a type with no
+// copy left, or isolating a cell.
+int64_t searchSubtree(const Tables& tables, const WorkUnit& prefix, const AssemblyHandler& handler);
+
+// The size of the orbit of the assembly's restricted placement (1 when nothing is restricted).
+int64_t assemblyWeight(const Tables& tables, std::span<const uint32_t> placements);
+
+// The estimate of the search tree's nodes (strategy/estimate.h) from `probes` paths.
+double estimateNodes(const Tables& tables, int probes);
+
+}  // namespace korvandel::packing::first_empty_cell

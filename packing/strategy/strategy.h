@@ -1,0 +1,72 @@
+// A search strategy: how the search for every cover of the target walks its tree. A strategy
+// prepares its search of a compiled problem once (its tables, perhaps the problem in a cell order
+// of its own); the prepared search then runs any subtree, given as the placements that lead to
+// it, so that a search can be cut into work units. The registry lists every strategy, and
+// prepareSearch picks the one a run takes, from the problem alone: the same on every machine.
+// A new strategy is a file of its own that defines its SearchStrategy, and a line in the registry.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "packing/packing_problem.h"
+
+namespace korvandel::packing {
+
+// One full assembly: the placement index of each copy, in the order in which they were placed.
+using AssemblyHandler = std::function<void(std::span<const uint32_t> placements)>;
+
+// A deterministic share of the search: the placements of its first levels. The empty prefix is the
+// whole search.
+using WorkUnit = std::vector<uint32_t>;
+
+// Placement indices (in units and handed to handlers) are those of the prepared search's problem().
+class PreparedSearch {
+ public:
+  virtual ~PreparedSearch() = default;
+
+  // The problem searched: the one prepared, or the same problem in another search order.
+  virtual const PackingProblem& problem() const = 0;
+
+  // The subtrees `depth` levels down, in search order; a branch that completes an assembly above
+  // that depth is a unit of its own. Searching every unit in turn is exactly the whole search.
+  virtual std::vector<WorkUnit> splitSearch(int depth) const = 0;
+
+  // Hands every assembly found below prefix to the handler, in search order, and returns the
+  // number of assemblies they stand for (their weights' sum). A prefix that does not follow the
+  // search's own choices yields nothing.
+  virtual int64_t searchSubtree(const WorkUnit& prefix, const AssemblyHandler& handler) const = 0;
+
+  // The number of assemblies in the fixed target that one assembly handed over stands for (a
+  // search may find one of each set of rotated assemblies only).
+  virtual int64_t assemblyWeight(std::span<const uint32_t> placements) const = 0;
+
+  // An estimate of the number of nodes of the whole search tree, the same on every run and
+  // platform.
+  virtual double estimatedNodes() const = 0;
+};
+
+class SearchStrategy {
+ public:
+  virtual ~SearchStrategy() = default;
+  virtual std::string_view name() const = 0;
+  // The search of a problem in which every piece fits somewhere.
+  virtual std::unique_ptr<PreparedSearch> prepare(const PackingProblem& problem) const = 0;
+};
+
+// Every strategy, in the order of preference.
+std::span<const SearchStrategy* const> searchStrategies();
+
+// The prepared search of the strategy with the smallest estimated tree, the earliest on a tie;
+// a single strategy is taken without an estimate.
+std::unique_ptr<PreparedSearch> prepareBest(std::span<const SearchStrategy* const> strategies,
+                                            const PackingProblem& problem);
+
+// The search a run makes of the problem: prepareBest over every strategy.
+std::unique_ptr<PreparedSearch> prepareSearch(const PackingProblem& problem);
+
+}  // namespace korvandel::packing

@@ -1,0 +1,81 @@
+// The search strategies behind their interface: the one place that chooses among them, and the
+// search order the first-empty-cell strategy chooses, on which the cut into work units rests.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "packing/strategy/strategy.h"
+#include "tests/packing/shipped_puzzles.h"
+
+namespace korvandel::packing {
+
+namespace {
+
+TEST(FirstEmptyCellStrategy, SearchesInTheAxisOrderEstimatedSmallest) {
+  struct Case {
+    const char* file;
+    AxisOrder axes;
+  };
+  const Case cases[] = {
+      {"soma.txt", {0, 1, 2}},            // a cube: the problem's own order, nothing estimated
+      {"pentomino-6x10.txt", {2, 1, 0}},  // box 10 x 6 x 1: along the short side
+      {"pentomino-2x5x6.txt", {1, 2, 0}},  // face by face
+      {"pentomino-2x3x10.txt", {1, 0, 2}},  // along the long side
+      {"pentomino-3x4x5.txt", {1, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const PackingProblem problem = shippedProblem(c.file);
+    const std::unique_ptr<PreparedSearch> search = prepareSearch(problem);
+    EXPECT_EQ(search->problem().axes, c.axes);
+    EXPECT_EQ(search->problem().masks, inAxisOrder(problem, c.axes).masks);
+  }
+}
+
+// A strategy whose search has only an estimate, and counts how often it is asked for it.
+class Estimated final : public SearchStrategy {
+ public:
+  struct Prepared final : PreparedSearch {
+    Prepared(const Estimated& by, const PackingProblem& problem) : by(by), searched(problem) {}
+    const PackingProblem& problem() const override { return searched; }
+    std::vector<WorkUnit> splitSearch(int) const override { return {}; }
+    int64_t searchSubtree(const WorkUnit&, const AssemblyHandler&) const override { return 0; }
+    int64_t assemblyWeight(std::span<const uint32_t>) const override { return 1; }
+    double estimatedNodes() const override {
+      ++by.asked;
+      return by.nodes;
+    }
+    const Estimated& by;
+    const PackingProblem searched;
+  };
+
+  explicit Estimated(double nodes) : nodes(nodes) {}
+  std::string_view name() const override { return "estimated"; }
+  std::unique_ptr<PreparedSearch> prepare(const PackingProblem& problem) const override {
+    return std::make_unique<Prepared>(*this, problem);
+  }
+
+  const double nodes;
+  mutable int asked = 0;
+};
+
+const Estimated* strategyOf(const PreparedSearch& search) {
+  return &dynamic_cast<const Estimated::Prepared&>(search).by;
+}
+
+TEST(SearchStrategy, TheSearchEstimatedSmallestIsTakenTheEarliestOnATie) {
+  const PackingProblem problem = shippedProblem("corner.txt");
+  const Estimated larger(5), smaller(3), tied(3);
+  const SearchStrategy* const strategies[] = {&larger, &smaller, &tied};
+  EXPECT_EQ(strategyOf(*prepareBest(strategies, problem)), &smaller);
+  // One strategy alone is taken as it is: nothing is estimated.
+  const Estimated alone(1);
+  const SearchStrategy* const one[] = {&alone};
+  EXPECT_EQ(strategyOf(*prepareBest(one, problem)), &alone);
+  EXPECT_EQ(alone.asked, 0);
+}
+
+}  // namespace
+
+}  // namespace korvandel::packing
