@@ -98,11 +98,12 @@ int runPuzzle(const PuzzleOptions& options) {
   puzzle::Puzzle puzzle;
   packing::PackingProblem problem;
   if (!loadPuzzle(options.puzzle_file, &puzzle, &problem)) return 2;
+  const std::unique_ptr<packing::PreparedSearch> prepared = packing::prepareSearch(problem);
+  // The options in the search's own order, as the solver has always listed them.
   if (options.exact_cover) {
-    packing::writeExactCover(stdout, puzzle, problem);
+    packing::writeExactCover(stdout, puzzle, prepared->problem());
     return io::flushConsole() ? 0 : 1;
   }
-  const std::unique_ptr<packing::PreparedSearch> prepared = packing::prepareSearch(problem);
   const std::string output = options.output.empty() ? defaultOutput(options.puzzle_file) : options.output;
   const io::AppendOpening opening = io::openForAppending(output.c_str());
   FILE* file = opening.stream;
