@@ -348,8 +348,11 @@ TEST(PuzzleRun, TheExactCoverProblemHasTheSolversCounts) {
 }
 #endif
 
-// The bad-input table: each file is refused with its one line, status 2, an empty standard
-// output and no file written.
+// A bad puzzle file is refused with the reader's fault as one line "FILE:LINE: message" (or
+// "FILE: message" for a fault on no one line) on standard error, status 2, an empty standard
+// output and no file written. The reader's faults, each with its line and message, are tabled in
+// tests/puzzle/puzzle_file_test.cpp; here one of each kind: on a line, on none, found only when
+// the problem is built, and found in reading the file.
 struct BadInput {
   const char* name;
   std::string text;   // written to bad.txt
@@ -358,23 +361,8 @@ struct BadInput {
 
 const BadInput kBadInputs[] = {
     {"unknown keyword", "box 1 1 1\nshape A\nX\n", "bad.txt:2: unknown keyword 'shape' (expected title, box, target or piece)"},
-    {"missing number", "box 3 3\npiece A\nX\n", "bad.txt:1: box needs three sizes: box X Y Z"},
-    {"zero", "box 0 3 3\n", "bad.txt:1: box size '0' is not a whole number from 1 to 16 (the limit)"},
-    {"negative", "box 1 1 1\npiece A -1\nX\n", "bad.txt:2: copy count '-1' is not a whole number from 1 to 64 (the limit)"},
-    {"too large", "box 1 1 1\npiece A 99999999999\nX\n", "bad.txt:2: copy count '99999999999' is not a whole number from 1 to 64 (the limit)"},
-    {"non-numeric", "box 1 1 x\n", "bad.txt:1: box size 'x' is not a whole number from 1 to 16 (the limit)"},
-    {"second target", "box 1 1 1\ntarget\nX\n", "bad.txt:2: a second box or target (the first is on line 1)"},
     {"no target", "\n\npiece A\nX\n", "bad.txt: no box or target"},
-    {"no piece", "title T\nbox 2 2 2\n", "bad.txt: no piece"},
-    {"empty drawing", "box 1 1 1\npiece A\n\npiece B\nX\n", "bad.txt:2: piece 'A' has an empty drawing"},
-    {"bad character", "box 2 1 1\npiece A\nX*\n", "bad.txt:3: '*' in a drawing (only X, x, . and / belong there)"},
-    {"duplicate name", "box 2 1 1\npiece A\nX\npiece A\nX\n", "bad.txt:4: piece name 'A' is used twice (first on line 2)"},
-    {"malformed name", "box 1 1 1\npiece abcdefghijklmnopqrstuvwxyz\nX\n", "bad.txt:2: piece name 'abcdefghijklmnopqrstuvwxyz' is longer than 24 characters"},
-    {"not connected", "box 3 1 1\npiece A\nX.X\npiece B\nX\n", "bad.txt:2: piece 'A' is not face-connected"},
-    {"counts differ", "box 3 3 3\npiece A 13\nXX\n", "bad.txt: the pieces have 26 cubes, the target 27"},
     {"fits nowhere", "box 2 2 1\npiece unit\nX\npiece bar\nXXX\n", "bad.txt:4: piece 'bar' fits nowhere in the target"},
-    {"beyond the limits", "box 16 16 1\npiece A 64\nXXXX\n", "bad.txt:1: the target has 256 cells, more than the limit of 128"},
-    {"NUL byte", std::string("box 1 1 1\npiece A\n\0X\n", 19), "bad.txt:3: a NUL byte: not a text file"},
     {"over 1 MiB", "box 1 1 1\npiece A\nX\n" + std::string(1 << 20, '\n'), "bad.txt: is larger than 1 MiB (the limit)"},
 };
 
