@@ -56,16 +56,26 @@ TEST(ParallelSearch, EveryThreadCountGivesThePlainSearchsOutcome) {
   }
 }
 
-TEST(ParallelSearch, TheSplitDependsOnThePuzzleAloneAndHasManyUnits) {
+// The split of a run in parts must be the same on every machine, or parts run on different ones
+// would not make one search: it is pinned here for one shipped puzzle, by the number of placements
+// (their numbering), the number and depth of the units, and the first and last of them.
+TEST(ParallelSearch, TheSplitOfARunInPartsIsPinned) {
   const PackingProblem pentominoes = shippedProblem("pentomino-6x10.txt");
+  EXPECT_EQ(pentominoes.masks.size(), 2056u);
   const std::vector<WorkUnit> units = planWorkUnits(pentominoes);
-  EXPECT_GE(units.size(), kMinWorkUnits);
-  EXPECT_EQ(planWorkUnits(shippedProblem("pentomino-6x10.txt")), units);
+  ASSERT_EQ(units.size(), 51972u);
+  for (const WorkUnit& unit : units) ASSERT_EQ(unit.size(), 7u);
+  EXPECT_EQ(units.front(), (WorkUnit{140, 4, 174, 556, 700, 935, 1024}));
+  EXPECT_EQ(units[1], (WorkUnit{140, 4, 174, 556, 700, 935, 1030}));
+  EXPECT_EQ(units.back(), (WorkUnit{914, 36, 138, 174, 290, 768, 1253}));
+  // The shallowest split with at least the aim: one level less has fewer units.
+  EXPECT_LT(splitSearch(pentominoes, 6).size(), kMinWorkUnits);
   // A search smaller than the aim is split down to the assemblies it hands over.
   const PackingProblem soma = shippedProblem("soma.txt");
   int64_t handed_over = 0;
   searchSubtree(soma, {}, [&handed_over](std::span<const uint32_t>) { ++handed_over; });
-  EXPECT_EQ(static_cast<int64_t>(planWorkUnits(soma).size()), handed_over);
+  EXPECT_EQ(handed_over, 480);
+  EXPECT_EQ(planWorkUnits(soma).size(), 480u);
 }
 
 TEST(ParallelSearch, PartsTogetherAreExactlyTheWholeSearch) {
