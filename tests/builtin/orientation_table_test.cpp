@@ -31,7 +31,8 @@ Cubes cubesOf(const PieceRecord& r) {
 
 Shape pointsOf(const PieceRecord& r) {
   Shape points;
-  for (int i = 0; i < r.cube_count; ++i) points.push_back({r.cubes[i].x, r.cubes[i].y, r.cubes[i].z});
+  for (int i = 0; i < r.cube_count; ++i)
+    points.push_back({r.cubes[i].x, r.cubes[i].y, r.cubes[i].z});
   return points;
 }
 

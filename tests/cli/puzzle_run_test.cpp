@@ -171,7 +171,8 @@ void expectGridsAreAssemblies(const Section& s) {
 test_support::AssemblyClasses classesOf(const Section& s) {
   std::vector<test_support::PieceKind> kinds;
   for (const SectionPiece& p : s.pieces) kinds.push_back({p.cubes, p.copies});
-  return test_support::AssemblyClasses(std::vector<Point>(s.target.begin(), s.target.end()), kinds, s.mirror);
+  const std::vector<Point> target(s.target.begin(), s.target.end());
+  return test_support::AssemblyClasses(target, kinds, s.mirror);
 }
 
 // Each grid is its own class's representative, the grids ascend, and no two are one assembly.
@@ -186,7 +187,8 @@ void expectGridsAreDistinctRepresentatives(const Section& s) {
   for (const auto& grid : s.grids) {
     std::string form;
     for (const Point& c : scan) form += static_cast<char>(grid.at(c));
-    EXPECT_EQ(classes.representative(form), form) << "grid " << shown.size() + 1 << " is its representative";
+    EXPECT_EQ(classes.representative(form), form)
+        << "grid " << shown.size() + 1 << " is its representative";
     if (!shown.empty()) {
       EXPECT_LT(shown.back(), form) << "grid " << shown.size() + 1 << " follows the one before";
     }

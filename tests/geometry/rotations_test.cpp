@@ -51,7 +51,8 @@ TEST(Rotations, AreTheTwentyFourRotationsOfTheCubeTheIdentityFirst) {
       EXPECT_EQ(pointsOf({image}).front(), test_support::applied(matrixOf(r), p));
     }
   }
-  EXPECT_EQ(found, std::set<Matrix>(test_support::kRotations.begin(), test_support::kRotations.end()));
+  EXPECT_EQ(found,
+            std::set<Matrix>(test_support::kRotations.begin(), test_support::kRotations.end()));
   EXPECT_EQ(matrixOf(rotations.front()), test_support::kRotations.front());
 }
 
@@ -84,14 +85,16 @@ TEST(Rotations, OrientationsAreEveryRotatedImageOnceNormalisedTheShapeFirst) {
     EXPECT_EQ(images.size(), found.size()) << "no orientation twice";
     const std::vector<test_support::Shape> expected = test_support::orientations(pointsOf(c.cells));
     EXPECT_EQ(images, std::set<test_support::Shape>(expected.begin(), expected.end()));
-    EXPECT_EQ(test_support::cornered(pointsOf(found.front())), test_support::cornered(pointsOf(c.cells)));
+    EXPECT_EQ(test_support::cornered(pointsOf(found.front())),
+              test_support::cornered(pointsOf(c.cells)));
   }
 }
 
 TEST(Rotations, MirrorImagesAndSamenessByRotation) {
   for (const auto& a : kShapes) {
     SCOPED_TRACE(a.name);
-    const test_support::Shape mirror = test_support::imageOf(pointsOf(a.cells), test_support::kReflection);
+    const test_support::Shape mirror =
+        test_support::imageOf(pointsOf(a.cells), test_support::kReflection);
     EXPECT_EQ(mirrored(a.cells), cellsOf(test_support::cornered(mirror)));
     EXPECT_EQ(sameByRotation(mirrored(a.cells), a.cells),
               test_support::sameUpToRotation(mirror, pointsOf(a.cells)));
@@ -101,7 +104,8 @@ TEST(Rotations, MirrorImagesAndSamenessByRotation) {
           << "and " << b.name;
     }
     // A turned and moved copy is the same shape.
-    test_support::Shape moved = test_support::imageOf(pointsOf(a.cells), test_support::kRotations[19]);
+    test_support::Shape moved =
+        test_support::imageOf(pointsOf(a.cells), test_support::kRotations[19]);
     for (Point& p : moved) p[1] += 7;
     EXPECT_TRUE(sameByRotation(cellsOf(moved), a.cells));
   }

@@ -63,7 +63,8 @@ std::string AssemblyClasses::representative(const std::string& form) const {
   std::string best;
   for (const Symmetry& symmetry : symmetries_) {
     std::string image(form.size(), '\0');
-    for (size_t c = 0; c < form.size(); ++c) image[static_cast<size_t>(symmetry.image[c])] = form[c];
+    for (size_t c = 0; c < form.size(); ++c)
+      image[static_cast<size_t>(symmetry.image[c])] = form[c];
     std::map<char, char> renumbered;
     std::vector<int> next(pieces_.size(), 0);
     for (char& number : image) {
@@ -72,7 +73,8 @@ std::string AssemblyClasses::representative(const std::string& form) const {
         int piece = pieceOfCopy(number);
         if (piece < 0) return "";
         if (symmetry.reflected) piece = partners_[static_cast<size_t>(piece)];
-        at->second = static_cast<char>(first_[static_cast<size_t>(piece)] + next[static_cast<size_t>(piece)]++);
+        at->second = static_cast<char>(first_[static_cast<size_t>(piece)] +
+                                       next[static_cast<size_t>(piece)]++);
       }
       number = at->second;
     }

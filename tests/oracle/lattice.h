@@ -9,8 +9,8 @@
 
 namespace korvandel::test_support {
 
-using Point = std::array<int, 3>;  // x, y, z
-using Shape = std::vector<Point>;  // a set of cells, one point each
+using Point = std::array<int, 3>;     // x, y, z
+using Shape = std::vector<Point>;     // a set of cells, one point each
 using Matrix = std::array<Point, 3>;  // rows: the image of p is (row 0 . p, row 1 . p, row 2 . p)
 
 // The 24 proper rotations, the identity first.

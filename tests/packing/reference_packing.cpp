@@ -56,7 +56,8 @@ std::vector<Placement> placementsOf(int piece, const std::vector<Shape>& orienta
 
 ReferenceCounts referenceCounts(const puzzle::Puzzle& puzzle) {
   std::vector<test_support::PieceKind> pieces;
-  for (const puzzle::PuzzlePiece& piece : puzzle.pieces) pieces.push_back({pointsOf(piece.cubes), piece.copies});
+  for (const puzzle::PuzzlePiece& piece : puzzle.pieces)
+    pieces.push_back({pointsOf(piece.cubes), piece.copies});
   const Shape target = pointsOf(puzzle.target);
   const AssemblyClasses rotations(target, pieces, false);
   const AssemblyClasses mirrors(target, pieces, true);
@@ -89,9 +90,11 @@ ReferenceCounts referenceCounts(const puzzle::Puzzle& puzzle) {
     for (const Placement& p : starting_at[empty]) {
       const size_t k = static_cast<size_t>(p.piece);
       if (left[k] == 0) continue;
-      if (std::any_of(p.cells.begin(), p.cells.end(), [&](int c) { return form[static_cast<size_t>(c)] != 0; }))
+      if (std::any_of(p.cells.begin(), p.cells.end(),
+                      [&](int c) { return form[static_cast<size_t>(c)] != 0; }))
         continue;
-      const char number = static_cast<char>(rotations.firstNumber(p.piece) + pieces[k].copies - left[k]);
+      const char number =
+          static_cast<char>(rotations.firstNumber(p.piece) + pieces[k].copies - left[k]);
       for (const int c : p.cells) form[static_cast<size_t>(c)] = number;
       --left[k];
       fill();
