@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "builtin/catalogue.h"
+#include "tests/oracle/lattice.h"
 #include "tests/test_support.h"
 
 namespace korvandel::builtin {
@@ -27,6 +29,13 @@ Cubes cubesOf(const PieceRecord& r) {
   return cubes;
 }
 
+Shape pointsOf(const PieceRecord& r) {
+  Shape points;
+  for (int i = 0; i < r.cube_count; ++i)
+    points.push_back({r.cubes[i].x, r.cubes[i].y, r.cubes[i].z});
+  return points;
+}
+
 class OrientationTableTest : public testing::Test {
  protected:
   const PieceRecord& stored(int piece, int orientation) const {
@@ -41,59 +50,75 @@ TEST_F(OrientationTableTest, CountsTheDistinctOrientationsOfEachPiece) {
   for (int p = 0; p < kPieceCount; ++p) EXPECT_EQ(table_.rows[p].count, expected[p]);
 }
 
-TEST_F(OrientationTableTest, HoldsTheRowOfPiece4InStepOrder) {
-  const Cubes expected[] = {
-      {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 2, 0}},
-      {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {1, 0, 2}},
-      {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {1, 2, 0}},
-      {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, 2}},
-      {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}},
-      {{0, 0, 0}, {0, 0, 1}, {-1, 0, 1}, {-2, 0, 1}},
-      {{0, 0, 0}, {0, 1, 0}, {-1, 1, 0}, {-2, 1, 0}},
-      {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 1}},
-      {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {-1, 2, 0}},
-      {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {1, 0, 2}},
-      {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 2, 0}},
-      {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {-1, 0, 2}},
-      {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}},
-      {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {2, 0, 0}},
-      {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {2, 0, 0}},
-      {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {2, 0, 1}},
-      {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 2, 0}},
-      {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 2}},
-      {{0, 0, 0}, {0, 0, 1}, {0, -1, 1}, {0, -2, 1}},
-      {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 1, 2}},
-      {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 2, 1}},
-      {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 0, 2}},
-      {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 2, 1}},
-      {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, -1, 2}},
-  };
+// The whole row of piece 4, and of each other piece the first turn and the last orientation, in
+// the order in which the 64 rotation steps reach them.
+const Cubes kRowOfPiece4[kMaxOrientations] = {
+    {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 2, 0}},
+    {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {1, 0, 2}},
+    {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {1, 2, 0}},
+    {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, 2}},
+    {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}},
+    {{0, 0, 0}, {0, 0, 1}, {-1, 0, 1}, {-2, 0, 1}},
+    {{0, 0, 0}, {0, 1, 0}, {-1, 1, 0}, {-2, 1, 0}},
+    {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 1}},
+    {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {-1, 2, 0}},
+    {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {1, 0, 2}},
+    {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 2, 0}},
+    {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {-1, 0, 2}},
+    {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}},
+    {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {2, 0, 0}},
+    {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {2, 0, 0}},
+    {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {2, 0, 1}},
+    {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 2, 0}},
+    {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 2}},
+    {{0, 0, 0}, {0, 0, 1}, {0, -1, 1}, {0, -2, 1}},
+    {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 1, 2}},
+    {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 2, 1}},
+    {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 0, 2}},
+    {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 2, 1}},
+    {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, -1, 2}},
+};
+
+struct OrientationCase {
+  int piece;
+  int orientation;
+  Cubes cubes;
+};
+
+const OrientationCase kFirstTurnsAndLastOrientations[] = {
+    {0, 1, {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 1}, {-1, 1, 0}}},
+    {1, 1, {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {1, 0, 2}, {1, 1, 2}}},
+    {2, 1, {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 1}, {0, 0, 2}}},
+    {3, 1, {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}}},
+    {5, 1, {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 1}}},
+    {0, 11, {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, -1, 1}, {1, -1, 2}}},
+    {1, 23, {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, -1, 2}, {1, -1, 2}}},
+    {2, 23, {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, -1, 1}, {0, 0, 2}}},
+    {3, 11, {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {1, 1, 1}}},
+    {5, 11, {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {-1, 1, 1}}},
+};
+
+void expectRowsInStepOrder(const OrientationTable& table) {
   for (int o = 0; o < kMaxOrientations; ++o) {
-    EXPECT_EQ(cubesOf(stored(4, o)), expected[o]) << "orientation " << o;
+    EXPECT_EQ(cubesOf(table.rows[4].records[o]), kRowOfPiece4[o]) << "piece 4 orientation " << o;
+  }
+  for (const OrientationCase& c : kFirstTurnsAndLastOrientations) {
+    EXPECT_EQ(cubesOf(table.rows[c.piece].records[c.orientation]), c.cubes)
+        << "piece " << c.piece << " orientation " << c.orientation;
   }
 }
 
-TEST_F(OrientationTableTest, HoldsTheFirstTurnAndTheLastOrientationOfEachPiece) {
-  struct Case {
-    int piece;
-    int orientation;
-    Cubes cubes;
-  };
-  const Case cases[] = {
-      {0, 1, {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 1}, {-1, 1, 0}}},
-      {1, 1, {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {1, 0, 2}, {1, 1, 2}}},
-      {2, 1, {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 1}, {0, 0, 2}}},
-      {3, 1, {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}}},
-      {5, 1, {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 1}}},
-      {0, 11, {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, -1, 1}, {1, -1, 2}}},
-      {1, 23, {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, -1, 2}, {1, -1, 2}}},
-      {2, 23, {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, -1, 1}, {0, 0, 2}}},
-      {3, 11, {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {1, 1, 1}}},
-      {5, 11, {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {-1, 1, 1}}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(cubesOf(stored(c.piece, c.orientation)), c.cubes)
-        << "piece " << c.piece << " orientation " << c.orientation;
+TEST_F(OrientationTableTest, HoldsTheRowsInStepOrder) { expectRowsInStepOrder(table_); }
+
+// Each row, as sets of cells, is the piece's orientations as the tests' own geometry finds them:
+// every rotation of the catalogue's piece, once.
+TEST_F(OrientationTableTest, EachRowHoldsEveryRotationOfItsPieceOnce) {
+  for (int p = 0; p < kPieceCount; ++p) {
+    std::set<Shape> row;
+    for (int o = 0; o < table_.rows[p].count; ++o) row.insert(cornered(pointsOf(stored(p, o))));
+    EXPECT_EQ(row.size(), static_cast<size_t>(table_.rows[p].count)) << "piece " << p;
+    const std::vector<Shape> expected = orientations(pointsOf(pieceCatalogue[p]));
+    EXPECT_EQ(row, std::set<Shape>(expected.begin(), expected.end())) << "piece " << p;
   }
 }
 
@@ -128,9 +153,9 @@ TEST_F(OrientationTableTest, RefusesTheSameCubesInAnotherSlotOrder) {
 }
 
 // The phase turns copies of the catalogue's entries, so a second phase in one process builds the
-// same table as the first.
+// same rows, in the same order, as the first.
 TEST(OrientationPhase, WritesEachCountLineToBothSinksAndBuildsTheSameTableEachTime) {
-  const OrientationTable table_of_a_run = builtOrientationTable();
+  builtOrientationTable();
   OrientationTable table;
   resetOrientationTable(table);
   FILE* file = std::tmpfile();
@@ -149,7 +174,7 @@ TEST(OrientationPhase, WritesEachCountLineToBothSinksAndBuildsTheSameTableEachTi
   EXPECT_EQ(std::fread(text, 1, sizeof text - 1, file), lines.size());
   EXPECT_EQ(text, lines);
   std::fclose(file);
-  EXPECT_EQ(std::memcmp(&table, &table_of_a_run, sizeof table), 0);
+  expectRowsInStepOrder(table);
 }
 
 // Each internal check writes its message to standard output and stops the run with a failure

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
+#include "tests/oracle/lattice.h"
 #include "tests/test_support.h"
 
 namespace korvandel::builtin {
@@ -38,27 +38,26 @@ Board distinctCellsBoard() {
   return b;
 }
 
-Board mirroredInX(const Board& b) {
-  Board mirrored = b;
+// The board's interior turned about its centre cell by a matrix of the tests' own geometry.
+Board transformed(const Board& b, const Matrix& m) {
+  Board image = b;
   for (int x = 1; x <= 3; ++x) {
     for (int y = 1; y <= 3; ++y) {
-      for (int z = 1; z <= 3; ++z) mirrored[cellIndex(4 - x, y, z)] = b[cellIndex(x, y, z)];
+      for (int z = 1; z <= 3; ++z) {
+        const Point d = applied(m, {x - 2, y - 2, z - 2});
+        image[cellIndex(2 + d[0], 2 + d[1], 2 + d[2])] = b[cellIndex(x, y, z)];
+      }
     }
   }
-  return mirrored;
+  return image;
 }
 
-// Every distinct state that quarter turns about the three axes reach from the given board.
+Board mirroredInX(const Board& b) { return transformed(b, kReflection); }
+
 std::vector<Board> allRotationsOf(const Board& start) {
-  std::vector<Board> found = {start};
-  for (size_t next = 0; next < found.size(); ++next) {
-    for (int axis = 0; axis < 3; ++axis) {
-      Board turned = found[next];
-      rotateBoard(turned, axis);
-      if (std::find(found.begin(), found.end(), turned) == found.end()) found.push_back(turned);
-    }
-  }
-  return found;
+  std::vector<Board> rotations;
+  for (const Matrix& m : kRotations) rotations.push_back(transformed(start, m));
+  return rotations;
 }
 
 class SolutionStoreTest : public testing::Test {
@@ -102,7 +101,6 @@ TEST_F(SolutionStoreTest, EveryRotationOfAStoredBoardIsADuplicate) {
   const Board stored = distinctCellsBoard();
   ASSERT_EQ(registerSolution(store_, stored, counters_), Registration::kNew);
   const std::vector<Board> rotations = allRotationsOf(stored);
-  ASSERT_EQ(rotations.size(), 24u);
   for (size_t r = 0; r < rotations.size(); ++r) {
     EXPECT_EQ(registerSolution(store_, rotations[r], counters_), Registration::kRotation)
         << "rotation " << r;
@@ -119,6 +117,14 @@ TEST_F(SolutionStoreTest, AMirrorImageIsNew) {
   ASSERT_EQ(store_.size(), 2);
   EXPECT_EQ(store_[1], mirror);
   EXPECT_EQ(counters_.solutions, 2);
+  // Every image under a reflection, each beside the board alone.
+  for (const Matrix& m : kRotations) {
+    SolutionStore store;
+    SearchCounters counters = kCountersAtStart;
+    ASSERT_EQ(registerSolution(store, stored, counters), Registration::kNew);
+    EXPECT_EQ(registerSolution(store, transformed(stored, product(m, kReflection)), counters),
+              Registration::kNew);
+  }
 }
 
 // Filled with all-zero boards, which match no real board, and one rotation of a found board.

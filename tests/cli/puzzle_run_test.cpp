@@ -1,7 +1,7 @@
 // Runs the solver on puzzle files as a separate process, on every platform: the section it
-// appends, re-checked grid by grid with geometry of the test's own (each copy a rotation of its
-// piece, every target cell covered once, each grid its class's representative and no two grids
-// one assembly); --json, --help, --version; and the table of bad input, each refused with one
+// appends, re-checked grid by grid on the tests' own geometry (tests/oracle: each copy a rotation
+// of its piece, every target cell covered once, each grid its class's representative and no two
+// grids one assembly); --json, --help, --version; and the table of bad input, each refused with one
 // line, status 2, nothing on standard output and no file written.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 
 #include "tests/cli/child_process.h"
 #include "tests/cli/solver_workspace.h"
+#include "tests/oracle/assembly_classes.h"
 #include "tests/test_support.h"
 
 #ifndef _WIN32
@@ -33,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Point = std::array<int, 3>;  // x, y, z
+using test_support::Point;  // x, y, z
 
 fs::path shipped(const char* name) { return fs::path(KORVANDEL_PUZZLES_DIR) / name; }
 
@@ -138,63 +139,6 @@ Section parseSection(const std::vector<std::string>& lines) {
   return s;
 }
 
-// ---- Geometry of the test's own: the 24 rotations as signed permutation matrices ----
-
-using Matrix = std::array<Point, 3>;  // rows
-
-std::vector<Matrix> properRotations() {
-  std::vector<Matrix> rotations;
-  const int permutations[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
-  const int parity[6] = {1, -1, -1, 1, 1, -1};
-  for (int p = 0; p < 6; ++p) {
-    for (int signs = 0; signs < 8; ++signs) {
-      Matrix m{};
-      int det = parity[p];
-      for (int r = 0; r < 3; ++r) {
-        const int sign = (signs >> r) & 1 ? -1 : 1;
-        m[r][permutations[p][r]] = sign;
-        det *= sign;
-      }
-      if (det == 1) rotations.push_back(m);
-    }
-  }
-  return rotations;
-}
-
-Point turned(const Matrix& m, const Point& p) {
-  Point q{};
-  for (int r = 0; r < 3; ++r) q[r] = m[r][0] * p[0] + m[r][1] * p[1] + m[r][2] * p[2];
-  return q;
-}
-
-std::vector<Point> cornered(std::vector<Point> cells) {
-  Point low = cells.front();
-  for (const Point& c : cells)
-    for (int a = 0; a < 3; ++a) low[a] = std::min(low[a], c[a]);
-  for (Point& c : cells)
-    for (int a = 0; a < 3; ++a) c[a] -= low[a];
-  std::sort(cells.begin(), cells.end(), [](const Point& a, const Point& b) {
-    return std::tie(a[2], a[1], a[0]) < std::tie(b[2], b[1], b[0]);
-  });
-  return cells;
-}
-
-std::vector<Point> transformed(const std::vector<Point>& cells, const Matrix& m, bool reflect) {
-  std::vector<Point> out;
-  for (Point c : cells) {
-    if (reflect) c[0] = -c[0];
-    out.push_back(turned(m, c));
-  }
-  return out;
-}
-
-bool sameShape(const std::vector<Point>& a, const std::vector<Point>& b) {
-  const std::vector<Point> goal = cornered(b);
-  for (const Matrix& m : properRotations())
-    if (cornered(transformed(a, m, false)) == goal) return true;
-  return false;
-}
-
 int pieceOfCopy(const Section& s, int number) {
   for (size_t p = 0; p < s.pieces.size(); ++p)
     if (number >= s.pieces[p].first && number < s.pieces[p].first + s.pieces[p].copies) return static_cast<int>(p);
@@ -217,71 +161,38 @@ void expectGridsAreAssemblies(const Section& s) {
     for (const auto& [number, cells] : cells_of) {
       const int p = pieceOfCopy(s, number);
       ASSERT_GE(p, 0) << "grid " << g + 1 << " copy " << number;
-      EXPECT_TRUE(sameShape(cells, s.pieces[static_cast<size_t>(p)].cubes))
+      EXPECT_TRUE(test_support::sameUpToRotation(cells, s.pieces[static_cast<size_t>(p)].cubes))
           << "grid " << g + 1 << " copy " << number << " is a rotation of '" << s.pieces[static_cast<size_t>(p)].name << "'";
     }
   }
 }
 
-// The representative of a grid's class, worked out from the definition: the smallest renumbered
-// sequence of copy numbers over the target cells among the images under the target's symmetries.
-std::vector<int> representative(const Section& s, const std::map<Point, int>& grid) {
-  std::vector<int> mirror_piece;
-  bool reflections = s.mirror;
-  for (size_t p = 0; p < s.pieces.size(); ++p) {
-    const std::vector<Point> image = transformed(s.pieces[p].cubes, properRotations().front(), true);
-    int match = sameShape(image, s.pieces[p].cubes) ? static_cast<int>(p) : -1;
-    for (size_t q = 0; q < s.pieces.size() && match < 0; ++q)
-      if (image.size() == s.pieces[q].cubes.size() && sameShape(image, s.pieces[q].cubes)) match = static_cast<int>(q);
-    if (match < 0 || s.pieces[static_cast<size_t>(match)].copies != s.pieces[p].copies) reflections = false;
-    mirror_piece.push_back(match);
-  }
+// The classes of the section's assemblies by their definition, on the tests' own geometry.
+test_support::AssemblyClasses classesOf(const Section& s) {
+  std::vector<test_support::PieceKind> kinds;
+  for (const SectionPiece& p : s.pieces) kinds.push_back({p.cubes, p.copies});
   const std::vector<Point> target(s.target.begin(), s.target.end());
-  const std::vector<Point> scan = cornered(target);
-  std::vector<int> best;
-  for (const bool reflect : {false, true}) {
-    if (reflect && !reflections) continue;
-    for (const Matrix& m : properRotations()) {
-      const std::vector<Point> moved = transformed(target, m, reflect);
-      Point low = moved.front();
-      for (const Point& c : moved)
-        for (int a = 0; a < 3; ++a) low[a] = std::min(low[a], c[a]);
-      std::map<Point, int> image;
-      for (size_t k = 0; k < target.size(); ++k) {
-        const Point c = {moved[k][0] - low[0], moved[k][1] - low[1], moved[k][2] - low[2]};
-        image[c] = grid.at(target[k]);
-      }
-      if (image.size() != target.size() || !std::all_of(image.begin(), image.end(), [&](const auto& e) { return s.target.count(e.first) == 1; }))
-        continue;
-      std::map<int, int> renumbered;
-      std::vector<int> next(s.pieces.size(), 0), sequence;
-      for (const Point& c : scan) {
-        const int old = image.at(c);
-        if (!renumbered.count(old)) {
-          int p = pieceOfCopy(s, old);
-          if (reflect) p = mirror_piece[static_cast<size_t>(p)];
-          renumbered[old] = s.pieces[static_cast<size_t>(p)].first + next[static_cast<size_t>(p)]++;
-        }
-        sequence.push_back(renumbered[old]);
-      }
-      if (best.empty() || sequence < best) best = sequence;
-    }
-  }
-  return best;
+  return test_support::AssemblyClasses(target, kinds, s.mirror);
 }
 
 // Each grid is its own class's representative, the grids ascend, and no two are one assembly.
 void expectGridsAreDistinctRepresentatives(const Section& s) {
-  const std::vector<Point> scan = cornered(std::vector<Point>(s.target.begin(), s.target.end()));
-  std::vector<std::vector<int>> shown;
+  const test_support::AssemblyClasses classes = classesOf(s);
+  for (size_t p = 0; p < s.pieces.size(); ++p) {
+    EXPECT_EQ(s.pieces[p].first, classes.firstNumber(static_cast<int>(p))) << "piece " << p + 1;
+  }
+  std::vector<Point> scan(s.target.begin(), s.target.end());
+  std::sort(scan.begin(), scan.end(), test_support::scanBefore);
+  std::vector<std::string> shown;
   for (const auto& grid : s.grids) {
-    std::vector<int> sequence;
-    for (const Point& c : scan) sequence.push_back(grid.at(c));
-    EXPECT_EQ(representative(s, grid), sequence) << "grid " << shown.size() + 1 << " is its representative";
+    std::string form;
+    for (const Point& c : scan) form += static_cast<char>(grid.at(c));
+    EXPECT_EQ(classes.representative(form), form)
+        << "grid " << shown.size() + 1 << " is its representative";
     if (!shown.empty()) {
-      EXPECT_LT(shown.back(), sequence) << "grid " << shown.size() + 1 << " follows the one before";
+      EXPECT_LT(shown.back(), form) << "grid " << shown.size() + 1 << " follows the one before";
     }
-    shown.push_back(sequence);
+    shown.push_back(form);
   }
 }
 
@@ -439,8 +350,11 @@ TEST(PuzzleRun, TheExactCoverProblemHasTheSolversCounts) {
 }
 #endif
 
-// The bad-input table: each file is refused with its one line, status 2, an empty standard
-// output and no file written.
+// A bad puzzle file is refused with the reader's fault as one line "FILE:LINE: message" (or
+// "FILE: message" for a fault on no one line) on standard error, status 2, an empty standard
+// output and no file written. The reader's faults, each with its line and message, are tabled in
+// tests/puzzle/puzzle_file_test.cpp; here one of each kind: on a line, on none, found only when
+// the problem is built, and found in reading the file.
 struct BadInput {
   const char* name;
   std::string text;   // written to bad.txt
@@ -449,23 +363,8 @@ struct BadInput {
 
 const BadInput kBadInputs[] = {
     {"unknown keyword", "box 1 1 1\nshape A\nX\n", "bad.txt:2: unknown keyword 'shape' (expected title, box, target or piece)"},
-    {"missing number", "box 3 3\npiece A\nX\n", "bad.txt:1: box needs three sizes: box X Y Z"},
-    {"zero", "box 0 3 3\n", "bad.txt:1: box size '0' is not a whole number from 1 to 16 (the limit)"},
-    {"negative", "box 1 1 1\npiece A -1\nX\n", "bad.txt:2: copy count '-1' is not a whole number from 1 to 64 (the limit)"},
-    {"too large", "box 1 1 1\npiece A 99999999999\nX\n", "bad.txt:2: copy count '99999999999' is not a whole number from 1 to 64 (the limit)"},
-    {"non-numeric", "box 1 1 x\n", "bad.txt:1: box size 'x' is not a whole number from 1 to 16 (the limit)"},
-    {"second target", "box 1 1 1\ntarget\nX\n", "bad.txt:2: a second box or target (the first is on line 1)"},
     {"no target", "\n\npiece A\nX\n", "bad.txt: no box or target"},
-    {"no piece", "title T\nbox 2 2 2\n", "bad.txt: no piece"},
-    {"empty drawing", "box 1 1 1\npiece A\n\npiece B\nX\n", "bad.txt:2: piece 'A' has an empty drawing"},
-    {"bad character", "box 2 1 1\npiece A\nX*\n", "bad.txt:3: '*' in a drawing (only X, x, . and / belong there)"},
-    {"duplicate name", "box 2 1 1\npiece A\nX\npiece A\nX\n", "bad.txt:4: piece name 'A' is used twice (first on line 2)"},
-    {"malformed name", "box 1 1 1\npiece abcdefghijklmnopqrstuvwxyz\nX\n", "bad.txt:2: piece name 'abcdefghijklmnopqrstuvwxyz' is longer than 24 characters"},
-    {"not connected", "box 3 1 1\npiece A\nX.X\npiece B\nX\n", "bad.txt:2: piece 'A' is not face-connected"},
-    {"counts differ", "box 3 3 3\npiece A 13\nXX\n", "bad.txt: the pieces have 26 cubes, the target 27"},
     {"fits nowhere", "box 2 2 1\npiece unit\nX\npiece bar\nXXX\n", "bad.txt:4: piece 'bar' fits nowhere in the target"},
-    {"beyond the limits", "box 16 16 1\npiece A 64\nXXXX\n", "bad.txt:1: the target has 256 cells, more than the limit of 128"},
-    {"NUL byte", std::string("box 1 1 1\npiece A\n\0X\n", 19), "bad.txt:3: a NUL byte: not a text file"},
     {"over 1 MiB", "box 1 1 1\npiece A\nX\n" + std::string(1 << 20, '\n'), "bad.txt: is larger than 1 MiB (the limit)"},
 };
 

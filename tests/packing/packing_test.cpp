@@ -161,6 +161,31 @@ TEST(Packing, EverySearchOrderFindsTheStraightforwardSearchsAssemblies) {
   }
 }
 
+// What the problem is built from, against the reference's own working: each type's orientations
+// (as sets of cells), its mirror partner, every placement, and the target's symmetries.
+TEST(Packing, TheProblemHoldsTheOrientationsPlacementsAndSymmetriesOfTheReference) {
+  for (const ReferenceCase& c : referenceCases()) {
+    SCOPED_TRACE(c.name);
+    const PackingProblem problem = problemOf(c.puzzle);
+    const ReferenceCounts reference = referenceCounts(c.puzzle);
+    ASSERT_EQ(problem.types.size(), reference.orientations.size());
+    for (size_t t = 0; t < problem.types.size(); ++t) {
+      std::vector<test_support::Shape> orientations;
+      for (const std::vector<Cell>& o : problem.types[t].orientations) {
+        test_support::Shape points;
+        for (const Cell& cell : o) points.push_back({cell.x, cell.y, cell.z});
+        orientations.push_back(test_support::cornered(points));
+      }
+      std::sort(orientations.begin(), orientations.end());
+      EXPECT_EQ(orientations, reference.orientations[t]) << "type " << t;
+      EXPECT_EQ(problem.types[t].mirror_type, reference.mirror_partners[t]) << "type " << t;
+    }
+    EXPECT_EQ(problem.masks.size(), reference.placements);
+    EXPECT_EQ(targetSymmetries(problem, false).size(), reference.rotation_symmetries);
+    EXPECT_EQ(targetSymmetries(problem, true).size(), reference.mirror_symmetries);
+  }
+}
+
 TEST(Packing, OrientationsAreTheBuiltInTablesCounts) {
   // The built-in run's orientation-count lines: 12 24 24 12 24 12.
   const PackingProblem problem = problemOf(shippedPuzzle("korvandel.txt"));

@@ -59,15 +59,25 @@ TEST(ParallelSearch, EveryThreadCountGivesThePlainSearchsOutcome) {
   }
 }
 
-TEST(ParallelSearch, TheSplitDependsOnThePuzzleAloneAndHasManyUnits) {
-  const std::vector<WorkUnit> units = planWorkUnits(*shippedSearch("pentomino-6x10.txt"));
-  EXPECT_GE(units.size(), kMinWorkUnits);
-  EXPECT_EQ(planWorkUnits(*shippedSearch("pentomino-6x10.txt")), units);
+// The split of a run in parts must be the same on every machine, or parts run on different ones
+// would not make one search: it is pinned here for one shipped puzzle, by the number of placements
+// (their numbering), the number and depth of the units, and the second of them (the first and the
+// last are pinned below).
+TEST(ParallelSearch, TheSplitOfARunInPartsIsPinned) {
+  const std::unique_ptr<PreparedSearch> pentominoes = shippedSearch("pentomino-6x10.txt");
+  EXPECT_EQ(pentominoes->problem().masks.size(), 2056u);
+  const std::vector<WorkUnit> units = planWorkUnits(*pentominoes);
+  ASSERT_EQ(units.size(), 51972u);
+  for (const WorkUnit& unit : units) ASSERT_EQ(unit.size(), 7u);
+  EXPECT_EQ(units[1], (WorkUnit{140, 4, 174, 556, 700, 935, 1030}));
+  // The shallowest split with at least the aim: one level less has fewer units.
+  EXPECT_LT(pentominoes->splitSearch(6).size(), kMinWorkUnits);
   // A search smaller than the aim is split down to the assemblies it hands over.
   const std::unique_ptr<PreparedSearch> soma = shippedSearch("soma.txt");
   int64_t handed_over = 0;
   soma->searchSubtree({}, [&handed_over](std::span<const uint32_t>) { ++handed_over; });
-  EXPECT_EQ(static_cast<int64_t>(planWorkUnits(*soma).size()), handed_over);
+  EXPECT_EQ(handed_over, 480);
+  EXPECT_EQ(planWorkUnits(*soma).size(), 480u);
 }
 
 // The cut as literals: --part K/N takes every N-th unit of it, so every machine and every build

@@ -1,110 +1,105 @@
-// Placements as sorted lists of scan-order cells, the search as a plain recursion, and the
-// canonical form as the definition states it: over every image under the target's symmetries,
-// each type's copies renumbered in the scan order of their first cells, the smallest sequence.
+// Placements as sorted lists of scan-order cells, found by moving each orientation through the
+// target's box; the search as a plain recursion; the forms by the definition in
+// tests/oracle/assembly_classes.h.
 #include "tests/packing/reference_packing.h"
 
 #include <algorithm>
 #include <functional>
-#include <vector>
 
-#include "packing/packing_problem.h"
-#include "geometry/rotations.h"
-#include "packing/target_symmetry.h"
+#include "tests/oracle/assembly_classes.h"
 
 namespace korvandel::packing {
 
-using namespace korvandel::geometry;
-using namespace korvandel::puzzle;
+using test_support::AssemblyClasses;
+using test_support::Point;
+using test_support::Shape;
 
 namespace {
 
 struct Placement {
-  int type;
-  std::vector<int> cells;  // scan order
+  int piece;
+  std::vector<int> cells;  // indices into the target's cells, ascending
 };
 
-std::vector<Placement> allPlacements(const puzzle::Puzzle& puzzle, const PackingProblem& problem) {
+Shape pointsOf(const std::vector<puzzle::Cell>& cells) {
+  Shape points;
+  for (const puzzle::Cell& c : cells) points.push_back({c.x, c.y, c.z});
+  return points;
+}
+
+std::vector<Placement> placementsOf(int piece, const std::vector<Shape>& orientations,
+                                    const AssemblyClasses& classes) {
+  const Point box = test_support::extentOf(classes.cells());
   std::vector<Placement> placements;
-  for (size_t t = 0; t < puzzle.pieces.size(); ++t) {
-    for (const std::vector<Cell>& orientation : orientationsOf(puzzle.pieces[t].cubes)) {
-      for (const Cell& at : puzzle.target) {
-        Placement p{static_cast<int>(t), {}};
-        for (const Cell& c : orientation) {
-          const int cell = targetCellAt(problem, {at.x + c.x, at.y + c.y, at.z + c.z});
-          if (cell < 0) break;
-          p.cells.push_back(cell);
+  for (const Shape& orientation : orientations) {
+    const Point extent = test_support::extentOf(orientation);
+    for (int dz = 0; dz + extent[2] <= box[2]; ++dz) {
+      for (int dy = 0; dy + extent[1] <= box[1]; ++dy) {
+        for (int dx = 0; dx + extent[0] <= box[0]; ++dx) {
+          Placement p{piece, {}};
+          for (const Point& c : orientation) {
+            const int cell = classes.indexOf({c[0] + dx, c[1] + dy, c[2] + dz});
+            if (cell < 0) break;
+            p.cells.push_back(cell);
+          }
+          if (p.cells.size() != orientation.size()) continue;
+          std::sort(p.cells.begin(), p.cells.end());
+          placements.push_back(std::move(p));
         }
-        if (p.cells.size() != orientation.size()) continue;
-        std::sort(p.cells.begin(), p.cells.end());
-        placements.push_back(std::move(p));
       }
     }
   }
   return placements;
 }
 
-// The form of an assembly given as the slot (placement index within the assembly) of each cell
-// and the type of each slot.
-std::string renumbered(const PackingProblem& problem, const std::vector<int>& slot_at,
-                       const std::vector<int>& type_of_slot) {
-  std::vector<int> number(type_of_slot.size(), 0), next(problem.types.size(), 0);
-  std::string form;
-  for (const int s : slot_at) {
-    if (number[s] == 0) number[s] = problem.types[type_of_slot[s]].first_number + next[type_of_slot[s]]++;
-    form += static_cast<char>(number[s]);
-  }
-  return form;
-}
-
-std::string smallestImage(const PackingProblem& problem, const std::vector<TargetSymmetry>& symmetries,
-                          const std::vector<int>& slot_of, const std::vector<int>& types) {
-  std::string best;
-  for (const TargetSymmetry& symmetry : symmetries) {
-    std::vector<int> slot_at(slot_of.size());
-    for (size_t c = 0; c < slot_of.size(); ++c) slot_at[symmetry.image[c]] = slot_of[c];
-    std::vector<int> image_types = types;
-    if (symmetry.reflected)
-      for (int& t : image_types) t = problem.types[t].mirror_type;
-    const std::string form = renumbered(problem, slot_at, image_types);
-    if (best.empty() || form < best) best = form;
-  }
-  return best;
-}
-
 }  // namespace
 
 ReferenceCounts referenceCounts(const puzzle::Puzzle& puzzle) {
-  PackingProblem problem;
-  buildPackingProblem(puzzle, &problem);
-  const std::vector<TargetSymmetry> rotations = targetSymmetries(problem, false);
-  const std::vector<TargetSymmetry> with_mirrors = targetSymmetries(problem, true);
-  const size_t n = puzzle.target.size();
-  std::vector<std::vector<Placement>> starting_at(n);  // by first cell
-  for (Placement& p : allPlacements(puzzle, problem)) starting_at[p.cells.front()].push_back(std::move(p));
+  std::vector<test_support::PieceKind> pieces;
+  for (const puzzle::PuzzlePiece& piece : puzzle.pieces)
+    pieces.push_back({pointsOf(piece.cubes), piece.copies});
+  const Shape target = pointsOf(puzzle.target);
+  const AssemblyClasses rotations(target, pieces, false);
+  const AssemblyClasses mirrors(target, pieces, true);
 
   ReferenceCounts counts;
-  std::vector<int> slot_of(n, -1), types;
+  counts.rotation_symmetries = rotations.symmetryCount();
+  counts.mirror_symmetries = mirrors.symmetryCount();
+  counts.mirror_partners = mirrors.mirrorPartners();
+  const size_t n = rotations.cells().size();
+  std::vector<std::vector<Placement>> starting_at(n);  // by first cell
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    counts.orientations.push_back(test_support::orientations(pieces[k].cubes));
+    for (Placement& p : placementsOf(static_cast<int>(k), counts.orientations.back(), rotations)) {
+      ++counts.placements;
+      starting_at[static_cast<size_t>(p.cells.front())].push_back(std::move(p));
+    }
+  }
+
+  std::string form(n, '\0');  // the copy number on each cell, 0 while empty
   std::vector<int> left;
-  for (const puzzle::PuzzlePiece& piece : puzzle.pieces) left.push_back(piece.copies);
+  for (const test_support::PieceKind& piece : pieces) left.push_back(piece.copies);
   std::function<void()> fill = [&] {
-    const auto empty = std::find(slot_of.begin(), slot_of.end(), -1);
-    if (empty == slot_of.end()) {
+    const size_t empty = form.find('\0');
+    if (empty == std::string::npos) {
       ++counts.assemblies;
-      counts.rotation_forms.insert(smallestImage(problem, rotations, slot_of, types));
-      counts.mirror_forms.insert(smallestImage(problem, with_mirrors, slot_of, types));
+      counts.rotation_forms.insert(rotations.representative(form));
+      counts.mirror_forms.insert(mirrors.representative(form));
       return;
     }
-    const int cell = static_cast<int>(empty - slot_of.begin());
-    for (const Placement& p : starting_at[cell]) {
-      if (left[p.type] == 0) continue;
-      if (std::any_of(p.cells.begin(), p.cells.end(), [&](int c) { return slot_of[c] != -1; })) continue;
-      for (const int c : p.cells) slot_of[c] = static_cast<int>(types.size());
-      types.push_back(p.type);
-      --left[p.type];
+    for (const Placement& p : starting_at[empty]) {
+      const size_t k = static_cast<size_t>(p.piece);
+      if (left[k] == 0) continue;
+      if (std::any_of(p.cells.begin(), p.cells.end(),
+                      [&](int c) { return form[static_cast<size_t>(c)] != 0; }))
+        continue;
+      const char number =
+          static_cast<char>(rotations.firstNumber(p.piece) + pieces[k].copies - left[k]);
+      for (const int c : p.cells) form[static_cast<size_t>(c)] = number;
+      --left[k];
       fill();
-      ++left[p.type];
-      types.pop_back();
-      for (const int c : p.cells) slot_of[c] = -1;
+      ++left[k];
+      for (const int c : p.cells) form[static_cast<size_t>(c)] = '\0';
     }
   };
   fill();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_support.h"
+
 namespace korvandel::puzzle {
 
 namespace {
@@ -119,6 +121,8 @@ const BadText kBadTexts[] = {
     {"copies beyond the limit in all", "box 8 8 2\npiece A 40\nXX\npiece B 30\nX\n", 4,
      "more than 64 piece copies in all (the limit)"},
     {"second box", "box 1 1 1\nbox 1 1 1\n", 2, "a second box or target (the first is on line 1)"},
+    {"target after a box", "box 1 1 1\ntarget\nX\n", 2,
+     "a second box or target (the first is on line 1)"},
     {"box after a target", "target\nX\nbox 1 1 1\n", 3,
      "a second box or target (the first is on line 1)"},
     {"second title", "title A\nbox 1 1 1\ntitle B\n", 3, "a second title (the first is on line 1)"},
@@ -128,6 +132,8 @@ const BadText kBadTexts[] = {
     {"empty piece drawing", "box 1 1 1\npiece A\n..\npiece B\nX\n", 2,
      "piece 'A' has an empty drawing"},
     {"piece without drawing at the end", "box 1 1 1\npiece A\n", 2,
+     "piece 'A' has an empty drawing"},
+    {"piece with an empty line for a drawing", "box 1 1 1\npiece A\n\npiece B\nX\n", 2,
      "piece 'A' has an empty drawing"},
     {"empty target drawing", "target\n...\npiece A\nX\n", 1, "the target drawing is empty"},
     {"bad drawing character", "box 2 1 1\npiece A\nXO\n", 3,
@@ -150,6 +156,8 @@ const BadText kBadTexts[] = {
     {"piece not face-connected", "box 2 2 1\npiece A\nX.\n.X\n", 2,
      "piece 'A' is not face-connected"},
     {"layers apart", "box 2 1 1\npiece A\nX\n/\n/\nX\n", 2, "piece 'A' is not face-connected"},
+    {"a gap in a row", "box 3 1 1\npiece A\nX.X\npiece B\nX\n", 2,
+     "piece 'A' is not face-connected"},
     {"cube counts differ", "box 3 3 3\npiece A 13\nXX\n", 0,
      "the pieces have 26 cubes, the target 27"},
     {"target beyond the cell limit", "box 16 9 1\npiece A\nX\n", 1,
@@ -164,6 +172,29 @@ TEST(PuzzleFile, RefusesEachFaultWithItsLine) {
     EXPECT_FALSE(puzzle::parsePuzzleText(c.text, &puzzle, &error)) << c.name;
     EXPECT_EQ(error.line, c.line) << c.name;
     EXPECT_EQ(error.message, c.message) << c.name;
+  }
+}
+
+// The size limit is the file's, checked before the text is parsed: a file of exactly the limit is
+// read, one byte more is refused on no line.
+TEST(PuzzleFile, AFileBeyondTheSizeLimitIsRefused) {
+  const test_support::ScratchDir dir;
+  const std::string puzzle = "box 1 1 1\npiece A\nX\n";
+  const std::string at_limit = puzzle + std::string(kMaxPuzzleFileBytes - puzzle.size(), '\n');
+  const struct {
+    std::string text;
+    bool read;
+  } cases[] = {{at_limit, true}, {at_limit + "\n", false}};
+  for (const auto& c : cases) {
+    const std::string path = (dir.path() / "p.txt").string();
+    test_support::writeFile(path, c.text);
+    puzzle::Puzzle read;
+    io::FileError error{-1, ""};
+    EXPECT_EQ(puzzle::readPuzzleFile(path, &read, &error), c.read) << c.text.size() << " bytes";
+    if (!c.read) {
+      EXPECT_EQ(error.line, 0);
+      EXPECT_EQ(error.message, "is larger than 1 MiB (the limit)");
+    }
   }
 }
 
