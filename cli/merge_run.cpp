@@ -5,11 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
-#include <nlohmann/json.hpp>
 
 #include "io/append_file.h"
 #include "io/regular_file.h"
+#include "cli/run_report.h"
 #include "cli/section_reader.h"
+#include "format/puzzle_section_writer.h"
 #include "io/standard_streams.h"
 
 namespace korvandel::cli {
@@ -91,22 +92,6 @@ bool readParts(const std::vector<std::string>& paths, std::vector<Part>* parts) 
   return true;
 }
 
-void printJson(const ReadSection& whole, const std::string& output, int64_t distinct, int64_t assemblies,
-               double seconds) {
-  const nlohmann::json object = {
-      {"puzzle", whole.title},
-      {"puzzle_file", nullptr},
-      {"output", output},
-      {"mirror", whole.mirror},
-      {"distinct", distinct},
-      {"assemblies", assemblies},
-      {"complete", true},
-      {"seconds", seconds},
-      {"parts", whole.part.parts},
-  };
-  std::printf("%s\n", object.dump(2).c_str());
-}
-
 }  // namespace
 
 int runMerge(const PuzzleOptions& options) {
@@ -120,22 +105,33 @@ int runMerge(const PuzzleOptions& options) {
     for (const packing::AssemblyForm& form : part.section.forms) distinct.add(form);
     assemblies += part.section.assemblies;
   }
-  const ReadSection& whole = parts.front().section;
+  const ReadSection& first = parts.front().section;
+  format::PuzzleSection whole;
+  whole.title = first.title;
+  whole.puzzle = first.puzzle;
+  whole.mirror = first.mirror;
+  whole.grids.assign(distinct.forms().begin(), distinct.forms().end());
+  whole.assemblies = assemblies;
   const std::string output = options.output.empty() ? kDefaultOutput : options.output;
   const io::AppendOpening opening = io::openForAppending(output.c_str());
   if (opening.stream == nullptr) {
     std::fprintf(stderr, "%s\n", opening.error.c_str());
     return 1;
   }
-  writePuzzleSection(opening.stream, whole.title, whole.puzzle, whole.problem, whole.mirror, RunPart{}, distinct,
-                     assemblies, true);
+  format::writePuzzleSection(opening.stream, whole);
   const bool file_written = io::closeOutput(opening.stream, output);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  RunReport run;
+  run.title = whole.title;
+  run.output = output;
+  run.mirror = whole.mirror;
+  run.distinct = distinct.count();
+  run.assemblies = assemblies;
+  run.seconds = secondsSince(start);
+  run.merged_parts = first.part.parts;
   if (options.json) {
-    printJson(whole, output, distinct.count(), assemblies, seconds);
+    printJsonReport(run);
   } else {
-    std::fputs(searchTotalsText(distinct.count(), assemblies, true).c_str(), stdout);
-    std::printf("Section appended to %s\n", output.c_str());
+    printClosingLines(run);
   }
   const bool console_written = io::flushConsole();
   return file_written && console_written ? 0 : 1;

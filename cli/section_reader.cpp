@@ -7,6 +7,7 @@
 #include <charconv>
 #include <map>
 
+#include "format/puzzle_section_writer.h"
 #include "packing/target_symmetry.h"
 
 namespace korvandel::cli {
@@ -248,8 +249,12 @@ class SectionParser {
 
   // The head as a run writes it for this puzzle must be the section's head, line for line.
   bool checkHead() {
-    const std::string head = puzzleHeadText(section_->title, section_->puzzle, section_->problem,
-                                            section_->mirror, section_->part);
+    format::PuzzleSection written;
+    written.title = section_->title;
+    written.puzzle = section_->puzzle;
+    written.mirror = section_->mirror;
+    written.part = section_->part;
+    const std::string head = format::headText(written);
     size_t index = static_cast<size_t>(section_->banner_line - 1);
     for (const std::string_view expected : splitLines(head)) {
       if (index >= end_ || lines_[index] != expected) {
@@ -304,7 +309,7 @@ class SectionParser {
         (*form)[static_cast<size_t>(c)] = static_cast<char>(value);
       }
     }
-    const std::string grid = assemblyGridText(problem, *form);
+    const std::string grid = format::gridText(section_->puzzle, *form);
     const std::vector<std::string_view> expected = splitLines(grid);
     for (size_t y = 0; y < expected.size(); ++y) {
       const std::string_view row = lines_[first_row + y];

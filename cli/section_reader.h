@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/puzzle_section.h"
+#include "format/puzzle_section.h"
 #include "packing/distinct_assemblies.h"
 #include "packing/packing_problem.h"
 #include "puzzle/puzzle.h"
@@ -32,7 +32,7 @@ struct ReadSection {
   puzzle::Puzzle puzzle;
   packing::PackingProblem problem;
   bool mirror = false;
-  RunPart part;                      // parts == 0: no "Part:" line
+  format::RunPart part;              // parts == 0: no "Part:" line
   std::vector<packing::AssemblyForm> forms;   // ascending
   int64_t assemblies = 0;
   bool complete = false;             // "Search complete" rather than "Search interrupted"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <sstream>
 
-#include "cli/puzzle_section.h"
+#include "format/puzzle_section_writer.h"
 #include "cli/section_reader.h"
 #include "packing/parallel_search.h"
 #include "tests/test_support.h"
@@ -28,6 +28,21 @@ struct Solved {
   ParallelOutcome outcome;
 };
 
+using format::RunPart;
+
+format::PuzzleSection written(const Solved& s, const std::string& title, bool mirror, RunPart part,
+                              bool complete) {
+  format::PuzzleSection section;
+  section.title = title;
+  section.puzzle = s.puzzle;
+  section.mirror = mirror;
+  section.part = part;
+  section.grids.assign(s.outcome.distinct.forms().begin(), s.outcome.distinct.forms().end());
+  section.assemblies = s.outcome.assemblies;
+  section.complete = complete;
+  return section;
+}
+
 Solved solve(const char* name, bool mirror, RunPart part = {}) {
   Solved s;
   io::FileError error;
@@ -47,8 +62,7 @@ std::string sectionText(const Solved& s, const std::string& title, bool mirror, 
   const ScratchDir dir;
   const fs::path file = dir.path() / "section.txt";
   FILE* out = std::fopen(file.string().c_str(), "w");
-  writePuzzleSection(out, title, s.puzzle, s.problem, mirror, part, s.outcome.distinct, s.outcome.assemblies,
-                     complete);
+  format::writePuzzleSection(out, written(s, title, mirror, part, complete));
   std::fclose(out);
   return readFile(file);
 }
@@ -178,8 +192,9 @@ TEST(SectionReader, RefusesAGridThatIsNotItsRepresentative) {
   ASSERT_FALSE(other.empty());
   DistinctAssemblies one;
   one.add(other);
-  const std::string text = puzzleHeadText("Korvandel cube", s.puzzle, s.problem, false, {}) + "Assembly 1\n" +
-                           assemblyGridText(s.problem, other) + "\n" + searchTotalsText(1, 1, true);
+  const std::string text = format::headText(written(s, "Korvandel cube", false, {}, true)) +
+                           "Assembly 1\n" + format::gridText(s.puzzle, other) + "\n" +
+                           format::totalsText(1, 1, true);
   ReadSection section;
   io::FileError error;
   ASSERT_FALSE(readPuzzleSectionText(text, &section, &error));

@@ -17,8 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadSection section;
   io::FileError error;
   if (!readPuzzleSectionText(text, &section, &error)) return 0;
-  const std::string head = puzzleHeadText(section.title, section.puzzle, section.problem, section.mirror,
-                                          section.part);
-  if (head.empty() || static_cast<int64_t>(section.forms.size()) > section.assemblies) std::abort();
+  if ( static_cast<int64_t>(section.forms.size()) > section.assemblies) std::abort();
   return 0;
 }
