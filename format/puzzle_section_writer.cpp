@@ -43,6 +43,9 @@ const char* plural(int64_t n, const char* one, const char* many) { return n == 1
 
 std::string number(int64_t n) { return std::to_string(n); }
 
+// fwrite rather than fputs: a title is written whole, whatever bytes it holds.
+void put(FILE* out, const std::string& text) { std::fwrite(text.data(), 1, text.size(), out); }
+
 }  // namespace
 
 std::string markDrawing(const geometry::Box& box, const geometry::Shape& cells) {
@@ -125,16 +128,12 @@ std::string headText(const PuzzleSection& section) {
 }
 
 void writePuzzleSection(FILE* out, const PuzzleSection& section) {
-  std::fputs(headText(section).c_str(), out);
+  put(out, headText(section));
   for (size_t g = 0; g < section.grids.size(); ++g) {
-    std::fputs((assemblyLine(g + 1) + "\n").c_str(), out);
-    std::fputs(gridText(section.puzzle, section.grids[g]).c_str(), out);
+    put(out, assemblyLine(g + 1) + "\n" + gridText(section.puzzle, section.grids[g]));
   }
-  std::fputs("\n", out);
-  std::fputs(totalsText(static_cast<int64_t>(section.grids.size()), section.assemblies,
-                        section.complete)
-                 .c_str(),
-             out);
+  put(out, "\n" + totalsText(static_cast<int64_t>(section.grids.size()), section.assemblies,
+                             section.complete));
 }
 
 }  // namespace korvandel::format

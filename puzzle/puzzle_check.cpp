@@ -47,6 +47,12 @@ std::string pieceNameFault(std::string_view name, std::span<const PuzzlePiece> e
   return "";
 }
 
+std::string pieceCopiesFault(const PuzzlePiece& piece) {
+  if (piece.copies >= 1 && piece.copies <= kMaxCopies) return "";
+  return "piece '" + piece.name + "' has " + std::to_string(piece.copies) + " copies, not 1 to " +
+         std::to_string(kMaxCopies);
+}
+
 std::string copyTotalFault(int copies_in_all) {
   if (copies_in_all <= kMaxCopies) return "";
   return "more than " + std::to_string(kMaxCopies) + " piece copies in all (the limit)";
@@ -81,10 +87,7 @@ bool checkPuzzle(const Puzzle& puzzle, io::FileError* error) {
   for (size_t p = 0; p < pieces.size(); ++p) {
     const PuzzlePiece& piece = pieces[p];
     if (fault(piece.line, pieceNameFault(piece.name, pieces.first(p)))) return false;
-    if (piece.copies < 1 || piece.copies > kMaxCopies) {
-      return !fault(piece.line, "piece '" + piece.name + "' has " + std::to_string(piece.copies) +
-                                    " copies, not 1 to " + std::to_string(kMaxCopies));
-    }
+    if (fault(piece.line, pieceCopiesFault(piece))) return false;
     copies += piece.copies;
     if (fault(piece.line, copyTotalFault(copies)) || fault(piece.line, pieceShapeFault(piece))) {
       return false;

@@ -21,6 +21,9 @@ std::string targetSizeFault(size_t cells);
 // '#' or control character), used by none of the earlier pieces.
 std::string pieceNameFault(std::string_view name, std::span<const PuzzlePiece> earlier);
 
+// 1 to kMaxCopies copies of the piece.
+std::string pieceCopiesFault(const PuzzlePiece& piece);
+
 // At most kMaxCopies copies in all.
 std::string copyTotalFault(int copies_in_all);
 
@@ -30,9 +33,8 @@ std::string pieceShapeFault(const PuzzlePiece& piece);
 // As many cubes in the pieces' copies as cells in the target.
 std::string cubeCountFault(const Puzzle& puzzle);
 
-// Makes every check above, and that each piece has 1 to kMaxCopies copies and that there is a
-// piece, in the order the puzzle-file reader makes them: the target, then piece by piece, then the
-// cube count. Returns false with the first fault at the line of what it concerns (target_line, a
+// Makes every check above, and that there is a piece, in the order the puzzle-file reader makes
+// them: the target, then piece by piece, then the cube count. Returns false with the first fault at the line of what it concerns (target_line, a
 // piece's line; 0 for the puzzle as a whole).
 bool checkPuzzle(const Puzzle& puzzle, io::FileError* error);
 
