@@ -47,9 +47,9 @@ bool readPart(const std::string& path, Part* part) {
                   "the section of a whole search, not of a part (no 'Part: K of N' line)");
   }
   if (!s.complete) {
-    return refuse(path, s.lines.totals, "part " + std::to_string(s.part.part) + " of " +
-                                            std::to_string(s.part.parts) +
-                                            " was interrupted: run it again");
+    return refuse(path, s.lines.totals,
+                  "part " + std::to_string(s.part.part) + " of " + std::to_string(s.part.parts) +
+                      " was interrupted: run it again");
   }
   return true;
 }
@@ -81,9 +81,9 @@ bool fitsFirst(const Part& part, const Part& first) {
     return refuse(part.path, s.lines.convention, "another convention than in " + first.path);
   }
   if (s.part.parts != f.part.parts) {
-    return refuse(part.path, s.lines.part, "a part of " + std::to_string(s.part.parts) + ", but " +
-                                               first.path + " holds a part of " +
-                                               std::to_string(f.part.parts));
+    return refuse(part.path, s.lines.part,
+                  "a part of " + std::to_string(s.part.parts) + ", but " + first.path +
+                      " holds a part of " + std::to_string(f.part.parts));
   }
   return true;
 }
@@ -120,8 +120,9 @@ bool readParts(const std::vector<std::string>& paths, std::vector<Part>* parts) 
     if (!showsRepresentatives(part, representatives)) return false;
     const auto [known, fresh] = path_of_part.emplace(part.section.part.part, path);
     if (!fresh) {
-      return refuse(path, part.section.lines.part, "part " + std::to_string(part.section.part.part) +
-                                                       " is given twice (also in " + known->second + ")");
+      return refuse(path, part.section.lines.part,
+                    "part " + std::to_string(part.section.part.part) + " is given twice (also in " +
+                        known->second + ")");
     }
     parts->push_back(std::move(part));
   }
@@ -145,8 +146,9 @@ bool mergeParts(const std::vector<Part>& parts, format::PuzzleSection* whole) {
   for (const Part& part : parts) {
     grids.insert(part.section.grids.begin(), part.section.grids.end());
     if (part.section.assemblies > INT64_MAX - whole->assemblies) {
-      return refuse(part.path, part.section.lines.totals,
-                    "the parts' assemblies in all add up to more than " + std::to_string(INT64_MAX));
+      return refuse(
+          part.path, part.section.lines.totals,
+          "the parts' assemblies in all add up to more than " + std::to_string(INT64_MAX));
     }
     whole->assemblies += part.section.assemblies;
   }

@@ -18,16 +18,11 @@ void printClosingLines(const RunReport& report) {
 }
 
 void printJsonReport(const RunReport& report) {
-  nlohmann::json object = {
-      {"puzzle", report.title},
-      {"puzzle_file", nullptr},
-      {"output", report.output},
-      {"mirror", report.mirror},
-      {"distinct", report.distinct},
-      {"assemblies", report.assemblies},
-      {"complete", report.complete},
-      {"seconds", report.seconds},
-  };
+  // The keys come out in alphabetical order, whatever the order here.
+  nlohmann::json object = {{"puzzle", report.title},       {"puzzle_file", nullptr},
+                           {"output", report.output},      {"mirror", report.mirror},
+                           {"distinct", report.distinct},  {"assemblies", report.assemblies},
+                           {"complete", report.complete},  {"seconds", report.seconds}};
   if (!report.puzzle_file.empty()) object["puzzle_file"] = report.puzzle_file;
   if (report.part.parts != 0) {
     object["part"] = report.part.part;

@@ -13,6 +13,10 @@ namespace korvandel::format {
 namespace {
 
 constexpr int kSide = 3;
+constexpr geometry::Box kBoard{kSide, kSide, kSide};
+
+// The index in a grid of board cell (x + 1, y + 1, z + 1).
+size_t cellIndex(int x, int y, int z) { return static_cast<size_t>(kBoard.indexOf({x, y, z})); }
 
 std::vector<BuiltInPiece> cataloguePieces() {
   std::vector<BuiltInPiece> pieces;
@@ -28,7 +32,9 @@ std::vector<BuiltInPiece> cataloguePieces() {
 }
 
 // "Piece  3 has ": the number right-aligned in two columns, as the run prints it.
-std::string pieceStart(int p) { return std::string(kPiece) + (p < 10 ? " " : "") + std::to_string(p) + " has "; }
+std::string pieceStart(int p) {
+  return std::string(kPiece) + (p < 10 ? " " : "") + std::to_string(p) + " has ";
+}
 
 std::string pieceListLine(int p) {
   const BuiltInPiece& piece = builtInPieces()[static_cast<size_t>(p)];
@@ -48,7 +54,7 @@ std::string gridRow(const BuiltInGrid& grid, int r) {
   for (int z = kSide - 1; z >= 0; --z) {
     for (int x = 0; x < kSide; ++x) {
       row += ' ';
-      row += static_cast<char>('0' + grid[static_cast<size_t>(x + kSide * (kSide - 1 - r) + kSide * kSide * z)]);
+      row += static_cast<char>('0' + grid[cellIndex(x, kSide - 1 - r, z)]);
     }
     row += z > 0 ? "   " : "  ";
   }
@@ -97,24 +103,33 @@ class Reader {
   bool readSolutions() {
     AssemblyCopies copies = assemblyCopies();
     while (lines_.peek().starts_with(kSolution)) {
-      const size_t number = section_->solutions.size() + 1;
-      if (!expectLine(std::string(kSolution) + std::to_string(number))) return false;
-      section_->solution_lines.push_back(lines_.number() - 1);
       BuiltInGrid grid{};
-      for (int r = 0; r < kSide; ++r) {
-        if (!readGridRow(number, r, &grid)) return false;
-      }
-      copies.clear();
-      for (size_t i = 0; i < grid.size(); ++i) {
-        copies.add(grid[i], geometry::Box{kSide, kSide, kSide}.cellAt(static_cast<int>(i)));
-      }
-      const std::string fault = copies.fault();
-      if (!fault.empty()) {
-        return fail(section_->solution_lines.back(), "solution " + std::to_string(number) + ": " + fault);
-      }
+      if (!readSolution(&grid) || !checkPieces(grid, &copies)) return false;
       section_->solutions.push_back(grid);
     }
     return true;
+  }
+
+  // "Solution N" and its three rows.
+  bool readSolution(BuiltInGrid* grid) {
+    const size_t number = section_->solutions.size() + 1;
+    if (!expectLine(std::string(kSolution) + std::to_string(number))) return false;
+    section_->solution_lines.push_back(lines_.number() - 1);
+    for (int r = 0; r < kSide; ++r) {
+      if (!readGridRow(number, r, grid)) return false;
+    }
+    return true;
+  }
+
+  bool checkPieces(const BuiltInGrid& grid, AssemblyCopies* copies) {
+    copies->clear();
+    for (size_t i = 0; i < grid.size(); ++i) {
+      copies->add(grid[i], kBoard.cellAt(static_cast<int>(i)));
+    }
+    const std::string fault = copies->fault();
+    if (fault.empty()) return true;
+    return fail(section_->solution_lines.back(),
+                "solution " + std::to_string(section_->solution_lines.size()) + ": " + fault);
   }
 
   static AssemblyCopies assemblyCopies() {
@@ -134,14 +149,14 @@ class Reader {
     if (!take(&row)) return false;
     for (int z = kSide - 1; z >= 0; --z) {
       for (int x = 0; x < kSide; ++x) {
-        const size_t column = 9 * static_cast<size_t>(kSide - 1 - z) + 2 * static_cast<size_t>(x) + 1;
+        const size_t column =
+            9 * static_cast<size_t>(kSide - 1 - z) + 2 * static_cast<size_t>(x) + 1;
         const char digit = column < row.size() ? row[column] : ' ';
         if (digit < '0' || digit >= '0' + kBuiltInPieces) {
-          return failHere("solution " + std::to_string(number) + ": no piece number 0 to 5 in column " +
-                          std::to_string(column + 1));
+          return failHere("solution " + std::to_string(number) +
+                          ": no piece number 0 to 5 in column " + std::to_string(column + 1));
         }
-        (*grid)[static_cast<size_t>(x + kSide * (kSide - 1 - r) + kSide * kSide * z)] =
-            static_cast<uint8_t>(digit - '0');
+        (*grid)[cellIndex(x, kSide - 1 - r, z)] = static_cast<uint8_t>(digit - '0');
       }
     }
     const std::string written = gridRow(*grid, r);
@@ -158,13 +173,14 @@ class Reader {
         !takeText(&line, " unique solutions found, ") ||
         !takeNumber(&line, &section_->duplicates, 9) || line != " duplicate rotations discarded" ||
         whole != summaryLine(found, section_->duplicates)) {
-      return failHere("expected 'All permutations exhausted, S unique solutions found, D duplicate "
-                      "rotations discarded'");
+      return failHere(
+          "expected 'All permutations exhausted, S unique solutions found, D duplicate "
+          "rotations discarded'");
     }
     const auto shown = static_cast<int64_t>(section_->solutions.size());
     if (found != shown) {
-      return failHere("the summary gives " + std::to_string(found) + " solutions, the section shows " +
-                      std::to_string(shown));
+      return failHere("the summary gives " + std::to_string(found) +
+                      " solutions, the section shows " + std::to_string(shown));
     }
     return true;
   }
@@ -172,6 +188,12 @@ class Reader {
   static std::string summaryLine(int64_t found, int64_t duplicates) {
     return std::string(kExhausted) + std::to_string(found) + " unique solutions found, " +
            std::to_string(duplicates) + " duplicate rotations discarded";
+  }
+
+  static std::string totalsLine(const BuiltInSection& s) {
+    return std::string(kBuiltInTotals) + std::to_string(s.permutations) +
+           ", tiles attempted = " + std::to_string(s.tiles_attempted) +
+           ", tiles succeeded = " + std::to_string(s.tiles_succeeded);
   }
 
   bool readTotals() {
@@ -182,11 +204,9 @@ class Reader {
     if (!takeText(&line, kBuiltInTotals) || !takeNumber(&line, &s.permutations) ||
         !takeText(&line, ", tiles attempted = ") || !takeNumber(&line, &s.tiles_attempted) ||
         !takeText(&line, ", tiles succeeded = ") || !takeNumber(&line, &s.tiles_succeeded) ||
-        !line.empty() ||
-        whole != std::string(kBuiltInTotals) + std::to_string(s.permutations) +
-                     ", tiles attempted = " + std::to_string(s.tiles_attempted) +
-                     ", tiles succeeded = " + std::to_string(s.tiles_succeeded)) {
-      return failHere("expected 'Total permutations = P, tiles attempted = A, tiles succeeded = S'");
+        !line.empty() || whole != totalsLine(s)) {
+      return failHere(
+          "expected 'Total permutations = P, tiles attempted = A, tiles succeeded = S'");
     }
     if (!lines_.atEnd()) return fail(lines_.number(), "a line after the section's closing line");
     return true;

@@ -48,7 +48,7 @@ struct BuiltInSection {
   int64_t permutations = 0;
   int64_t tiles_attempted = 0;
   int64_t tiles_succeeded = 0;
-  int banner_line = 0;                // 1-based
+  int banner_line = 0;              // 1-based
   std::vector<int> solution_lines;  // the "Solution N" line of each
 };
 

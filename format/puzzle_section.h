@@ -38,9 +38,9 @@ struct PuzzleSection {
   puzzle::Puzzle puzzle;  // its own title is not written (a read section leaves it empty)
   bool mirror = false;    // distinct under rotations and reflections, not rotations alone
   RunPart part;
-  std::vector<Grid> grids;  // the distinct assemblies, each once, in ascending order
-  int64_t assemblies = 0;   // the assemblies in all, at least as many as grids
-  bool complete = true;     // false: the search was interrupted
+  std::vector<Grid> grids;   // the distinct assemblies, each once, in ascending order
+  int64_t assemblies = 0;    // the assemblies in all, at least as many as grids
+  bool complete = true;      // false: the search was interrupted
   PuzzleSectionLines lines;  // a read section's; all 0 in one made to be written
 };
 

@@ -104,7 +104,7 @@ class Reader {
 
   bool readBanner() {
     std::string_view line;
-    take(&line);
+    if (!take(&line)) return false;
     section_->lines.banner = lastLine();
     if (!takeText(&line, kPuzzleBanner) || line.empty() || line.back() != '\'') {
       return failHere("the banner's title does not end with a quote");
@@ -176,7 +176,8 @@ class Reader {
     const std::string size_fault = puzzle::targetSizeFault(puzzle_.target.size());
     if (!size_fault.empty()) return fail(puzzle_.target_line, size_fault);
     if (geometry::boundingBox(puzzle_.target) != puzzle_.box) {
-      return fail(puzzle_.target_line, "the target's drawing has an empty outer row, column or layer");
+      return fail(puzzle_.target_line,
+                  "the target's drawing has an empty outer row, column or layer");
     }
     if (whole != targetLine(puzzle_)) {
       return fail(puzzle_.target_line, "expected " + quoted(targetLine(puzzle_)));
@@ -210,12 +211,13 @@ class Reader {
     }
     const std::string_view name = line.substr(0, name_end);
     line.remove_prefix(name_end + 3);
-    if (!takeNumber(&line, &cubes) || !(takeText(&line, " cubes, ") || takeText(&line, " cube, ")) ||
+    if (!takeNumber(&line, &cubes) ||
+        !(takeText(&line, " cubes, ") || takeText(&line, " cube, ")) ||
         !takeNumber(&line, &copies, 2)) {
       return failHere("expected 'Piece P 'NAME': C cubes, K copies numbered A-B, O orientations'");
     }
     puzzle::PuzzlePiece piece{std::string(name), {}, static_cast<int>(copies), line_number};
-    if (!checkPieceName(piece) || !readPieceDrawing(&piece)) return false;
+    if (!checkPieceLine(piece) || !readPieceDrawing(&piece)) return false;
     const std::string written = pieceLine(static_cast<int>(puzzle_.pieces.size()) + 1, piece,
                                           copies_before_ + 1, orientationCount(piece));
     if (whole != written) return fail(line_number, "expected " + quoted(written));
@@ -225,7 +227,7 @@ class Reader {
   }
 
   // The name and the copies, checked as a puzzle file's piece line is, before its drawing is read.
-  bool checkPieceName(const puzzle::PuzzlePiece& piece) {
+  bool checkPieceLine(const puzzle::PuzzlePiece& piece) {
     std::string fault = puzzle::pieceNameFault(piece.name, puzzle_.pieces);
     if (fault.empty()) fault = puzzle::pieceCopiesFault(piece);
     if (fault.empty()) fault = puzzle::copyTotalFault(copies_before_ + piece.copies);
@@ -240,7 +242,8 @@ class Reader {
       ahead.take();
       if (++rows > puzzle::kMaxBoxSide) {
         return fail(ahead.number() - 1, "a piece drawing of more than " +
-                                            std::to_string(puzzle::kMaxBoxSide) + " rows (the limit)");
+                                            std::to_string(puzzle::kMaxBoxSide) +
+                                            " rows (the limit)");
       }
     }
     Box box{};
@@ -294,7 +297,7 @@ class Reader {
     return AssemblyCopies(std::move(pieces), std::move(copies));
   }
 
-  // The grid's rows: a copy number in every target cell's three columns, and then each row as the
+  // The grid's rows: a copy number in every target cell's three columns, and each row as the
   // writer writes that grid, or that row without some of its closing blanks.
   bool readGrid(size_t number, Grid* grid) {
     const int first_row = lines_.number();
@@ -304,6 +307,12 @@ class Reader {
       if (!take(&row)) return false;
       rows.push_back(row);
     }
+    return readCopyNumbers(rows, first_row, number, grid) &&
+           checkRowsAsWritten(rows, first_row, number, *grid);
+  }
+
+  bool readCopyNumbers(const std::vector<std::string_view>& rows, int first_row, size_t number,
+                       Grid* grid) {
     const size_t layer_width = 3 * static_cast<size_t>(puzzle_.box.x) + 2;
     const int copies = puzzle::copyCount(puzzle_);
     grid->assign(puzzle_.target.size(), '\0');
@@ -315,24 +324,31 @@ class Reader {
       while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
       int64_t copy = 0;
       if (!takeNumber(&field, &copy, 2) || !field.empty() || copy < 1 || copy > copies) {
-        return fail(first_row + c.y, "assembly " + std::to_string(number) + ": no copy number 1 to " +
-                                         std::to_string(copies) + " where target cell (" +
-                                         std::to_string(c.x) + ", " + std::to_string(c.y) + ", " +
-                                         std::to_string(c.z) + ") is");
+        return fail(first_row + c.y, "assembly " + std::to_string(number) +
+                                         ": no copy number 1 to " + std::to_string(copies) +
+                                         " where target cell (" + std::to_string(c.x) + ", " +
+                                         std::to_string(c.y) + ", " + std::to_string(c.z) + ") is");
       }
       (*grid)[i] = static_cast<char>(copy);
     }
-    const std::string written = gridText(puzzle_, *grid);
-    for (size_t y = 0, start = 0; y < rows.size(); ++y) {
-      const size_t end = written.find('\n', start);
-      const std::string_view expected = std::string_view(written).substr(start, end - start);
+    return true;
+  }
+
+  bool checkRowsAsWritten(const std::vector<std::string_view>& rows, int first_row, size_t number,
+                          const Grid& grid) {
+    const std::string written = gridText(puzzle_, grid);
+    std::string_view rest = written;
+    for (size_t y = 0; y < rows.size(); ++y) {
+      const std::string_view expected = rest.substr(0, rest.find('\n'));
+      rest.remove_prefix(expected.size() + 1);
       const std::string_view row = rows[y];
-      const bool blanks_after = expected.find_first_not_of(' ', row.size()) == std::string_view::npos;
-      if (row.size() > expected.size() || expected.substr(0, row.size()) != row || !blanks_after) {
+      const bool closing_blanks_only =
+          row.size() <= expected.size() && expected.substr(0, row.size()) == row &&
+          expected.find_first_not_of(' ', row.size()) == std::string_view::npos;
+      if (!closing_blanks_only) {
         return fail(first_row + static_cast<int>(y),
                     "assembly " + std::to_string(number) + ": expected " + quoted(expected));
       }
-      start = end + 1;
     }
     return true;
   }
@@ -347,8 +363,9 @@ class Reader {
     const std::string fault = copies->fault();
     if (!fault.empty()) return fail(header, "assembly " + std::to_string(number) + ": " + fault);
     if (!section_->grids.empty() && !(section_->grids.back() < grid)) {
-      return fail(header, "assembly " + std::to_string(number) +
-                              " does not come after the one before in the order of representatives");
+      return fail(header,
+                  "assembly " + std::to_string(number) +
+                      " does not come after the one before in the order of representatives");
     }
     return true;
   }
@@ -364,8 +381,9 @@ class Reader {
         !takeNumber(&line, &distinct) || !takeText(&line, " distinct assemblies, ") ||
         !takeNumber(&line, &assemblies) || line != " assemblies in all" ||
         whole != totalsLine(distinct, assemblies, section_->complete)) {
-      return failHere("expected 'Search complete: D distinct assemblies, A assemblies in all' (or "
-                      "'Search interrupted: ...')");
+      return failHere(
+          "expected 'Search complete: D distinct assemblies, A assemblies in all' (or "
+          "'Search interrupted: ...')");
     }
     const auto shown = static_cast<int64_t>(section_->grids.size());
     if (distinct != shown) {

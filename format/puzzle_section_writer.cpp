@@ -1,9 +1,10 @@
 // Every drawing is built in one buffer of blanks, its rows one after another, into which each
-// cell's three characters are put:
+// cell's three characters are put ("  X" or "  ." in a drawing, "%3d" in a grid):
 //
-//       layer z = 0     layer 1          row width: Z * (3 * X + 2) - 2
-//     "  X  X  .    X  .  X\n"           cell (x, y, z) at column z * (3 * X + 2) + 3 * x
-//      |<- 3X ->|  |                     of row y; the two blanks between layers stay blank
+//     row y = 0:  "  X  X  .    X  .  X\n"     cell (x, y, z) at column z * (3X + 2) + 3x of
+//     row y = 1:  "  X  .  .    .  .  X\n"     its row, a row Z * (3X + 2) - 2 wide; the two
+//                  \_layer 0/  \_layer 1/       blanks between layers, and a grid's cells
+//                                               outside the target, stay blank
 #include "format/puzzle_section_writer.h"
 
 #include "format/section_texts.h"
@@ -46,14 +47,19 @@ std::string number(int64_t n) { return std::to_string(n); }
 // fwrite rather than fputs: a title is written whole, whatever bytes it holds.
 void put(FILE* out, const std::string& text) { std::fwrite(text.data(), 1, text.size(), out); }
 
-}  // namespace
-
+// The rows of a drawing of a box (target or piece): "  X" where cells has a cube, "  ." elsewhere.
 std::string markDrawing(const geometry::Box& box, const geometry::Shape& cells) {
   DrawingBuffer drawing(box);
   for (int i = 0; i < box.volume(); ++i) drawing.put(box.cellAt(i), "  .");
   for (const geometry::Cell& c : cells) drawing.put(c, "  X");
   return drawing.take();
 }
+
+std::string bannerLine(const std::string& title) {
+  return std::string(kPuzzleBanner) + title + "'";
+}
+
+}  // namespace
 
 std::string gridText(const puzzle::Puzzle& puzzle, const Grid& grid) {
   DrawingBuffer drawing(puzzle.box);
@@ -69,13 +75,8 @@ size_t orientationCount(const puzzle::PuzzlePiece& piece) {
   return geometry::orientationsOf(piece.cubes).size();
 }
 
-std::string bannerLine(const std::string& title) {
-  return std::string(kPuzzleBanner) + title + "'";
-}
-
 std::string conventionLine(bool mirror) {
-  return std::string(kDistinctUnder) +
-         std::string(mirror ? kRotationsAndReflections : kRotations);
+  return std::string(kDistinctUnder) + std::string(mirror ? kRotationsAndReflections : kRotations);
 }
 
 std::string partLine(RunPart part) {
@@ -93,10 +94,10 @@ std::string pieceLine(int piece_number, const puzzle::PuzzlePiece& piece, int fi
                       size_t orientations) {
   const auto cubes = static_cast<int64_t>(piece.cubes.size());
   const auto turns = static_cast<int64_t>(orientations);
-  std::string line = std::string(kPiece) + number(piece_number) + " '" + piece.name + "': " +
-                     number(cubes) + plural(cubes, " cube, ", " cubes, ") + number(piece.copies) +
-                     plural(piece.copies, " copy numbered ", " copies numbered ") +
-                     number(first_copy);
+  std::string line =
+      std::string(kPiece) + number(piece_number) + " '" + piece.name + "': " + number(cubes) +
+      plural(cubes, " cube, ", " cubes, ") + number(piece.copies) +
+      plural(piece.copies, " copy numbered ", " copies numbered ") + number(first_copy);
   if (piece.copies != 1) line += "-" + number(first_copy + piece.copies - 1);
   return line + ", " + number(turns) + plural(turns, " orientation", " orientations");
 }

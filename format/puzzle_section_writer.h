@@ -1,6 +1,7 @@
-// The one writer of a puzzle run's section; docs/section.md describes the layout it writes. The
-// console report of a run shows the same head, grids and totals line, so they are texts of their
-// own here; the reader checks each line it reads against the line functions below.
+// The one writer of a puzzle run's section. The layout it writes is described once, in
+// docs/section.md. The console report of a run shows the same head, grids and totals line, so
+// they are texts of their own here; the reader checks each line it reads against the line
+// functions below.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,6 @@ std::string gridText(const puzzle::Puzzle& puzzle, const Grid& grid);
 std::string totalsText(int64_t distinct, int64_t assemblies, bool complete);
 
 // Single lines, without their line ends.
-std::string bannerLine(const std::string& title);
 std::string conventionLine(bool mirror);
 std::string partLine(RunPart part);
 std::string targetLine(const puzzle::Puzzle& puzzle);
@@ -33,9 +33,6 @@ std::string pieceLine(int number, const puzzle::PuzzlePiece& piece, int first_co
                       size_t orientations);
 std::string assemblyLine(size_t number);
 std::string totalsLine(int64_t distinct, int64_t assemblies, bool complete);
-
-// The rows of a drawing of a box (target or piece): "  X" where cells has a cube, "  ." elsewhere.
-std::string markDrawing(const geometry::Box& box, const geometry::Shape& cells);
 
 // The number of distinct orientations of a piece, as its line gives it.
 size_t orientationCount(const puzzle::PuzzlePiece& piece);

@@ -34,8 +34,8 @@ std::string pieceShapeFault(const PuzzlePiece& piece);
 std::string cubeCountFault(const Puzzle& puzzle);
 
 // Makes every check above, and that there is a piece, in the order the puzzle-file reader makes
-// them: the target, then piece by piece, then the cube count. Returns false with the first fault at the line of what it concerns (target_line, a
-// piece's line; 0 for the puzzle as a whole).
+// them: the target, then piece by piece, then the cube count. Returns false with the first fault,
+// at the line of what it concerns (target_line, a piece's line; 0 for the puzzle as a whole).
 bool checkPuzzle(const Puzzle& puzzle, io::FileError* error);
 
 }  // namespace korvandel::puzzle

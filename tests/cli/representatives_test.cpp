@@ -16,12 +16,14 @@ TEST(Representatives, PassOnlyTheRepresentativeOfEachClass) {
     SCOPED_TRACE(mirror ? "rotations and reflections" : "rotations");
     const puzzle::Puzzle puzzle = packing::shippedPuzzle("korvandel.txt");
     const packing::PackingProblem problem = packing::problemOf(puzzle);
-    const std::vector<packing::TargetSymmetry> symmetries = packing::targetSymmetries(problem, mirror);
+    const std::vector<packing::TargetSymmetry> symmetries =
+        packing::targetSymmetries(problem, mirror);
     Representatives representatives;
     ASSERT_EQ(representatives.build(puzzle, mirror), packing::kNoPieceFits);
     int representatives_seen = 0, others_seen = 0;
     packing::searchSubtree(problem, {}, [&](std::span<const uint32_t> placements) {
-      const packing::AssemblyForm representative = packing::canonicalForm(problem, symmetries, placements);
+      const packing::AssemblyForm representative =
+          packing::canonicalForm(problem, symmetries, placements);
       EXPECT_TRUE(representatives.shows(representative));
       ++representatives_seen;
       for (const packing::TargetSymmetry& symmetry : symmetries) {
@@ -39,7 +41,8 @@ TEST(Representatives, PassOnlyTheRepresentativeOfEachClass) {
 TEST(Representatives, NameAPieceThatFitsNowhere) {
   puzzle::Puzzle puzzle;
   io::FileError error;
-  ASSERT_TRUE(puzzle::parsePuzzleText("box 2 2 1\npiece unit\nX\npiece bar\nXXX\n", &puzzle, &error));
+  ASSERT_TRUE(
+      puzzle::parsePuzzleText("box 2 2 1\npiece unit\nX\npiece bar\nXXX\n", &puzzle, &error));
   Representatives representatives;
   EXPECT_EQ(representatives.build(puzzle, false), 1);
 }

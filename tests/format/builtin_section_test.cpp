@@ -71,11 +71,14 @@ void tradeMirrorPair(std::vector<std::string>& lines) {
 const Damage kDamages[] = {
     {"a banner not the run's", [](auto& l) { l[0] += "!"; }, 1,
      "expected 'Korvandel Cube Solver - every assembly of the 3x3x3 cube from its six pieces'"},
-    {"no empty line after the banner", [](auto& l) { l[1] = "x"; }, 2, "an empty line belongs here"},
-    {"a piece list line garbled", [](auto& l) { l[4] = "Piece  2 has five cubes, labeled 'T-bump'"; },
-     5, "expected 'Piece  2 has 5 cubes, labeled 'T-bump''"},
-    {"a cube count not the piece's", [](auto& l) { l[7] = "Piece  5 has 5 cubes, labeled 'twist-left'"; },
-     8, "expected 'Piece  5 has 4 cubes, labeled 'twist-left''"},
+    {"no empty line after the banner", [](auto& l) { l[1] = "x"; }, 2,
+     "an empty line belongs here"},
+    {"a piece list line garbled",
+     [](auto& l) { l[4] = "Piece  2 has five cubes, labeled 'T-bump'"; }, 5,
+     "expected 'Piece  2 has 5 cubes, labeled 'T-bump''"},
+    {"a cube count not the piece's",
+     [](auto& l) { l[7] = "Piece  5 has 5 cubes, labeled 'twist-left'"; }, 8,
+     "expected 'Piece  5 has 4 cubes, labeled 'twist-left''"},
     {"an orientation line garbled", [](auto& l) { l[12] = "Piece  2 has 24 unique orientations"; },
      13, "expected 'Piece  2 has 24 unique rotational orientations'"},
     {"an orientation count not the piece's",
@@ -105,7 +108,8 @@ const Damage kDamages[] = {
      "solution 1: the cells of piece 3 are not 'twist-right' turned"},
     {"a summary that disagrees with the grids",
      [](auto& l) {
-       l[26] = "All permutations exhausted, 3 unique solutions found, 46 duplicate rotations discarded";
+       l[26] =
+           "All permutations exhausted, 3 unique solutions found, 46 duplicate rotations discarded";
      },
      27, "the summary gives 3 solutions, the section shows 2"},
     {"a summary garbled", [](auto& l) { l[26] = "All permutations exhausted"; }, 27,
@@ -121,8 +125,9 @@ const Damage kDamages[] = {
      3, "expected 'Piece  0 has 5 cubes, labeled 'Z-twisted''"},
     {"a control character in a blank column", [](auto& l) { l[20][8] = '\t'; }, 21,
      "solution 1: expected ' 4 4 4    4 0 2    0 0 2  '"},
-    {"grid rows missing before the summary", [](auto& l) { l.erase(l.begin() + 22, l.begin() + 25); },
-     23, "solution 2: no piece number 0 to 5 in column 2"},
+    {"grid rows missing before the summary",
+     [](auto& l) { l.erase(l.begin() + 22, l.begin() + 25); }, 23,
+     "solution 2: no piece number 0 to 5 in column 2"},
     {"a line after the totals", [](auto& l) { l.push_back("garbage"); }, 29,
      "a line after the section's closing line"},
     {"an empty line after the totals", [](auto& l) { l.push_back(""); }, 29,

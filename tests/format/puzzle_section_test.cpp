@@ -40,10 +40,10 @@ TEST(PuzzleSection, ReadsBackTheValueItWasWrittenFrom) {
     RunPart part;
     bool complete;
   };
-  for (const Case& c : {Case{"frame.txt", true, {}, true}, Case{"soma.txt", true, {2, 3}, true},
-                        Case{"turn-over.txt", false, {1, 1}, false},
-                        Case{"blocks-and-units.txt", false, {}, true},
-                        Case{"no-solution.txt", false, {}, true}}) {
+  for (const Case& c :
+       {Case{"frame.txt", true, {}, true}, Case{"soma.txt", true, {2, 3}, true},
+        Case{"turn-over.txt", false, {1, 1}, false}, Case{"blocks-and-units.txt", false, {}, true},
+        Case{"no-solution.txt", false, {}, true}}) {
     SCOPED_TRACE(c.file);
     PuzzleSection written = searchedSection(c.file, c.mirror, c.part, c.complete);
     written.title = "A 'quoted' title";
@@ -155,9 +155,8 @@ const Damage kDamages[] = {
     {"a target count not its drawing's",
      [](auto& l) { l[5] = "Target: 26 cells in a 3 x 3 x 3 box"; }, 6,
      "expected 'Target: 27 cells in a 3 x 3 x 3 box'"},
-    {"a drawing row out of its columns",
-     [](auto& l) { l[6] = " X  X  X    X  X  X    X  X  X"; }, 7,
-     "a drawing row of 30 characters, not 31 as its box takes"},
+    {"a drawing row out of its columns", [](auto& l) { l[6] = " X  X  X    X  X  X    X  X  X"; },
+     7, "a drawing row of 30 characters, not 31 as its box takes"},
     {"a glyph in a drawing", [](auto& l) { l[6][2] = 'O'; }, 7,
      "column 1: '  O' where '  X' or '  .' belongs"},
     {"no blanks between layers", [](auto& l) { l[7][9] = '|'; }, 8,
@@ -184,16 +183,20 @@ const Damage kDamages[] = {
      [](auto& l) { l[13] = "Piece 2 'Z-twisted': 5 cubes, 1 copy numbered 2, 24 orientations"; },
      14, "piece name 'Z-twisted' is used twice (first on line 11)"},
     {"a piece name a puzzle file cannot hold",
-     [](auto& l) { l[13] = "Piece 2 'L bump': 5 cubes, 1 copy numbered 2, 24 orientations"; },
-     14, "piece name 'L bump' holds a blank or '#'"},
+     [](auto& l) { l[13] = "Piece 2 'L bump': 5 cubes, 1 copy numbered 2, 24 orientations"; }, 14,
+     "piece name 'L bump' holds a blank or '#'"},
     {"more copies than the limit",
-     [](auto& l) { l[13] = "Piece 2 'L-bump': 5 cubes, 99 copies numbered 2-100, 24 orientations"; },
+     [](auto& l) {
+       l[13] = "Piece 2 'L-bump': 5 cubes, 99 copies numbered 2-100, 24 orientations";
+     },
      14, "piece 'L-bump' has 99 copies, not 1 to 64"},
     {"a piece drawing with an empty outer column",
      [](auto& l) { l[23] = "  X  X  .    X  .  .    X  .  ."; }, 23,
      "the drawing of piece 'L' has an empty outer row, column or layer"},
     {"more cubes than target cells",
-     [](auto& l) { l[24] = "Piece 6 'twist-left': 4 cubes, 2 copies numbered 6-7, 12 orientations"; },
+     [](auto& l) {
+       l[24] = "Piece 6 'twist-left': 4 cubes, 2 copies numbered 6-7, 12 orientations";
+     },
      6, "the pieces have 31 cubes, the target 27"},
     {"no piece drawing", [](auto& l) { l.erase(l.begin() + 25, l.begin() + 27); }, 26,
      "expected the drawing of piece 'twist-left'"},
@@ -229,7 +232,8 @@ const Damage kDamages[] = {
 };
 
 TEST(PuzzleSection, RefusesADamagedSectionAtItsLine) {
-  const std::vector<std::string> good = linesOf(writtenText(searchedSection("korvandel.txt", false, {1, 1})));
+  const std::vector<std::string> good =
+      linesOf(writtenText(searchedSection("korvandel.txt", false, {1, 1})));
   ASSERT_EQ(good.size(), 38u);
   ASSERT_EQ(good[28], "Assembly 1");
   ASSERT_EQ(good[32], "Assembly 2");

@@ -22,7 +22,8 @@ PuzzleSection searched(puzzle::Puzzle puzzle, bool mirror, RunPart part, bool co
   if (part.parts != 0) units = packing::unitsOfPart(std::move(units), part.part, part.parts);
   const std::atomic<bool> never{false};
   const packing::ParallelOutcome outcome =
-      packing::ParallelSearch(problem, packing::targetSymmetries(problem, mirror), std::move(units), 2)
+      packing::ParallelSearch(problem, packing::targetSymmetries(problem, mirror), std::move(units),
+                              2)
           .run(never);
   section.grids.assign(outcome.distinct.forms().begin(), outcome.distinct.forms().end());
   section.assemblies = outcome.assemblies;

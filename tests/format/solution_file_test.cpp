@@ -38,7 +38,8 @@ TEST(SolutionFile, ReadsTheLastCompleteSection) {
     int any_banner;     // of the last complete section of either kind
   } cases[] = {
       {"one section", frame, 1, 1},
-      {"an interrupted run is complete", frame + stopped, lineCount(frame) + 1, lineCount(frame) + 1},
+      {"an interrupted run is complete", frame + stopped, lineCount(frame) + 1,
+       lineCount(frame) + 1},
       {"a cut-off section after it", stopped + frame + cut, lineCount(stopped) + 1,
        lineCount(stopped) + 1},
       {"the built-in run's after it", frame + builtin + cut, 1, lineCount(frame) + 1},
@@ -49,7 +50,8 @@ TEST(SolutionFile, ReadsTheLastCompleteSection) {
     SCOPED_TRACE(c.name);
     io::FileError error;
     PuzzleSection puzzle;
-    ASSERT_TRUE(readLastPuzzleSection(c.text, &puzzle, &error)) << error.line << ": " << error.message;
+    ASSERT_TRUE(readLastPuzzleSection(c.text, &puzzle, &error))
+        << error.line << ": " << error.message;
     EXPECT_EQ(puzzle.lines.banner, c.puzzle_banner);
     RunSection any;
     ASSERT_TRUE(readLastSection(c.text, &any, &error)) << error.line << ": " << error.message;
@@ -71,11 +73,16 @@ TEST(SolutionFile, SaysWhenNoSectionIsComplete) {
     io::FileError puzzle;  // what readLastPuzzleSection says
     io::FileError any;     // what readLastSection says
   } cases[] = {
-      {"an empty file", "", {0, "holds no complete section of a puzzle run"},
+      {"an empty file",
+       "",
+       {0, "holds no complete section of a puzzle run"},
        {0, "holds no complete section of a run"}},
-      {"no banner", "hello\nSearch complete: 0 distinct assemblies, 0 assemblies in all\n",
-       {0, "holds no complete section of a puzzle run"}, {0, "holds no complete section of a run"}},
-      {"a run cut short", cut,
+      {"no banner",
+       "hello\nSearch complete: 0 distinct assemblies, 0 assemblies in all\n",
+       {0, "holds no complete section of a puzzle run"},
+       {0, "holds no complete section of a run"}},
+      {"a run cut short",
+       cut,
        {lineCount(cut), "section cut short: the section starting at line 1 has no closing line"},
        {lineCount(cut), "section cut short: the section starting at line 1 has no closing line"}},
       {"the built-in run's alone", builtin, {0, "holds no complete section of a puzzle run"}, {}},
