@@ -17,9 +17,13 @@ using test_support::linesOf;
 
 int lineCount(const std::string& text) { return static_cast<int>(linesOf(text).size()); }
 
+// The text with "\r\n" line ends (those of a text written on Windows kept as they are).
 std::string withCrlf(const std::string& text) {
   std::string crlf;
-  for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const char c : text) {
+    if (c == '\n') crlf += '\r';
+    if (c != '\r') crlf += c;
+  }
   return crlf;
 }
 
