@@ -1,6 +1,7 @@
 // The check that both kinds of section make on each of their grids: every copy covers as many
-// cells as its piece has cubes, face-connected, in a shape that is its piece turned. The checks
-// go from the simplest fault to the subtlest, so that a message names the simplest.
+// cells as its piece has cubes, face-connected, in a shape that is its piece turned (as
+// geometry::sameByRotation tells, with each piece's orientations worked out once). The checks go
+// from the simplest fault to the subtlest, so that a message names the simplest.
 #pragma once
 
 #include <string>
