@@ -61,7 +61,12 @@ std::string gridRow(const BuiltInGrid& grid, int r) {
   return row;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Appended piece by piece: the MinGW compiler warns falsely about "'" + std::string.
+std::string quoted(std::string_view text) {
+  std::string shown = "'";
+  shown += text;
+  return shown += "'";
+}
 
 class Reader {
  public:

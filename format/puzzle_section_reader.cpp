@@ -22,7 +22,12 @@ using geometry::Box;
 using geometry::Cell;
 using geometry::Shape;
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Appended piece by piece: the MinGW compiler warns falsely about "'" + std::string.
+std::string quoted(std::string_view text) {
+  std::string shown = "'";
+  shown += text;
+  return shown += "'";
+}
 
 // The cells of one row of a drawing of box ("  X" or "  ." per cell, two blanks between layers),
 // added to *cells; returns the fault, or "".

@@ -98,7 +98,7 @@ std::string pieceLine(int piece_number, const puzzle::PuzzlePiece& piece, int fi
       std::string(kPiece) + number(piece_number) + " '" + piece.name + "': " + number(cubes) +
       plural(cubes, " cube, ", " cubes, ") + number(piece.copies) +
       plural(piece.copies, " copy numbered ", " copies numbered ") + number(first_copy);
-  if (piece.copies != 1) line += "-" + number(first_copy + piece.copies - 1);
+  if (piece.copies != 1) line += '-' + number(first_copy + piece.copies - 1);
   return line + ", " + number(turns) + plural(turns, " orientation", " orientations");
 }
 
@@ -117,7 +117,7 @@ std::string headText(const PuzzleSection& section) {
   const puzzle::Puzzle& puzzle = section.puzzle;
   std::string out = bannerLine(section.title) + "\n\n" + conventionLine(section.mirror) + "\n";
   if (section.part.parts != 0) out += partLine(section.part) + "\n";
-  out += "\n" + targetLine(puzzle) + "\n" + markDrawing(puzzle.box, puzzle.target) + "\n";
+  out += '\n' + targetLine(puzzle) + "\n" + markDrawing(puzzle.box, puzzle.target) + "\n";
   int first_copy = 1;
   for (size_t p = 0; p < puzzle.pieces.size(); ++p) {
     const puzzle::PuzzlePiece& piece = puzzle.pieces[p];
@@ -133,7 +133,7 @@ void writePuzzleSection(FILE* out, const PuzzleSection& section) {
   for (size_t g = 0; g < section.grids.size(); ++g) {
     put(out, assemblyLine(g + 1) + "\n" + gridText(section.puzzle, section.grids[g]));
   }
-  put(out, "\n" + totalsText(static_cast<int64_t>(section.grids.size()), section.assemblies,
+  put(out, '\n' + totalsText(static_cast<int64_t>(section.grids.size()), section.assemblies,
                              section.complete));
 }
 

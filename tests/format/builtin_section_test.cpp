@@ -71,7 +71,7 @@ void tradeMirrorPair(std::vector<std::string>& lines) {
 const Damage kDamages[] = {
     {"a banner not the run's", [](auto& l) { l[0] += "!"; }, 1,
      "expected 'Korvandel Cube Solver - every assembly of the 3x3x3 cube from its six pieces'"},
-    {"no empty line after the banner", [](auto& l) { l[1] = "x"; }, 2,
+    {"no empty line after the banner", [](auto& l) { l[1] += 'x'; }, 2,
      "an empty line belongs here"},
     {"a piece list line garbled",
      [](auto& l) { l[4] = "Piece  2 has five cubes, labeled 'T-bump'"; }, 5,
