@@ -4,9 +4,12 @@
 usage: make-large-section.py built-in|puzzle COUNT
 
 built-in: the built-in run's section with COUNT solutions, taking turns at the two real grids.
-puzzle:   a puzzle run's section of the same six pieces as a 3 x 3 x 3 puzzle, with COUNT
-          assemblies made the same way. The reader checks each assembly's shapes, not that the
-          assemblies are distinct, so repeating the real ones is enough to measure size and time.
+puzzle:   a puzzle run's section of the same six pieces, two copies of each, in a 6 x 3 x 3 box:
+          two 3 x 3 x 3 cubes side by side, each filled as one of the 48 turned images of the two
+          real solutions, and either copy of each piece in the left cube. The reader checks each
+          assembly's shapes and that the grids ascend, not that each is its class's
+          representative, so these distinct grids (up to 48 * 48 * 64) are enough to measure size
+          and time.
 """
 import sys
 from pathlib import Path
@@ -38,30 +41,81 @@ def drawing(cells, size):
                       for z in range(sz)) for y in range(sy)]
 
 
+def rotations():
+    """The 24 rotations of space as functions of a cell, by quarter turns about the three axes."""
+    turns = [lambda c: (c[0], c[2], -c[1]), lambda c: (-c[2], c[1], c[0]), lambda c: (c[1], -c[0], c[2])]
+    found, frontier = {}, [lambda c: c]
+    probe = ((1, 0, 0), (0, 1, 0), (0, 0, 1))
+    while frontier:
+        rotation = frontier.pop()
+        key = tuple(rotation(e) for e in probe)
+        if key in found:
+            continue
+        found[key] = rotation
+        frontier.extend((lambda r, t: lambda c: t(r(c)))(rotation, turn) for turn in turns)
+    return list(found.values())
+
+
+def normalised(cells):
+    cells = sorted(cells, key=lambda c: (c[2], c[1], c[0]))
+    first = cells[0]
+    return tuple((c[0] - first[0], c[1] - first[1], c[2] - first[2]) for c in cells)
+
+
+def cube_fillings():
+    """The 48 fillings of a 3 x 3 x 3 cube, each a map of file cell (x, y, z) to piece 0..5."""
+    fillings = []
+    for grid in grids:
+        # File cell (x, y, z) = built-in cell (X - 1, 3 - Y, Z - 1): rows from the top, layers by Z.
+        solution = {(x, 2 - y, z): cell_of(grid, x, y, z) for x in range(3) for y in range(3) for z in range(3)}
+        for rotation in rotations():
+            turned = {}
+            for (x, y, z), piece in solution.items():
+                t = rotation((x - 1, y - 1, z - 1))
+                turned[(t[0] + 1, t[1] + 1, t[2] + 1)] = piece
+            fillings.append(turned)
+    return fillings
+
+
 def puzzle(count):
     names = ["Z-twisted", "L-bump", "T-bump", "twist-right", "L", "twist-left"]
-    # File cell (x, y, z) = built-in cell (X - 1, 3 - Y, Z - 1): rows from the top, layers by Z.
-    out = ["Korvandel Cube Solver - puzzle 'Cube'", "", "Distinct under: rotations", "",
-           "Target: 27 cells in a 3 x 3 x 3 box"]
-    out += drawing({(x, y, z) for x in range(3) for y in range(3) for z in range(3)}, (3, 3, 3))
+    fillings = cube_fillings()
+    out = ["Korvandel Cube Solver - puzzle 'Two cubes'", "", "Distinct under: rotations", "",
+           "Target: 54 cells in a 6 x 3 x 3 box"]
+    out += drawing({(x, y, z) for x in range(6) for y in range(3) for z in range(3)}, (6, 3, 3))
     out.append("")
     for p in range(6):
-        cells = [(x, 2 - y, z) for x in range(3) for y in range(3) for z in range(3)
-                 if cell_of(grids[0], x, y, z) == p]
+        cells = [c for c, piece in fillings[0].items() if piece == p]
         low = [min(c[i] for c in cells) for i in range(3)]
         moved = {tuple(c[i] - low[i] for i in range(3)) for c in cells}
         size = [max(c[i] for c in moved) + 1 for i in range(3)]
-        out.append(f"Piece {p + 1} '{names[p]}': {len(cells)} cubes, 1 copy numbered {p + 1}, 12 orientations")
+        turns = len({normalised([rotation(c) for c in moved]) for rotation in rotations()})
+        out.append(f"Piece {p + 1} '{names[p]}': {len(cells)} cubes, 2 copies numbered "
+                   f"{2 * p + 1}-{2 * p + 2}, {turns} orientations")
         out += drawing(moved, size)
     out.append("")
-    for n in range(1, count + 1):
-        grid = grids[(n - 1) % 2]
+    scan = [(x, y, z) for z in range(3) for y in range(3) for x in range(6)]
+    chosen = []
+    for left in fillings:
+        for right in fillings:
+            for copies in range(64):
+                def copy(c):
+                    piece = (left if c[0] < 3 else right)[(c[0] % 3, c[1], c[2])]
+                    return 2 * piece + 1 + ((copies >> piece) & 1 ^ (c[0] >= 3))
+                chosen.append(bytes(copy(c) for c in scan))
+                if len(chosen) == count:
+                    break
+            if len(chosen) == count:
+                break
+        if len(chosen) == count:
+            break
+    for n, grid in enumerate(sorted(chosen), start=1):
         out.append(f"Assembly {n}")
         for y in range(3):
-            out.append("  ".join("".join("%3d" % (cell_of(grid, x, 2 - y, z) + 1) for x in range(3))
+            out.append("  ".join("".join("%3d" % grid[x + 6 * (y + 3 * z)] for x in range(6))
                                  for z in range(3)))
     out.append("")
-    out.append(f"Search complete: {count} distinct assemblies, {24 * count} assemblies in all")
+    out.append(f"Search complete: {len(chosen)} distinct assemblies, {24 * len(chosen)} assemblies in all")
     return out
 
 

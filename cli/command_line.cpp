@@ -21,7 +21,7 @@ constexpr const char* kUsage =
     "PART_FILE... (--help for more)";
 
 // Reads "K/N" with 1 <= K <= N into part; returns an empty string, or what is wrong.
-std::string readPart(const std::string& text, RunPart* part) {
+std::string readPart(const std::string& text, format::RunPart* part) {
   const char* end = text.data() + text.size();
   int k = 0, n = 0;
   const auto [slash, k_error] = std::from_chars(text.data(), end, k);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/puzzle_section.h"
+#include "format/puzzle_section.h"
 
 namespace korvandel::cli {
 
@@ -19,7 +19,7 @@ struct PuzzleOptions {
   bool quiet = false;
   bool json = false;
   int threads = 0;                      // 0: every core
-  RunPart part;                         // parts == 0: the whole search
+  format::RunPart part;                 // parts == 0: the whole search
   std::vector<std::string> part_files;  // a merge's parts
   bool exact_cover = false;  // write the exact-cover problem on standard output, solve nothing
 };

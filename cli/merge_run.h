@@ -1,9 +1,10 @@
 // Merging the sections of the N parts of one search (`korvandel-cube --merge PART_FILE...`) into
-// the section of the whole search. Each file's last complete section is read (section_reader.h);
-// together they must be parts 1 to N of one search, each once, all of the same puzzle under the
-// same convention, none interrupted. The distinct assemblies are the union of the parts' (a
-// representative depends on the assembly alone, so a class found by several parts shows the same
-// grid in each), the assemblies in all the sum of theirs.
+// the section of the whole search. Each file's last complete puzzle-run section is read
+// (format/solution_file.h); together they must be parts 1 to N of one search, each once, all of
+// the same puzzle under the same convention, none interrupted, every grid its class's
+// representative (cli/representatives.h). The distinct assemblies are the union of the parts'
+// (a class found by several parts shows the same grid in each), the assemblies in all the sum of
+// theirs.
 #pragma once
 
 #include "cli/command_line.h"

@@ -4,17 +4,16 @@
 #include "cli/puzzle_run.h"
 
 #include <cinttypes>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
 
-#include "io/append_file.h"
 #include "cli/progress_meter.h"
-#include "cli/puzzle_section.h"
-#include "io/standard_streams.h"
+#include "cli/run_report.h"
 #include "cli/stop_signals.h"
+#include "format/puzzle_section_writer.h"
+#include "io/append_file.h"
+#include "io/standard_streams.h"
 #include "packing/exact_cover.h"
 #include "packing/parallel/parallel_search.h"
 #include "packing/parallel/work_units.h"
@@ -28,6 +27,12 @@ namespace {
 
 std::string defaultOutput(const std::string& puzzle_file) {
   return std::filesystem::path(puzzle_file).stem().string() + "-solutions.txt";
+}
+
+// The title the banner names: the file's title, or the puzzle file's stem without one.
+std::string puzzleTitle(const puzzle::Puzzle& puzzle, const std::string& puzzle_file) {
+  if (!puzzle.title.empty()) return puzzle.title;
+  return std::filesystem::path(puzzle_file).stem().string();
 }
 
 // Reads the puzzle and builds its problem. Returns false after writing the fault to standard
@@ -50,8 +55,10 @@ bool loadPuzzle(const std::string& path, puzzle::Puzzle* puzzle, packing::Packin
 
 // Runs the search (the part of it that options ask for) on the threads asked for; each new
 // distinct assembly is announced on the console, as one whole text, when `report`.
-packing::ParallelOutcome searchPuzzle(const packing::PreparedSearch& prepared, const PuzzleOptions& options, bool report,
-                             const std::atomic<bool>& stop) {
+packing::ParallelOutcome searchPuzzle(const puzzle::Puzzle& puzzle,
+                                      const packing::PreparedSearch& prepared,
+                                      const PuzzleOptions& options, bool report,
+                                      const std::atomic<bool>& stop) {
   const int threads = options.threads > 0 ? options.threads : packing::defaultThreadCount();
   std::vector<packing::WorkUnit> units =
       options.part.parts != 0
@@ -60,34 +67,15 @@ packing::ParallelOutcome searchPuzzle(const packing::PreparedSearch& prepared, c
   const packing::PackingProblem& problem = prepared.problem();
   packing::ParallelSearch search(prepared, packing::targetSymmetries(problem, options.mirror), std::move(units), threads);
   if (report) {
-    search.announceNewDistinct([&problem](const packing::AssemblyForm& form, int64_t distinct, int64_t assemblies) {
+    search.announceNewDistinct([&puzzle](const packing::AssemblyForm& form, int64_t distinct, int64_t assemblies) {
       char notice[96];
       std::snprintf(notice, sizeof notice, "\nFound distinct assembly %" PRId64 " (%" PRId64 " assemblies in all so far)\n",
                     distinct, assemblies);
-      std::fputs((notice + assemblyGridText(problem, form)).c_str(), stdout);
+      std::fputs((notice + format::gridText(puzzle, form)).c_str(), stdout);
     });
   }
   const ProgressMeter progress([&search] { return search.progress(); });
   return search.run(stop);
-}
-
-void printJson(const std::string& title, const std::string& output, const PuzzleOptions& options,
-               const packing::ParallelOutcome& outcome, double seconds) {
-  nlohmann::json object = {
-      {"puzzle", title},
-      {"puzzle_file", options.puzzle_file},
-      {"output", output},
-      {"mirror", options.mirror},
-      {"distinct", outcome.distinct.count()},
-      {"assemblies", outcome.assemblies},
-      {"complete", outcome.complete},
-      {"seconds", seconds},
-  };
-  if (options.part.parts != 0) {
-    object["part"] = options.part.part;
-    object["parts"] = options.part.parts;
-  }
-  std::printf("%s\n", object.dump(2).c_str());
 }
 
 }  // namespace
@@ -114,20 +102,34 @@ int runPuzzle(const PuzzleOptions& options) {
   // From here a stop ends the search, not the process: what was found reaches the file. (Before,
   // while waiting for another run's lock, a stop ends the process with nothing written.)
   const StopSignals stop;
-  const std::string title = puzzleTitle(puzzle, options.puzzle_file);
+  format::PuzzleSection section;
+  section.title = puzzleTitle(puzzle, options.puzzle_file);
+  section.puzzle = puzzle;
+  section.mirror = options.mirror;
+  section.part = options.part;
   const bool report = !options.quiet && !options.json;
-  if (report) std::fputs(puzzleHeadText(title, puzzle, problem, options.mirror, options.part).c_str(), stdout);
-  const packing::ParallelOutcome outcome = searchPuzzle(*prepared, options, report, stop.requested());
-  writePuzzleSection(file, title, puzzle, problem, options.mirror, options.part, outcome.distinct,
-                     outcome.assemblies, outcome.complete);
+  if (report) std::fputs(format::headText(section).c_str(), stdout);
+  const packing::ParallelOutcome outcome = searchPuzzle(puzzle, *prepared, options, report, stop.requested());
+  section.grids.assign(outcome.distinct.forms().begin(), outcome.distinct.forms().end());
+  section.assemblies = outcome.assemblies;
+  section.complete = outcome.complete;
+  format::writePuzzleSection(file, section);
   const bool file_written = io::closeOutput(file, output);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  RunReport run;
+  run.title = section.title;
+  run.puzzle_file = options.puzzle_file;
+  run.output = output;
+  run.mirror = options.mirror;
+  run.distinct = outcome.distinct.count();
+  run.assemblies = outcome.assemblies;
+  run.complete = outcome.complete;
+  run.seconds = secondsSince(start);
+  run.part = options.part;
   if (options.json) {
-    printJson(title, output, options, outcome, seconds);
+    printJsonReport(run);
   } else {
     if (report) std::printf("\n");
-    std::fputs(searchTotalsText(outcome.distinct.count(), outcome.assemblies, outcome.complete).c_str(), stdout);
-    std::printf("Section appended to %s\n", output.c_str());
+    printClosingLines(run);
   }
   const bool console_written = io::flushConsole();
   if (!file_written || !console_written) return 1;

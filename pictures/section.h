@@ -1,5 +1,5 @@
 // What the pictures know of one run: the puzzle (its box, target cells and pieces with their
-// copies) and its assemblies, from either kind of section. Everything is in the drawings' own
+// copies) and its assemblies, made from either kind of section (pictures/solution_file.h). Everything is in the drawings' own
 // axes, a right-handed frame:
 //
 //        y (up)
@@ -27,10 +27,6 @@ using geometry::Box;
 using geometry::Cell;
 using geometry::Shape;
 
-// What a section may hold: the solver's own limits, but a box side up to 128 rather than its 16.
-inline constexpr int kMaxCopies = 64;
-inline constexpr int kMaxTargetCells = 128;
-inline constexpr int kMaxSectionBoxSide = 128;
 inline constexpr int kNoCopy = -1;
 
 // The built-in run's section, or a puzzle-file run's.
@@ -75,9 +71,5 @@ struct Section {
 
 // The copy covering each cell of the box in assembly a (index 0-based), kNoCopy outside the target.
 std::vector<int> assemblyGrid(const Section& section, int assembly);
-
-// Returns 1 when each copy covers as many cells as its piece has cubes, in one connected shape
-// that is the piece's shape turned; 0 otherwise, with the first fault found in *problem.
-int checkAssemblyCopies(const Section& section, const std::vector<int>& grid, std::string* problem);
 
 }  // namespace korvandel::pictures

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "io/regular_file.h"
+#include "puzzle/puzzle_check.h"
 
 namespace korvandel::puzzle {
 
@@ -66,12 +67,6 @@ std::optional<int> wholeNumber(std::string_view word, int max) {
   return value;
 }
 
-// Characters of UTF-8 text: every byte that does not continue a sequence.
-size_t characterCount(std::string_view s) {
-  return static_cast<size_t>(std::count_if(
-      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 bool hasControlCharacter(std::string_view s) {
   return std::any_of(s.begin(), s.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -91,7 +86,6 @@ std::string shown(char c) {
 // The drawing being read: the cells so far and where the next row goes.
 struct Drawing {
   enum class Kind { kNone, kTarget, kPiece } kind = Kind::kNone;
-  int keyword_line = 0;
   int row = 0;
   int layer = 0;
   std::vector<Cell> cells;
@@ -193,11 +187,8 @@ bool Reader::readBox(int line, const std::vector<std::string_view>& words) {
   }
   target_line_ = line;
   std::vector<Cell> cells;
-  const int volume = size[0] * size[1] * size[2];
-  if (volume > kMaxTargetCells) {
-    return fail(line, "the target has " + std::to_string(volume) +
-                          " cells, more than the limit of " + std::to_string(kMaxTargetCells));
-  }
+  const std::string too_large = targetSizeFault(static_cast<size_t>(size[0] * size[1] * size[2]));
+  if (!too_large.empty()) return fail(line, too_large);
   for (int z = 0; z < size[2]; ++z)
     for (int y = 0; y < size[1]; ++y)
       for (int x = 0; x < size[0]; ++x) cells.push_back({x, y, z});
@@ -211,7 +202,7 @@ bool Reader::readTarget(int line, const std::vector<std::string_view>& words) {
   }
   if (words.size() != 1) return fail(line, "target takes nothing after it on its line");
   target_line_ = line;
-  drawing_ = {Drawing::Kind::kTarget, line, 0, 0, {}};
+  drawing_ = {Drawing::Kind::kTarget, 0, 0, {}};
   return true;
 }
 
@@ -219,17 +210,8 @@ bool Reader::readPiece(int line, const std::vector<std::string_view>& words) {
   if (words.size() < 2) return fail(line, "piece needs a name: piece NAME [COUNT]");
   if (words.size() > 3) return fail(line, "piece takes a name and at most a copy count");
   const std::string_view name = words[1];
-  if (characterCount(name) > static_cast<size_t>(kMaxNameLength)) {
-    return fail(line, "piece name '" + std::string(name) + "' is longer than " +
-                          std::to_string(kMaxNameLength) + " characters");
-  }
-  if (hasControlCharacter(name)) return fail(line, "the piece name holds a control character");
-  for (const PuzzlePiece& piece : puzzle_->pieces) {
-    if (piece.name == name) {
-      return fail(line, "piece name '" + std::string(name) + "' is used twice (first on line " +
-                            std::to_string(piece.line) + ")");
-    }
-  }
+  const std::string name_fault = pieceNameFault(name, puzzle_->pieces);
+  if (!name_fault.empty()) return fail(line, name_fault);
   int copies = 1;
   if (words.size() == 3) {
     const std::optional<int> value = wholeNumber(words[2], kMaxCopies);
@@ -241,12 +223,10 @@ bool Reader::readPiece(int line, const std::vector<std::string_view>& words) {
     copies = *value;
   }
   copies_ += copies;
-  if (copies_ > kMaxCopies) {
-    return fail(line,
-                "more than " + std::to_string(kMaxCopies) + " piece copies in all (the limit)");
-  }
+  const std::string too_many = copyTotalFault(copies_);
+  if (!too_many.empty()) return fail(line, too_many);
   puzzle_->pieces.push_back({std::string(name), {}, copies, line});
-  drawing_ = {Drawing::Kind::kPiece, line, 0, 0, {}};
+  drawing_ = {Drawing::Kind::kPiece, 0, 0, {}};
   return true;
 }
 
@@ -286,25 +266,15 @@ bool Reader::finishDrawing() {
   drawing_ = Drawing{};
   switch (drawing.kind) {
     case Drawing::Kind::kNone: return true;
-    case Drawing::Kind::kTarget:
-      if (drawing.cells.empty()) return fail(drawing.keyword_line, "the target drawing is empty");
-      return finishTarget(std::move(drawing.cells));
-    case Drawing::Kind::kPiece:
-      if (drawing.cells.empty()) {
-        return fail(drawing.keyword_line,
-                    "piece '" + puzzle_->pieces.back().name + "' has an empty drawing");
-      }
-      return finishPiece(std::move(drawing.cells));
+    case Drawing::Kind::kTarget: return finishTarget(std::move(drawing.cells));
+    case Drawing::Kind::kPiece: return finishPiece(std::move(drawing.cells));
   }
   return true;
 }
 
 bool Reader::finishTarget(std::vector<Cell> cells) {
-  if (cells.size() > static_cast<size_t>(kMaxTargetCells)) {
-    return fail(target_line_, "the target has " + std::to_string(cells.size()) +
-                                  " cells, more than the limit of " +
-                                  std::to_string(kMaxTargetCells));
-  }
+  const std::string size_fault = targetSizeFault(cells.size());
+  if (!size_fault.empty()) return fail(target_line_, size_fault);
   puzzle_->target = geometry::inCorner(std::move(cells));
   puzzle_->box = geometry::boundingBox(puzzle_->target);
   puzzle_->target_line = target_line_;
@@ -314,22 +284,15 @@ bool Reader::finishTarget(std::vector<Cell> cells) {
 bool Reader::finishPiece(std::vector<Cell> cells) {
   PuzzlePiece& piece = puzzle_->pieces.back();
   piece.cubes = geometry::inCorner(std::move(cells));
-  if (!geometry::isFaceConnected(piece.cubes)) {
-    return fail(piece.line, "piece '" + piece.name + "' is not face-connected");
-  }
-  return true;
+  const std::string shape_fault = pieceShapeFault(piece);
+  return shape_fault.empty() || fail(piece.line, shape_fault);
 }
 
 bool Reader::finishPuzzle() {
   if (target_line_ == 0) return fail(0, "no box or target");
   if (puzzle_->pieces.empty()) return fail(0, "no piece");
-  size_t cubes = 0;
-  for (const PuzzlePiece& piece : puzzle_->pieces) cubes += piece.cubes.size() * piece.copies;
-  if (cubes != puzzle_->target.size()) {
-    return fail(0, "the pieces have " + std::to_string(cubes) + " cubes, the target " +
-                       std::to_string(puzzle_->target.size()));
-  }
-  return true;
+  const std::string count_fault = cubeCountFault(*puzzle_);
+  return count_fault.empty() || fail(0, count_fault);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/section_reader.h"
+#include "format/solution_file.h"
 #include "tests/cli/child_process.h"
 #include "tests/cli/solver_workspace.h"
 #include "tests/test_support.h"
@@ -29,8 +29,6 @@
 
 namespace korvandel::cli {
 
-using namespace korvandel::packing;
-using namespace korvandel::puzzle;
 using namespace test_support;
 
 namespace {
@@ -116,8 +114,8 @@ TEST(ThreadsAndParts, PartsThatMakeNoWholeSearchAreRefused) {
   const Case cases[] = {
       {{"p1.txt", "p2.txt"}, "korvandel-cube: --merge: part 3 of 3 is missing"},
       {{"p1.txt", "p2.txt", "p1.txt", "p3.txt"}, "p1.txt:4: part 1 is given twice (also in p1.txt)"},
-      {{"p1.txt", "p2.txt", "corner3.txt"}, "corner3.txt:1: another puzzle or convention than in p1.txt"},
-      {{"p1.txt", "p2.txt", "mirror3.txt"}, "mirror3.txt:3: another puzzle or convention than in p1.txt"},
+      {{"p1.txt", "p2.txt", "corner3.txt"}, "corner3.txt:1: another puzzle than in p1.txt"},
+      {{"p1.txt", "p2.txt", "mirror3.txt"}, "mirror3.txt:3: another convention than in p1.txt"},
       {{"p1.txt", "q2.txt"}, "q2.txt:4: a part of 4, but p1.txt holds a part of 3"},
       {{"p1.txt", "p2.txt", "stopped3.txt"},
        "stopped3.txt:" + std::to_string(last_line) + ": part 3 of 3 was interrupted: run it again"},
@@ -222,15 +220,15 @@ TEST(ThreadsAndParts, ASignalStopsTheRunWithAWholeSectionOfWhatWasFound) {
               c.status);
     const std::string text = w.file("out.txt");
     EXPECT_EQ(text.substr(0, earlier.size()), earlier) << "the earlier section is kept";
-    ReadSection section;
+    format::PuzzleSection section;
     io::FileError error;
-    ASSERT_TRUE(readPuzzleSectionText(text, &section, &error)) << error.line << ": " << error.message;
-    EXPECT_EQ(section.banner_line, 1 + static_cast<int>(std::count(earlier.begin(), earlier.end(), '\n')));
+    ASSERT_TRUE(format::readLastPuzzleSection(text, &section, &error)) << error.line << ": " << error.message;
+    EXPECT_EQ(section.lines.banner, 1 + static_cast<int>(std::count(earlier.begin(), earlier.end(), '\n')));
     EXPECT_FALSE(section.complete);
     EXPECT_GT(section.assemblies, 0);
     EXPECT_LT(section.assemblies, 31520);
     const std::string console = w.file("stdout.txt");
-    EXPECT_NE(console.find("\n\nSearch interrupted: " + std::to_string(section.forms.size()) + " distinct assemblies, " +
+    EXPECT_NE(console.find("\n\nSearch interrupted: " + std::to_string(section.grids.size()) + " distinct assemblies, " +
                            std::to_string(section.assemblies) + " assemblies in all\nSection appended to out.txt\n"),
               std::string::npos)
         << console;

@@ -1,7 +1,8 @@
 // Runs the solver on puzzle files as a separate process, on every platform: the section it
-// appends, re-checked grid by grid on the tests' own geometry (tests/oracle: each copy a rotation
-// of its piece, every target cell covered once, each grid its class's representative and no two
-// grids one assembly); --json, --help, --version; and the table of bad input, each refused with one
+// appends, read through format's reader and re-checked grid by grid on the tests' own geometry
+// (tests/oracle: each copy a rotation of its piece, every target cell covered once, each grid its
+// class's representative and no two grids one assembly); --json, --help, --version; and the table
+// of bad input, each refused with one
 // line, status 2, nothing on standard output and no file written.
 #include <gtest/gtest.h>
 
@@ -11,12 +12,11 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "format/solution_file.h"
 #include "tests/cli/child_process.h"
 #include "tests/cli/solver_workspace.h"
 #include "tests/oracle/assembly_classes.h"
@@ -41,14 +41,13 @@ fs::path shipped(const char* name) { return fs::path(KORVANDEL_PUZZLES_DIR) / na
 using Workspace = SolverWorkspace;
 
 
-// ---- The section as the test reads it ----
+// ---- The section, read through format's reader into the test's own terms ----
 
 struct SectionPiece {
   std::string name;
   std::vector<Point> cubes;
   int copies = 0;
   int first = 0;
-  int orientations = 0;
 };
 
 struct Section {
@@ -62,80 +61,42 @@ struct Section {
   long long assemblies = -1;
 };
 
-// The cells of a drawing's lines: glyphs three apart within a layer, five apart across layers.
-std::vector<std::pair<Point, char>> drawingCells(const std::vector<std::string>& rows) {
-  std::vector<std::pair<Point, char>> cells;
-  for (size_t y = 0; y < rows.size(); ++y) {
-    int x = 0, z = 0, last = -1;
-    for (size_t col = 0; col < rows[y].size(); ++col) {
-      if (rows[y][col] == ' ') continue;
-      if (last >= 0 && static_cast<int>(col) - last == 5) {
-        ++z;
-        x = 0;
-      }
-      cells.push_back({{x, static_cast<int>(y), z}, rows[y][col]});
-      ++x;
-      last = static_cast<int>(col);
-    }
-  }
-  return cells;
-}
+Point pointOf(const geometry::Cell& c) { return {c.x, c.y, c.z}; }
 
-Section parseSection(const std::vector<std::string>& lines) {
+// The file's one section, whose grid rows the writer writes at full width.
+Section parseSection(const std::string& text) {
+  format::PuzzleSection read;
+  io::FileError error;
+  EXPECT_TRUE(format::readLastPuzzleSection(text, &read, &error)) << error.line << ": " << error.message;
+  const std::vector<std::string> lines = linesOf(text);
+  EXPECT_EQ(read.lines.banner, 1);
+  EXPECT_EQ(read.lines.totals, static_cast<int>(lines.size())) << "the section ends with its totals";
   Section s;
-  size_t i = 0;
-  std::smatch m;
-  const std::regex banner("Korvandel Cube Solver - puzzle '(.*)'");
-  const std::regex target("Target: (\\d+) cells in a (\\d+) x (\\d+) x (\\d+) box");
-  const std::regex piece("Piece (\\d+) '(.*)': (\\d+) cubes?, (\\d+) cop(?:y|ies) numbered (\\d+)(?:-(\\d+))?, (\\d+) orientations?");
-  const std::regex totals("Search complete: (\\d+) distinct assemblies, (\\d+) assemblies in all");
-  EXPECT_TRUE(std::regex_match(lines.at(i++), m, banner));
-  s.title = m[1];
-  EXPECT_EQ(lines.at(i++), "");
-  s.mirror = lines.at(i) == "Distinct under: rotations and reflections";
-  EXPECT_TRUE(s.mirror || lines.at(i) == "Distinct under: rotations");
-  ++i;
-  EXPECT_EQ(lines.at(i++), "");
-  EXPECT_TRUE(std::regex_match(lines.at(i++), m, target)) << lines.at(i - 1);
-  s.box = {std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
-  const std::vector<std::string> target_rows(lines.begin() + static_cast<long>(i),
-                                             lines.begin() + static_cast<long>(i) + s.box[1]);
-  for (const auto& [cell, glyph] : drawingCells(target_rows))
-    if (glyph == 'X') s.target.insert(cell);
-  EXPECT_EQ(s.target.size(), std::stoul(m[1]));
-  i += s.box[1];
-  EXPECT_EQ(lines.at(i++), "");
-  while (std::regex_match(lines.at(i), m, piece)) {
-    SectionPiece p{m[2], {}, std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[7])};
-    std::vector<std::string> rows;
-    for (++i; !lines.at(i).empty() && lines.at(i).rfind("Piece ", 0) != 0; ++i) rows.push_back(lines[i]);
-    for (const auto& [cell, glyph] : drawingCells(rows))
-      if (glyph == 'X') p.cubes.push_back(cell);
-    EXPECT_EQ(p.cubes.size(), std::stoul(m[3]));
+  s.title = read.title;
+  s.mirror = read.mirror;
+  const puzzle::Puzzle& puzzle = read.puzzle;
+  s.box = {puzzle.box.x, puzzle.box.y, puzzle.box.z};
+  for (const geometry::Cell& c : puzzle.target) s.target.insert(pointOf(c));
+  int first = 1;
+  for (const puzzle::PuzzlePiece& piece : puzzle.pieces) {
+    SectionPiece p{piece.name, {}, piece.copies, first};
+    for (const geometry::Cell& c : piece.cubes) p.cubes.push_back(pointOf(c));
     s.pieces.push_back(p);
+    first += piece.copies;
   }
-  EXPECT_EQ(lines.at(i++), "");
-  const int layer_width = 3 * s.box[0] + 2;
-  for (int number = 1; lines.at(i) == "Assembly " + std::to_string(number); ++number) {
-    ++i;
+  const size_t width = static_cast<size_t>(s.box[2] * (3 * s.box[0] + 2) - 2);
+  for (size_t g = 0; g < read.grids.size(); ++g) {
     std::map<Point, int> grid;
-    for (int y = 0; y < s.box[1]; ++y, ++i) {
-      const std::string& row = lines.at(i);
-      EXPECT_EQ(row.size(), static_cast<size_t>(layer_width * s.box[2] - 2)) << "full-width grid lines";
-      for (int z = 0; z < s.box[2]; ++z) {
-        for (int x = 0; x < s.box[0]; ++x) {
-          const std::string text = row.substr(static_cast<size_t>(z * layer_width + 3 * x), 3);
-          if (text != "   ") grid[{x, y, z}] = std::stoi(text);
-        }
-      }
+    for (size_t i = 0; i < puzzle.target.size(); ++i) {
+      grid[pointOf(puzzle.target[i])] = static_cast<unsigned char>(read.grids[g][i]);
     }
     s.grids.push_back(grid);
+    for (int y = 0; y < s.box[1]; ++y) {
+      EXPECT_EQ(lines.at(static_cast<size_t>(read.lines.grids[g] + y)).size(), width) << "full-width grid lines";
+    }
   }
-  EXPECT_EQ(lines.at(i++), "");
-  EXPECT_TRUE(std::regex_match(lines.at(i++), m, totals));
-  s.distinct = std::stoll(m[1]);
-  s.assemblies = std::stoll(m[2]);
-  EXPECT_EQ(i, lines.size()) << "the section ends with its totals";
+  s.distinct = static_cast<long long>(read.grids.size());
+  s.assemblies = read.assemblies;
   return s;
 }
 
@@ -200,7 +161,7 @@ Section sectionOfRun(const Workspace& w, const std::vector<std::string>& args, c
   const ChildResult result = w.run(args);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  return parseSection(linesOf(readFile(w.work / file)));
+  return parseSection(readFile(w.work / file));
 }
 
 struct SectionCase {
@@ -242,7 +203,6 @@ TEST(PuzzleRun, ASectionHoldsThePuzzleAsDrawn) {
   ASSERT_EQ(s.pieces.size(), 1u);
   EXPECT_EQ(s.pieces[0].name, "domino");
   EXPECT_EQ(s.pieces[0].copies, 4);
-  EXPECT_EQ(s.pieces[0].orientations, 3);
   const std::string text = textModeBytes(
       "Korvandel Cube Solver - puzzle 'Frame'\n\nDistinct under: rotations\n\n"
       "Target: 8 cells in a 3 x 3 x 1 box\n  X  X  X\n  X  .  X\n  X  X  X\n\n"
@@ -277,7 +237,7 @@ TEST(PuzzleRun, ConsoleReportQuietAndJson) {
   EXPECT_EQ(object.at("assemblies"), 11520);
   EXPECT_EQ(object.at("mirror"), true);
   EXPECT_TRUE(object.at("seconds").is_number());
-  EXPECT_EQ(parseSection(linesOf(readFile(w.work / "j.txt"))).distinct, 240);
+  EXPECT_EQ(parseSection(readFile(w.work / "j.txt")).distinct, 240);
 }
 
 TEST(PuzzleRun, HelpVersionAndUsageErrorsRunNothing) {

@@ -141,8 +141,7 @@ TEST_F(ProgramTest, badInputKeepsTheOldPage) {
       {"a-directory",
        "korvandel-pictures: a-directory: is a directory, not a solution file\n"},
       {"bad.txt",
-       "korvandel-pictures: bad.txt:19: grid line 1 of solution 1: column 2 holds '7', expected a "
-       "piece number 0 to 5\n"},
+       "korvandel-pictures: bad.txt:19: solution 1: no piece number 0 to 5 in column 2\n"},
       {"short.txt",
        "korvandel-pictures: short.txt:20: section cut short: the section starting at line 1 has no "
        "closing line\n"},

@@ -7,35 +7,46 @@
 #include <string>
 
 #include "pictures/solution_file.h"
-#include "tests/pictures/golden_section.h"
 
 namespace korvandel::pictures {
 
 namespace {
 
-TEST(SolutionPage, labelsAndFileNamesFromTheFileAreEscaped) {
-  const std::string text =
-      withLine(goldenSection(), 7, "Piece  4 has 4 cubes, labeled '<script>x&y\"</script>'");
+// A puzzle run's section of a 3 x 2 x 1 target, one layer thick, with the title and the first
+// piece's name given.
+std::string flatSection(const std::string& title, const std::string& name) {
+  return "Korvandel Cube Solver - puzzle '" + title + "'\n\nDistinct under: rotations\n\n"
+         "Target: 6 cells in a 3 x 2 x 1 box\n  X  X  X\n  X  X  X\n\n"
+         "Piece 1 '" + name + "': 3 cubes, 1 copy numbered 1, 12 orientations\n  X  X\n  X  .\n"
+         "Piece 2 'unit': 1 cube, 3 copies numbered 2-4, 1 orientation\n  X\n\n"
+         "Assembly 1\n  1  1  2\n  1  3  4\n\n"
+         "Search complete: 1 distinct assemblies, 4 assemblies in all\n";
+}
+
+Section readSection(const std::string& text) {
   Section section;
   io::FileError error;
-  ASSERT_EQ(parseSolutionText(text, &section, &error), 1) << error.line << ": " << error.message;
+  EXPECT_EQ(parseSolutionText(text, &section, &error), 1) << error.line << ": " << error.message;
+  return section;
+}
+
+TEST(SolutionPage, namesTitlesAndFileNamesFromTheFileAreEscaped) {
+  const Section section = readSection(flatSection("<u>&", "<script>x&y\"</script>"));
   const std::string page = buildSolutionPage(section, "runs/<img src=x>.txt");
   EXPECT_EQ(page.find("<script>x"), std::string::npos);
   EXPECT_EQ(page.find("</script>\""), std::string::npos);
   EXPECT_EQ(page.find("<img"), std::string::npos);
+  EXPECT_EQ(page.find("<u>"), std::string::npos);
   EXPECT_NE(page.find("&#39;&lt;script&gt;x&amp;y&quot;&lt;/script&gt;&#39;"), std::string::npos);
+  EXPECT_NE(page.find("Puzzle &#39;&lt;u&gt;&amp;&#39;"), std::string::npos);
   EXPECT_NE(page.find("runs/&lt;img src=x&gt;.txt"), std::string::npos);
 }
 
 // The page declares UTF-8: well-formed characters pass, a NUL, a stray byte, an overlong form and
 // a surrogate are shown as \xNN, and nothing after a NUL is lost.
 TEST(SolutionPage, bytesThatAreNotUtf8AreShownEscaped) {
-  const char bytes[] = "'a\0b\xFF c\xC3\xA9 \xC0\xAF \xED\xA0\x80 \xE2\x82\xAC'";
-  const std::string label(bytes, sizeof bytes - 1);
-  const std::string text = withLine(goldenSection(), 7, "Piece  4 has 4 cubes, labeled " + label);
-  Section section;
-  io::FileError error;
-  ASSERT_EQ(parseSolutionText(text, &section, &error), 1) << error.line << ": " << error.message;
+  const char bytes[] = "a\0b\xFF c\xC3\xA9 \xC0\xAF \xED\xA0\x80 \xE2\x82\xAC";
+  const Section section = readSection(flatSection(std::string(bytes, sizeof bytes - 1), "V"));
   const std::string page = buildSolutionPage(section, "runs/\xFE.txt");
   EXPECT_NE(page.find("&#39;a\\x00b\\xFF c\xC3\xA9 \\xC0\\xAF \\xED\\xA0\\x80 \xE2\x82\xAC&#39;"),
             std::string::npos);
@@ -46,16 +57,7 @@ TEST(SolutionPage, bytesThatAreNotUtf8AreShownEscaped) {
 // Each way of standing a puzzle is named by the side on the table and the side on top; a puzzle
 // one layer thick lies on its only layer, which is both.
 TEST(SolutionPage, aFlatPuzzleLiesOnItsOnlyLayer) {
-  const std::string text =
-      "Korvandel Cube Solver - puzzle 'Flat'\n\nDistinct under: rotations\n\n"
-      "Target: 6 cells in a 3 x 2 x 1 box\n  X  X  X\n  X  X  X\n\n"
-      "Piece 1 'V': 3 cubes, 1 copy numbered 1, 12 orientations\n  X  X\n  X  .\n"
-      "Piece 2 'unit': 1 cube, 3 copies numbered 2-4, 1 orientation\n  X\n\n"
-      "Assembly 1\n  1  1  2\n  1  3  4\n\n"
-      "Search complete: 1 distinct assemblies, 4 assemblies in all\n";
-  Section section;
-  io::FileError error;
-  ASSERT_EQ(parseSolutionText(text, &section, &error), 1) << error.line << ": " << error.message;
+  const Section section = readSection(flatSection("Flat", "V"));
   const std::string page = buildSolutionPage(section, "flat-solutions.txt");
   EXPECT_NE(page.find("lying flat on its only layer, layer 1"), std::string::npos);
   EXPECT_EQ(page.find("so that layer 1 is on top"), std::string::npos);

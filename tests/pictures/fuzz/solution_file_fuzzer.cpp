@@ -11,7 +11,7 @@ using namespace korvandel::pictures;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Section section;
-  io::FileError error;
+  korvandel::io::FileError error;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   if (parseSolutionText(text, &section, &error)) buildSolutionPage(section, "fuzz");
   return 0;

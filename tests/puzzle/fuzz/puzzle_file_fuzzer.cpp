@@ -15,7 +15,7 @@ using namespace korvandel::puzzle;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Puzzle puzzle;
-  io::FileError error;
+  korvandel::io::FileError error;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   if (!parsePuzzleText(text, &puzzle, &error)) return 0;
   PackingProblem problem;

@@ -1,0 +1,35 @@
+#include "cli/run_report.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "format/puzzle_section_writer.h"
+
+namespace korvandel::cli {
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void printClosingLines(const RunReport& report) {
+  std::fputs(format::totalsText(report.distinct, report.assemblies, report.complete).c_str(),
+             stdout);
+  std::printf("Section appended to %s\n", report.output.c_str());
+}
+
+void printJsonReport(const RunReport& report) {
+  // The keys come out in alphabetical order, whatever the order here.
+  nlohmann::json object = {{"puzzle", report.title},       {"puzzle_file", nullptr},
+                           {"output", report.output},      {"mirror", report.mirror},
+                           {"distinct", report.distinct},  {"assemblies", report.assemblies},
+                           {"complete", report.complete},  {"seconds", report.seconds}};
+  if (!report.puzzle_file.empty()) object["puzzle_file"] = report.puzzle_file;
+  if (report.part.parts != 0) {
+    object["part"] = report.part.part;
+    object["parts"] = report.part.parts;
+  }
+  if (report.merged_parts != 0) object["parts"] = report.merged_parts;
+  std::printf("%s\n", object.dump(2).c_str());
+}
+
+}  // namespace korvandel::cli

@@ -1,0 +1,47 @@
+// The section of a puzzle run as a value: what the run writes to its solution file, and what a
+// reader takes back from it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "puzzle/puzzle.h"
+
+namespace korvandel::format {
+
+// Which share of the search a run covers: part K of N, or the whole search (parts == 0).
+struct RunPart {
+  int part = 0;
+  int parts = 0;
+
+  friend bool operator==(const RunPart&, const RunPart&) = default;
+};
+
+// One assembly: a byte per target cell, in the scan order of puzzle.target, holding the number
+// (1 to the copies in all) of the copy that covers it. Copies are numbered from 1 through the
+// pieces in order, each piece's copies in a row. The bytes of packing's AssemblyForm.
+using Grid = std::string;
+
+// Where a read section's lines are (1-based); the target's and the pieces' lines are in the
+// puzzle (target_line, PuzzlePiece::line).
+struct PuzzleSectionLines {
+  int banner = 0;
+  int convention = 0;      // "Distinct under: ..."
+  int part = 0;            // "Part: K of N"; 0 without one
+  std::vector<int> grids;  // the "Assembly N" line of each grid
+  int totals = 0;
+};
+
+struct PuzzleSection {
+  std::string title;      // as the banner names it
+  puzzle::Puzzle puzzle;  // its own title is not written (a read section leaves it empty)
+  bool mirror = false;    // distinct under rotations and reflections, not rotations alone
+  RunPart part;
+  std::vector<Grid> grids;   // the distinct assemblies, each once, in ascending order
+  int64_t assemblies = 0;    // the assemblies in all, at least as many as grids
+  bool complete = true;      // false: the search was interrupted
+  PuzzleSectionLines lines;  // a read section's; all 0 in one made to be written
+};
+
+}  // namespace korvandel::format

@@ -1,0 +1,419 @@
+// The reader takes from each line what only the line can tell (the title, the convention, the
+// part, the box, the drawings, the names, the copy counts, the grids' copy numbers, the totals)
+// and then asks the writer for that line: anything the line says beyond them (counts, numbering,
+// orientations, layout) must be just what the writer would write.
+#include "format/puzzle_section_reader.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "format/assembly_copies.h"
+#include "format/line_reading.h"
+#include "format/puzzle_section_writer.h"
+#include "format/section_texts.h"
+#include "geometry/rotations.h"
+#include "puzzle/puzzle_check.h"
+
+namespace korvandel::format {
+
+namespace {
+
+using geometry::Box;
+using geometry::Cell;
+using geometry::Shape;
+
+// Appended piece by piece: the MinGW compiler warns falsely about "'" + std::string.
+std::string quoted(std::string_view text) {
+  std::string shown = "'";
+  shown += text;
+  return shown += "'";
+}
+
+// The cells of one row of a drawing of box ("  X" or "  ." per cell, two blanks between layers),
+// added to *cells; returns the fault, or "".
+std::string readMarkRow(std::string_view row, const Box& box, int y, Shape* cells) {
+  const size_t layer_width = 3 * static_cast<size_t>(box.x) + 2;
+  const size_t width = static_cast<size_t>(box.z) * layer_width - 2;
+  if (row.size() != width) {
+    return "a drawing row of " + std::to_string(row.size()) + " characters, not " +
+           std::to_string(width) + " as its box takes";
+  }
+  for (int z = 0; z < box.z; ++z) {
+    const size_t layer = static_cast<size_t>(z) * layer_width;
+    if (z > 0 && row.substr(layer - 2, 2) != "  ") {
+      return "column " + std::to_string(layer - 1) + ": " + quoted(row.substr(layer - 2, 2)) +
+             " where the two blanks between layers belong";
+    }
+    for (int x = 0; x < box.x; ++x) {
+      const size_t at = layer + 3 * static_cast<size_t>(x);
+      const std::string_view cell = row.substr(at, 3);
+      if (cell == "  X") {
+        cells->push_back({x, y, z});
+      } else if (cell != "  .") {
+        return "column " + std::to_string(at + 1) + ": " + quoted(cell) +
+               " where '  X' or '  .' belongs";
+      }
+    }
+  }
+  return "";
+}
+
+// The box of a piece's drawing, from its first row: its glyphs stand at columns 3c + 2 of a
+// layer, so the first blank there ends the layer's columns. Returns false when the row fits no
+// drawing.
+bool drawingBoxOf(std::string_view row, int rows, Box* box) {
+  size_t columns = 0;
+  while (3 * columns + 2 < row.size() && row[3 * columns + 2] != ' ') ++columns;
+  const size_t layer_width = 3 * columns + 2;
+  if (columns == 0 || (row.size() + 2) % layer_width != 0) return false;
+  const size_t layers = (row.size() + 2) / layer_width;
+  const auto limit = static_cast<size_t>(puzzle::kMaxBoxSide);
+  if (columns > limit || layers > limit) return false;
+  *box = {static_cast<int>(columns), rows, static_cast<int>(layers)};
+  return true;
+}
+
+class Reader {
+ public:
+  Reader(std::string_view text, int first_line, PuzzleSection* section, io::FileError* error)
+      : lines_(text, first_line), section_(section), puzzle_(section->puzzle), error_(error) {}
+
+  bool read() {
+    return readBanner() && readConvention() && readTarget() && readPieces() && checkHead() &&
+           readGrids() && readTotals();
+  }
+
+ private:
+  bool fail(int line, std::string message) {
+    *error_ = {line, std::move(message)};
+    return false;
+  }
+  // At the line taken last.
+  bool failHere(std::string message) { return fail(lines_.number() - 1, std::move(message)); }
+  int lastLine() const { return lines_.number() - 1; }
+
+  bool take(std::string_view* line) {
+    if (lines_.atEnd()) return failHere("the section ends here, unfinished");
+    *line = lines_.take();
+    return true;
+  }
+  bool takeEmpty() {
+    std::string_view line;
+    if (!take(&line)) return false;
+    return line.empty() || failHere("an empty line belongs here");
+  }
+  // The line taken last must be as the writer writes it.
+  bool expectWritten(std::string_view line, const std::string& written) {
+    return line == written || failHere("expected " + quoted(written));
+  }
+
+  bool readBanner() {
+    std::string_view line;
+    if (!take(&line)) return false;
+    section_->lines.banner = lastLine();
+    if (!takeText(&line, kPuzzleBanner) || line.empty() || line.back() != '\'') {
+      return failHere("the banner's title does not end with a quote");
+    }
+    line.remove_suffix(1);
+    section_->title = std::string(line);
+    return takeEmpty();
+  }
+
+  bool readConvention() {
+    std::string_view line;
+    if (!take(&line)) return false;
+    section_->lines.convention = lastLine();
+    if (line != conventionLine(false) && line != conventionLine(true)) {
+      return failHere("expected " + quoted(conventionLine(false)) + " or " +
+                      quoted(conventionLine(true)));
+    }
+    section_->mirror = line == conventionLine(true);
+    if (lines_.peek().starts_with(kPart) && !readPart()) return false;
+    return takeEmpty();
+  }
+
+  bool readPart() {
+    std::string_view line = lines_.take();
+    section_->lines.part = lastLine();
+    const std::string_view whole = line;
+    int64_t k = 0, n = 0;
+    if (!takeText(&line, kPart) || !takeNumber(&line, &k) || !takeText(&line, " of ") ||
+        !takeNumber(&line, &n) || !line.empty() || k < 1 || k > n || n > INT_MAX ||
+        whole != partLine({static_cast<int>(k), static_cast<int>(n)})) {
+      return failHere("expected 'Part: K of N' with whole numbers 1 <= K <= N");
+    }
+    section_->part = {static_cast<int>(k), static_cast<int>(n)};
+    return true;
+  }
+
+  // Reads rows of a drawing of box into *cells, in scan order.
+  bool readDrawing(const Box& box, Shape* cells) {
+    for (int y = 0; y < box.y; ++y) {
+      std::string_view row;
+      if (!take(&row)) return false;
+      const std::string fault = readMarkRow(row, box, y, cells);
+      if (!fault.empty()) return failHere(fault);
+    }
+    std::sort(cells->begin(), cells->end(), geometry::lessInScanOrder);
+    return true;
+  }
+
+  bool readTarget() {
+    std::string_view line;
+    if (!take(&line)) return false;
+    const std::string_view whole = line;
+    puzzle_.target_line = lastLine();
+    int64_t cells = 0, x = 0, y = 0, z = 0;
+    if (!takeText(&line, kTarget) || !takeNumber(&line, &cells) ||
+        !takeText(&line, " cells in a ") || !takeNumber(&line, &x) || !takeText(&line, " x ") ||
+        !takeNumber(&line, &y) || !takeText(&line, " x ") || !takeNumber(&line, &z) ||
+        line != " box") {
+      return failHere("expected 'Target: N cells in a X x Y x Z box'");
+    }
+    for (const int64_t side : {x, y, z}) {
+      if (side < 1 || side > puzzle::kMaxBoxSide) {
+        return failHere("a box side beyond 1 to " + std::to_string(puzzle::kMaxBoxSide) +
+                        " (the limit)");
+      }
+    }
+    puzzle_.box = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(z)};
+    if (!readDrawing(puzzle_.box, &puzzle_.target)) return false;
+    const std::string size_fault = puzzle::targetSizeFault(puzzle_.target.size());
+    if (!size_fault.empty()) return fail(puzzle_.target_line, size_fault);
+    if (geometry::boundingBox(puzzle_.target) != puzzle_.box) {
+      return fail(puzzle_.target_line,
+                  "the target's drawing has an empty outer row, column or layer");
+    }
+    if (whole != targetLine(puzzle_)) {
+      return fail(puzzle_.target_line, "expected " + quoted(targetLine(puzzle_)));
+    }
+    return takeEmpty();
+  }
+
+  bool readPieces() {
+    while (lines_.peek().starts_with(kPiece)) {
+      if (!readPiece()) return false;
+    }
+    if (puzzle_.pieces.empty()) {
+      lines_.take();
+      return failHere("expected the line of piece 1");
+    }
+    return takeEmpty();
+  }
+
+  // "Piece P 'NAME': C cubes, K copies numbered A-B, O orientations" and its drawing.
+  bool readPiece() {
+    std::string_view line = lines_.take();
+    const std::string_view whole = line;
+    const int line_number = lastLine();
+    int64_t number = 0, cubes = 0, copies = 0;
+    size_t name_end = std::string_view::npos;
+    if (takeText(&line, kPiece) && takeNumber(&line, &number) && takeText(&line, " '")) {
+      name_end = line.find("': ");
+    }
+    if (name_end == std::string_view::npos) {
+      return failHere("expected 'Piece P 'NAME': C cubes, K copies numbered A-B, O orientations'");
+    }
+    const std::string_view name = line.substr(0, name_end);
+    line.remove_prefix(name_end + 3);
+    if (!takeNumber(&line, &cubes) ||
+        !(takeText(&line, " cubes, ") || takeText(&line, " cube, ")) ||
+        !takeNumber(&line, &copies, 2)) {
+      return failHere("expected 'Piece P 'NAME': C cubes, K copies numbered A-B, O orientations'");
+    }
+    puzzle::PuzzlePiece piece{std::string(name), {}, static_cast<int>(copies), line_number};
+    if (!checkPieceLine(piece) || !readPieceDrawing(&piece)) return false;
+    const std::string written = pieceLine(static_cast<int>(puzzle_.pieces.size()) + 1, piece,
+                                          copies_before_ + 1, orientationCount(piece));
+    if (whole != written) return fail(line_number, "expected " + quoted(written));
+    copies_before_ += piece.copies;
+    puzzle_.pieces.push_back(std::move(piece));
+    return true;
+  }
+
+  // The name and the copies, checked as a puzzle file's piece line is, before its drawing is read.
+  bool checkPieceLine(const puzzle::PuzzlePiece& piece) {
+    std::string fault = puzzle::pieceNameFault(piece.name, puzzle_.pieces);
+    if (fault.empty()) fault = puzzle::pieceCopiesFault(piece);
+    if (fault.empty()) fault = puzzle::copyTotalFault(copies_before_ + piece.copies);
+    return fault.empty() || failHere(fault);
+  }
+
+  // The rows up to the next piece line or empty line.
+  bool readPieceDrawing(puzzle::PuzzlePiece* piece) {
+    int rows = 0;
+    LineCursor ahead = lines_;
+    while (!ahead.atEnd() && !ahead.peek().empty() && !ahead.peek().starts_with(kPiece)) {
+      ahead.take();
+      if (++rows > puzzle::kMaxBoxSide) {
+        return fail(ahead.number() - 1, "a piece drawing of more than " +
+                                            std::to_string(puzzle::kMaxBoxSide) +
+                                            " rows (the limit)");
+      }
+    }
+    Box box{};
+    if (rows == 0 || !drawingBoxOf(lines_.peek(), rows, &box)) {
+      lines_.take();
+      return failHere("expected the drawing of piece '" + piece->name + "'");
+    }
+    if (!readDrawing(box, &piece->cubes)) return false;
+    const std::string shape_fault = puzzle::pieceShapeFault(*piece);
+    if (!shape_fault.empty()) return fail(piece->line, shape_fault);
+    if (geometry::boundingBox(piece->cubes) != box) {
+      return fail(piece->line, "the drawing of piece '" + piece->name +
+                                   "' has an empty outer row, column or layer");
+    }
+    return true;
+  }
+
+  // The puzzle as a whole, as a puzzle file's is checked; a fault of the whole is shown at the
+  // target's line.
+  bool checkHead() {
+    io::FileError fault;
+    if (puzzle::checkPuzzle(puzzle_, &fault)) return true;
+    return fail(fault.line != 0 ? fault.line : puzzle_.target_line, fault.message);
+  }
+
+  bool readGrids() {
+    AssemblyCopies copies = assemblyCopies();
+    while (lines_.peek().starts_with(kAssembly)) {
+      std::string_view line = lines_.take();
+      const size_t number = section_->grids.size() + 1;
+      if (!expectWritten(line, assemblyLine(number))) return false;
+      section_->lines.grids.push_back(lastLine());
+      Grid grid;
+      if (!readGrid(number, &grid) || !checkGrid(number, grid, &copies)) return false;
+      section_->grids.push_back(std::move(grid));
+    }
+    return takeEmpty();
+  }
+
+  AssemblyCopies assemblyCopies() const {
+    std::vector<AssemblyPiece> pieces;
+    std::vector<AssemblyCopy> copies;
+    for (size_t p = 0; p < puzzle_.pieces.size(); ++p) {
+      const puzzle::PuzzlePiece& piece = puzzle_.pieces[p];
+      pieces.push_back({"piece '" + piece.name + "'", piece.cubes.size(),
+                        geometry::orientationsOf(piece.cubes)});
+      for (int k = 0; k < piece.copies; ++k) {
+        copies.push_back({"copy " + std::to_string(copies.size() + 1), static_cast<int>(p)});
+      }
+    }
+    return AssemblyCopies(std::move(pieces), std::move(copies));
+  }
+
+  // The grid's rows: a copy number in every target cell's three columns, and each row as the
+  // writer writes that grid, or that row without some of its closing blanks.
+  bool readGrid(size_t number, Grid* grid) {
+    const int first_row = lines_.number();
+    std::vector<std::string_view> rows;
+    for (int y = 0; y < puzzle_.box.y; ++y) {
+      std::string_view row;
+      if (!take(&row)) return false;
+      rows.push_back(row);
+    }
+    return readCopyNumbers(rows, first_row, number, grid) &&
+           checkRowsAsWritten(rows, first_row, number, *grid);
+  }
+
+  bool readCopyNumbers(const std::vector<std::string_view>& rows, int first_row, size_t number,
+                       Grid* grid) {
+    const size_t layer_width = 3 * static_cast<size_t>(puzzle_.box.x) + 2;
+    const int copies = puzzle::copyCount(puzzle_);
+    grid->assign(puzzle_.target.size(), '\0');
+    for (size_t i = 0; i < puzzle_.target.size(); ++i) {
+      const Cell& c = puzzle_.target[i];
+      const size_t column = static_cast<size_t>(c.z) * layer_width + 3 * static_cast<size_t>(c.x);
+      const std::string_view row = rows[static_cast<size_t>(c.y)];
+      std::string_view field = column < row.size() ? row.substr(column, 3) : std::string_view();
+      while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+      int64_t copy = 0;
+      if (!takeNumber(&field, &copy, 2) || !field.empty() || copy < 1 || copy > copies) {
+        return fail(first_row + c.y, "assembly " + std::to_string(number) +
+                                         ": no copy number 1 to " + std::to_string(copies) +
+                                         " where target cell (" + std::to_string(c.x) + ", " +
+                                         std::to_string(c.y) + ", " + std::to_string(c.z) + ") is");
+      }
+      (*grid)[i] = static_cast<char>(copy);
+    }
+    return true;
+  }
+
+  bool checkRowsAsWritten(const std::vector<std::string_view>& rows, int first_row, size_t number,
+                          const Grid& grid) {
+    const std::string written = gridText(puzzle_, grid);
+    std::string_view rest = written;
+    for (size_t y = 0; y < rows.size(); ++y) {
+      const std::string_view expected = rest.substr(0, rest.find('\n'));
+      rest.remove_prefix(expected.size() + 1);
+      const std::string_view row = rows[y];
+      const bool closing_blanks_only =
+          row.size() <= expected.size() && expected.substr(0, row.size()) == row &&
+          expected.find_first_not_of(' ', row.size()) == std::string_view::npos;
+      if (!closing_blanks_only) {
+        return fail(first_row + static_cast<int>(y),
+                    "assembly " + std::to_string(number) + ": expected " + quoted(expected));
+      }
+    }
+    return true;
+  }
+
+  // Its copies are its pieces, and it comes after the grid before.
+  bool checkGrid(size_t number, const Grid& grid, AssemblyCopies* copies) {
+    const int header = section_->lines.grids.back();
+    copies->clear();
+    for (size_t i = 0; i < grid.size(); ++i) {
+      copies->add(static_cast<unsigned char>(grid[i]) - 1u, puzzle_.target[i]);
+    }
+    const std::string fault = copies->fault();
+    if (!fault.empty()) return fail(header, "assembly " + std::to_string(number) + ": " + fault);
+    if (!section_->grids.empty() && !(section_->grids.back() < grid)) {
+      return fail(header,
+                  "assembly " + std::to_string(number) +
+                      " does not come after the one before in the order of representatives");
+    }
+    return true;
+  }
+
+  bool readTotals() {
+    std::string_view line;
+    if (!take(&line)) return false;
+    const std::string_view whole = line;
+    section_->lines.totals = lastLine();
+    section_->complete = line.starts_with(kComplete);
+    int64_t distinct = 0, assemblies = 0;
+    if (!takeText(&line, section_->complete ? kComplete : kInterrupted) ||
+        !takeNumber(&line, &distinct) || !takeText(&line, " distinct assemblies, ") ||
+        !takeNumber(&line, &assemblies) || line != " assemblies in all" ||
+        whole != totalsLine(distinct, assemblies, section_->complete)) {
+      return failHere(
+          "expected 'Search complete: D distinct assemblies, A assemblies in all' (or "
+          "'Search interrupted: ...')");
+    }
+    const auto shown = static_cast<int64_t>(section_->grids.size());
+    if (distinct != shown) {
+      return failHere("the totals give " + std::to_string(distinct) +
+                      " distinct assemblies, the section shows " + std::to_string(shown));
+    }
+    if (assemblies < distinct) return failHere("fewer assemblies in all than distinct ones");
+    section_->assemblies = assemblies;
+    if (!lines_.atEnd()) return fail(lines_.number(), "a line after the section's closing line");
+    return true;
+  }
+
+  LineCursor lines_;
+  PuzzleSection* section_;
+  puzzle::Puzzle& puzzle_;
+  io::FileError* error_;
+  int copies_before_ = 0;  // of the pieces read so far
+};
+
+}  // namespace
+
+bool readPuzzleSection(std::string_view text, int first_line, PuzzleSection* section,
+                       io::FileError* error) {
+  *section = PuzzleSection{};
+  return Reader(text, first_line, section, error).read();
+}
+
+}  // namespace korvandel::format

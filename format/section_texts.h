@@ -1,0 +1,32 @@
+// The fixed texts of the two kinds of section in a solution file, in one place: the puzzle run's
+// writer writes them, and the readers find lines by them. The layout they make is described in
+// docs/section.md.
+#pragma once
+
+#include <string_view>
+
+namespace korvandel::format {
+
+// Every section's banner starts so, and a line that starts so starts a section.
+inline constexpr std::string_view kBannerStart = "Korvandel Cube Solver - ";
+
+// A puzzle run's section.
+inline constexpr std::string_view kPuzzleBanner = "Korvandel Cube Solver - puzzle '";  // TITLE'
+inline constexpr std::string_view kDistinctUnder = "Distinct under: ";
+inline constexpr std::string_view kRotations = "rotations";
+inline constexpr std::string_view kRotationsAndReflections = "rotations and reflections";
+inline constexpr std::string_view kPart = "Part: ";  // K of N
+inline constexpr std::string_view kTarget = "Target: ";
+inline constexpr std::string_view kPiece = "Piece ";
+inline constexpr std::string_view kAssembly = "Assembly ";
+inline constexpr std::string_view kComplete = "Search complete: ";
+inline constexpr std::string_view kInterrupted = "Search interrupted: ";
+
+// The built-in run's section, which that run writes itself.
+inline constexpr std::string_view kBuiltInBanner =
+    "Korvandel Cube Solver - every assembly of the 3x3x3 cube from its six pieces";
+inline constexpr std::string_view kSolution = "Solution ";
+inline constexpr std::string_view kExhausted = "All permutations exhausted, ";
+inline constexpr std::string_view kBuiltInTotals = "Total permutations = ";
+
+}  // namespace korvandel::format

@@ -1,0 +1,100 @@
+#include "puzzle/puzzle_check.h"
+
+#include <algorithm>
+
+namespace korvandel::puzzle {
+
+namespace {
+
+// Characters of UTF-8 text: every byte that does not continue a sequence.
+size_t characterCount(std::string_view s) {
+  return static_cast<size_t>(std::count_if(
+      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool isControl(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x20 || u == 0x7F;
+}
+
+}  // namespace
+
+std::string targetSizeFault(size_t cells) {
+  if (cells == 0) return "the target drawing is empty";
+  if (cells <= static_cast<size_t>(kMaxTargetCells)) return "";
+  return "the target has " + std::to_string(cells) + " cells, more than the limit of " +
+         std::to_string(kMaxTargetCells);
+}
+
+std::string pieceNameFault(std::string_view name, std::span<const PuzzlePiece> earlier) {
+  const std::string quoted = "piece name '" + std::string(name) + "'";
+  if (name.empty()) return "a piece without a name";
+  if (characterCount(name) > static_cast<size_t>(kMaxNameLength)) {
+    return quoted + " is longer than " + std::to_string(kMaxNameLength) + " characters";
+  }
+  if (std::any_of(name.begin(), name.end(), isControl)) {
+    return "the piece name holds a control character";
+  }
+  // A puzzle file cannot give these: its words end at a blank, its comments start at '#'.
+  if (name.find_first_of(" #") != std::string_view::npos) {
+    return quoted + " holds a blank or '#'";
+  }
+  for (const PuzzlePiece& piece : earlier) {
+    if (piece.name == name) {
+      return quoted + " is used twice (first on line " + std::to_string(piece.line) + ")";
+    }
+  }
+  return "";
+}
+
+std::string pieceCopiesFault(const PuzzlePiece& piece) {
+  if (piece.copies >= 1 && piece.copies <= kMaxCopies) return "";
+  return "piece '" + piece.name + "' has " + std::to_string(piece.copies) + " copies, not 1 to " +
+         std::to_string(kMaxCopies);
+}
+
+std::string copyTotalFault(int copies_in_all) {
+  if (copies_in_all <= kMaxCopies) return "";
+  return "more than " + std::to_string(kMaxCopies) + " piece copies in all (the limit)";
+}
+
+std::string pieceShapeFault(const PuzzlePiece& piece) {
+  if (piece.cubes.empty()) return "piece '" + piece.name + "' has an empty drawing";
+  if (!geometry::isFaceConnected(piece.cubes)) {
+    return "piece '" + piece.name + "' is not face-connected";
+  }
+  return "";
+}
+
+std::string cubeCountFault(const Puzzle& puzzle) {
+  size_t cubes = 0;
+  for (const PuzzlePiece& piece : puzzle.pieces) {
+    cubes += piece.cubes.size() * static_cast<size_t>(piece.copies);
+  }
+  if (cubes == puzzle.target.size()) return "";
+  return "the pieces have " + std::to_string(cubes) + " cubes, the target " +
+         std::to_string(puzzle.target.size());
+}
+
+bool checkPuzzle(const Puzzle& puzzle, io::FileError* error) {
+  auto fault = [error](int line, std::string message) {
+    *error = {line, std::move(message)};
+    return !error->message.empty();
+  };
+  if (fault(puzzle.target_line, targetSizeFault(puzzle.target.size()))) return false;
+  const std::span<const PuzzlePiece> pieces = puzzle.pieces;
+  int copies = 0;
+  for (size_t p = 0; p < pieces.size(); ++p) {
+    const PuzzlePiece& piece = pieces[p];
+    if (fault(piece.line, pieceNameFault(piece.name, pieces.first(p)))) return false;
+    if (fault(piece.line, pieceCopiesFault(piece))) return false;
+    copies += piece.copies;
+    if (fault(piece.line, copyTotalFault(copies)) || fault(piece.line, pieceShapeFault(piece))) {
+      return false;
+    }
+  }
+  if (puzzle.pieces.empty()) return !fault(0, "no piece");
+  return !fault(0, cubeCountFault(puzzle));
+}
+
+}  // namespace korvandel::puzzle

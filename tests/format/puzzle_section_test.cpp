@@ -1,0 +1,254 @@
+// The puzzle section's writer and reader: sections of real searches read back as the values they
+// were written from, and a table of damaged sections, each refused at its line with its message.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "format/puzzle_section_reader.h"
+#include "format/puzzle_section_writer.h"
+#include "tests/format/section_fixtures.h"
+#include "tests/test_support.h"
+
+namespace korvandel::format {
+
+namespace {
+
+using test_support::linesOf;
+
+PuzzleSection read(const std::string& text) {
+  PuzzleSection section;
+  io::FileError error{-1, ""};
+  EXPECT_TRUE(readPuzzleSection(text, 1, &section, &error)) << error.line << ": " << error.message;
+  return section;
+}
+
+void expectSamePuzzle(const puzzle::Puzzle& read, const puzzle::Puzzle& written) {
+  EXPECT_EQ(read.box, written.box);
+  EXPECT_EQ(read.target, written.target);
+  ASSERT_EQ(read.pieces.size(), written.pieces.size());
+  for (size_t p = 0; p < read.pieces.size(); ++p) {
+    EXPECT_EQ(read.pieces[p].name, written.pieces[p].name);
+    EXPECT_EQ(read.pieces[p].cubes, written.pieces[p].cubes);
+    EXPECT_EQ(read.pieces[p].copies, written.pieces[p].copies);
+  }
+}
+
+TEST(PuzzleSection, ReadsBackTheValueItWasWrittenFrom) {
+  struct Case {
+    const char* file;
+    bool mirror;
+    RunPart part;
+    bool complete;
+  };
+  for (const Case& c :
+       {Case{"frame.txt", true, {}, true}, Case{"soma.txt", true, {2, 3}, true},
+        Case{"turn-over.txt", false, {1, 1}, false}, Case{"blocks-and-units.txt", false, {}, true},
+        Case{"no-solution.txt", false, {}, true}}) {
+    SCOPED_TRACE(c.file);
+    PuzzleSection written = searchedSection(c.file, c.mirror, c.part, c.complete);
+    written.title = "A 'quoted' title";
+    const std::string text = writtenText(written);
+    const PuzzleSection r = read(text);
+    EXPECT_EQ(r.title, written.title);
+    EXPECT_EQ(r.mirror, c.mirror);
+    EXPECT_EQ(r.part, c.part);
+    EXPECT_EQ(r.complete, c.complete);
+    EXPECT_EQ(r.assemblies, written.assemblies);
+    EXPECT_EQ(r.grids, written.grids);
+    expectSamePuzzle(r.puzzle, written.puzzle);
+    EXPECT_EQ(writtenText(r), text) << "written again, the same bytes";
+
+    const std::vector<std::string> lines = linesOf(text);
+    auto lineOf = [&lines](int number) { return lines.at(static_cast<size_t>(number) - 1); };
+    EXPECT_EQ(r.lines.banner, 1);
+    EXPECT_EQ(lineOf(r.lines.convention).rfind("Distinct under: ", 0), 0u);
+    EXPECT_EQ(r.lines.part, c.part.parts == 0 ? 0 : 4);
+    EXPECT_EQ(lineOf(r.puzzle.target_line).rfind("Target: ", 0), 0u);
+    for (const puzzle::PuzzlePiece& piece : r.puzzle.pieces) {
+      EXPECT_EQ(lineOf(piece.line).rfind("Piece ", 0), 0u);
+    }
+    ASSERT_EQ(r.lines.grids.size(), r.grids.size());
+    for (size_t g = 0; g < r.grids.size(); ++g) {
+      EXPECT_EQ(lineOf(r.lines.grids[g]), "Assembly " + std::to_string(g + 1));
+    }
+    EXPECT_EQ(r.lines.totals, static_cast<int>(lines.size()));
+  }
+}
+
+TEST(PuzzleSection, ReadsLineNumbersFromWhereTheSectionStarts) {
+  const std::string text = writtenText(searchedSection("frame.txt", false));
+  PuzzleSection section;
+  io::FileError error;
+  ASSERT_TRUE(readPuzzleSection(text, 101, &section, &error)) << error.message;
+  EXPECT_EQ(section.lines.banner, 101);
+  EXPECT_EQ(section.puzzle.target_line, 105);
+}
+
+// A grid row that lost its closing blanks (to an editor that trims them) still reads.
+TEST(PuzzleSection, AcceptsGridRowsWithoutTheirClosingBlanks) {
+  const PuzzleSection written =
+      searchedSectionOf("target\nXX\nXX\n/\nX.\n.X\npiece V\nXX\nX.\npiece unit 3\nX\n", false);
+  ASSERT_EQ(gridText(written.puzzle, written.grids[0]), "  1  1    3   \n  1  2       4\n");
+  std::vector<std::string> lines = linesOf(writtenText(written));
+  for (std::string& line : lines) {
+    while (line.size() > 3 && line.back() == ' ') line.pop_back();
+  }
+  EXPECT_EQ(read(joined(lines)).grids, written.grids);
+}
+
+// A target with holes: the blank cells of a grid must stay blank.
+TEST(PuzzleSection, RefusesANumberWhereTheTargetHasNoCell) {
+  const PuzzleSection written =
+      searchedSectionOf("target\nXX\nXX\n/\nX.\n.X\npiece V\nXX\nX.\npiece unit 3\nX\n", false);
+  std::vector<std::string> lines = linesOf(writtenText(written));
+  ASSERT_EQ(lines[15], "  1  1    3   ");
+  lines[15] = "  1  1    3  4";
+  PuzzleSection section;
+  io::FileError error;
+  ASSERT_FALSE(readPuzzleSection(joined(lines), 1, &section, &error));
+  EXPECT_EQ(error.line, 16);
+  EXPECT_EQ(error.message, "assembly 1: expected '  1  1    3   '");
+}
+
+// The V's three cubes in a row: the counts and the connection hold, the shape does not.
+TEST(PuzzleSection, RefusesACopyThatIsNotItsPieceTurned) {
+  const std::string text =
+      "Korvandel Cube Solver - puzzle 'Row'\n\nDistinct under: rotations\n\n"
+      "Target: 6 cells in a 3 x 2 x 1 box\n  X  X  X\n  X  X  X\n\n"
+      "Piece 1 'V': 3 cubes, 1 copy numbered 1, 12 orientations\n  X  X\n  X  .\n"
+      "Piece 2 'unit': 1 cube, 3 copies numbered 2-4, 1 orientation\n  X\n\n"
+      "Assembly 1\n  1  1  1\n  2  3  4\n\n"
+      "Search complete: 1 distinct assemblies, 1 assemblies in all\n";
+  PuzzleSection section;
+  io::FileError error;
+  ASSERT_FALSE(readPuzzleSection(text, 1, &section, &error));
+  EXPECT_EQ(error.line, 15);
+  EXPECT_EQ(error.message, "assembly 1: the cells of copy 1 are not piece 'V' turned");
+}
+
+// A damaged section: the edit made to a good one, and the line and message it is refused with.
+struct Damage {
+  const char* name;
+  std::function<void(std::vector<std::string>&)> edit;  // lines indexed from 0
+  int line;
+  const char* message;
+};
+
+// Lines of the fixture, part 1 of 1 of the built-in pieces as a puzzle: 1 banner, 3 convention,
+// 4 part, 6 target and 7-9 its drawing, 11 14 17 20 23 25 the pieces, 29 and 33 the assemblies,
+// 38 the totals.
+const Damage kDamages[] = {
+    {"a title without its closing quote", [](auto& l) { l[0].pop_back(); }, 1,
+     "the banner's title does not end with a quote"},
+    {"an empty line missing", [](auto& l) { l.erase(l.begin() + 1); }, 2,
+     "an empty line belongs here"},
+    {"an unknown convention", [](auto& l) { l[2] = "Distinct under: anything"; }, 3,
+     "expected 'Distinct under: rotations' or 'Distinct under: rotations and reflections'"},
+    {"a part beyond the parts", [](auto& l) { l[3] = "Part: 3 of 1"; }, 4,
+     "expected 'Part: K of N' with whole numbers 1 <= K <= N"},
+    {"a part with a leading zero", [](auto& l) { l[3] = "Part: 01 of 1"; }, 4,
+     "expected 'Part: K of N' with whole numbers 1 <= K <= N"},
+    {"a target line garbled", [](auto& l) { l[5] = "Target: 27 cells"; }, 6,
+     "expected 'Target: N cells in a X x Y x Z box'"},
+    {"a box side beyond the limit", [](auto& l) { l[5] = "Target: 27 cells in a 3 x 3 x 17 box"; },
+     6, "a box side beyond 1 to 16 (the limit)"},
+    {"a target count not its drawing's",
+     [](auto& l) { l[5] = "Target: 26 cells in a 3 x 3 x 3 box"; }, 6,
+     "expected 'Target: 27 cells in a 3 x 3 x 3 box'"},
+    {"a drawing row out of its columns", [](auto& l) { l[6] = " X  X  X    X  X  X    X  X  X"; },
+     7, "a drawing row of 30 characters, not 31 as its box takes"},
+    {"a glyph in a drawing", [](auto& l) { l[6][2] = 'O'; }, 7,
+     "column 1: '  O' where '  X' or '  .' belongs"},
+    {"no blanks between layers", [](auto& l) { l[7][9] = '|'; }, 8,
+     "column 10: '| ' where the two blanks between layers belong"},
+    {"a target with an empty outer layer",
+     [](auto& l) {
+       l[5] = "Target: 18 cells in a 3 x 3 x 3 box";
+       for (int r = 6; r < 9; ++r) l[r].replace(22, 9, "  .  .  .");
+     },
+     6, "the target's drawing has an empty outer row, column or layer"},
+    {"a piece torn apart",
+     [](auto& l) {
+       l[11] = "  .  X  X    .  .  .";
+       l[12] = "  .  .  .    X  X  X";
+     },
+     11, "piece 'Z-twisted' is not face-connected"},
+    {"an orientation count that is not the piece's",
+     [](auto& l) { l[10].replace(l[10].size() - 15, 2, "13"); }, 11,
+     "expected 'Piece 1 'Z-twisted': 5 cubes, 1 copy numbered 1, 12 orientations'"},
+    {"copies numbered out of turn",
+     [](auto& l) { l[13] = "Piece 2 'L-bump': 5 cubes, 1 copy numbered 3, 24 orientations"; }, 14,
+     "expected 'Piece 2 'L-bump': 5 cubes, 1 copy numbered 2, 24 orientations'"},
+    {"a piece name used twice",
+     [](auto& l) { l[13] = "Piece 2 'Z-twisted': 5 cubes, 1 copy numbered 2, 24 orientations"; },
+     14, "piece name 'Z-twisted' is used twice (first on line 11)"},
+    {"a piece name a puzzle file cannot hold",
+     [](auto& l) { l[13] = "Piece 2 'L bump': 5 cubes, 1 copy numbered 2, 24 orientations"; }, 14,
+     "piece name 'L bump' holds a blank or '#'"},
+    {"more copies than the limit",
+     [](auto& l) {
+       l[13] = "Piece 2 'L-bump': 5 cubes, 99 copies numbered 2-100, 24 orientations";
+     },
+     14, "piece 'L-bump' has 99 copies, not 1 to 64"},
+    {"a piece drawing with an empty outer column",
+     [](auto& l) { l[23] = "  X  X  .    X  .  .    X  .  ."; }, 23,
+     "the drawing of piece 'L' has an empty outer row, column or layer"},
+    {"more cubes than target cells",
+     [](auto& l) {
+       l[24] = "Piece 6 'twist-left': 4 cubes, 2 copies numbered 6-7, 12 orientations";
+     },
+     6, "the pieces have 31 cubes, the target 27"},
+    {"no piece drawing", [](auto& l) { l.erase(l.begin() + 25, l.begin() + 27); }, 26,
+     "expected the drawing of piece 'twist-left'"},
+    {"a copy number beyond the copies", [](auto& l) { l[29].replace(0, 3, "  7"); }, 30,
+     "assembly 1: no copy number 1 to 6 where target cell (0, 0, 0) is"},
+    {"text in a grid row's closing blanks", [](auto& l) { l[29] += "  9"; }, 30,
+     "assembly 1: expected '  1  1  3    4  3  3    4  4  3'"},
+    {"a copy with too many cells", [](auto& l) { l[31][13] = '5'; }, 29,
+     "assembly 1: copy 5 covers 5 cells, but piece 'L' has 4 cubes"},
+    {"two copies trading cells", [](auto& l) { std::swap(l[29][2], l[29][8]); }, 29,
+     "assembly 1: the cells of copy 3 are not face-connected"},
+    {"an assembly numbered out of turn", [](auto& l) { l[32] = "Assembly 3"; }, 33,
+     "expected 'Assembly 2'"},
+    {"assemblies out of order",
+     [](auto& l) {
+       for (int i = 0; i < 3; ++i) std::swap(l[29 + i], l[33 + i]);
+     },
+     33, "assembly 2 does not come after the one before in the order of representatives"},
+    {"a grid row too many", [](auto& l) { l.insert(l.begin() + 36, l[35]); }, 37,
+     "an empty line belongs here"},
+    {"totals garbled",
+     [](auto& l) { l[37] = "Search complete: 2 distinct assembly, 48 assemblies in all"; }, 38,
+     "expected 'Search complete: D distinct assemblies, A assemblies in all' (or 'Search "
+     "interrupted: ...')"},
+    {"totals that disagree with the grids",
+     [](auto& l) { l[37] = "Search complete: 3 distinct assemblies, 48 assemblies in all"; }, 38,
+     "the totals give 3 distinct assemblies, the section shows 2"},
+    {"fewer in all than distinct",
+     [](auto& l) { l[37] = "Search complete: 2 distinct assemblies, 1 assemblies in all"; }, 38,
+     "fewer assemblies in all than distinct ones"},
+    {"a line after the totals", [](auto& l) { l.push_back("more"); }, 39,
+     "a line after the section's closing line"},
+};
+
+TEST(PuzzleSection, RefusesADamagedSectionAtItsLine) {
+  const std::vector<std::string> good =
+      linesOf(writtenText(searchedSection("korvandel.txt", false, {1, 1})));
+  ASSERT_EQ(good.size(), 38u);
+  ASSERT_EQ(good[28], "Assembly 1");
+  ASSERT_EQ(good[32], "Assembly 2");
+  for (const Damage& d : kDamages) {
+    SCOPED_TRACE(d.name);
+    std::vector<std::string> lines = good;
+    d.edit(lines);
+    PuzzleSection section;
+    io::FileError error;
+    ASSERT_FALSE(readPuzzleSection(joined(lines), 1, &section, &error));
+    EXPECT_EQ(error.line, d.line);
+    EXPECT_EQ(error.message, d.message);
+  }
+}
+
+}  // namespace
+
+}  // namespace korvandel::format
