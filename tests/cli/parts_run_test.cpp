@@ -35,19 +35,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string shipped(const char* name) { return (fs::path(KORVANDEL_PUZZLES_DIR) / name).string(); }
-
 using Workspace = SolverWorkspace;
 
 TEST(ThreadsAndParts, EveryThreadCountWritesTheSameSection) {
   const Workspace w;
-  w.solve({"--quiet", "--mirror", "--threads", "1", "--output", "one.txt", shipped("soma.txt")});
-  w.solve({"--quiet", "--mirror", "--threads", "3", "--output", "three.txt", shipped("soma.txt")});
-  w.solve({"--quiet", "--mirror", "--output", "all.txt", shipped("soma.txt")});
+  w.solve({"--quiet", "--mirror", "--threads", "1", "--output", "one.txt", shippedPuzzleFile("soma.txt")});
+  w.solve({"--quiet", "--mirror", "--threads", "3", "--output", "three.txt", shippedPuzzleFile("soma.txt")});
+  w.solve({"--quiet", "--mirror", "--output", "all.txt", shippedPuzzleFile("soma.txt")});
   EXPECT_EQ(w.file("three.txt"), w.file("one.txt"));
   EXPECT_EQ(w.file("all.txt"), w.file("one.txt"));
   // The report of a run on many threads: every notice whole, each distinct assembly once.
-  const ChildResult report = w.run({"--threads", "4", "--output", "report.txt", shipped("soma.txt")});
+  const ChildResult report = w.run({"--threads", "4", "--output", "report.txt", shippedPuzzleFile("soma.txt")});
   EXPECT_EQ(report.status, 0);
   size_t notices = 0;
   for (size_t at = report.out.find("Found distinct assembly "); at != std::string::npos;
@@ -63,10 +61,10 @@ TEST(ThreadsAndParts, EveryThreadCountWritesTheSameSection) {
 
 TEST(ThreadsAndParts, MergedPartsAreTheWholeRun) {
   const Workspace w;
-  w.solve({"--quiet", "--output", "whole.txt", shipped("soma.txt")});
-  w.solve({"--quiet", "--part", "1/3", "--threads", "2", "--output", "p1.txt", shipped("soma.txt")});
-  w.solve({"--quiet", "--part", "2/3", "--threads", "1", "--output", "p2.txt", shipped("soma.txt")});
-  const ChildResult third = w.run({"--json", "--part", "3/3", "--output", "p3.txt", shipped("soma.txt")});
+  w.solve({"--quiet", "--output", "whole.txt", shippedPuzzleFile("soma.txt")});
+  w.solve({"--quiet", "--part", "1/3", "--threads", "2", "--output", "p1.txt", shippedPuzzleFile("soma.txt")});
+  w.solve({"--quiet", "--part", "2/3", "--threads", "1", "--output", "p2.txt", shippedPuzzleFile("soma.txt")});
+  const ChildResult third = w.run({"--json", "--part", "3/3", "--output", "p3.txt", shippedPuzzleFile("soma.txt")});
   const nlohmann::json part = nlohmann::json::parse(third.out);
   EXPECT_EQ(part.at("part"), 3);
   EXPECT_EQ(part.at("parts"), 3);
@@ -92,12 +90,12 @@ TEST(ThreadsAndParts, MergedPartsAreTheWholeRun) {
 TEST(ThreadsAndParts, PartsThatMakeNoWholeSearchAreRefused) {
   const Workspace w;
   for (const char* k : {"1", "2", "3"}) {
-    w.solve({"--quiet", "--part", std::string(k) + "/3", "--output", std::string("p") + k + ".txt", shipped("soma.txt")});
+    w.solve({"--quiet", "--part", std::string(k) + "/3", "--output", std::string("p") + k + ".txt", shippedPuzzleFile("soma.txt")});
   }
-  w.solve({"--quiet", "--part", "3/3", "--output", "corner3.txt", shipped("corner.txt")});
-  w.solve({"--quiet", "--mirror", "--part", "3/3", "--output", "mirror3.txt", shipped("soma.txt")});
-  w.solve({"--quiet", "--part", "2/4", "--output", "q2.txt", shipped("soma.txt")});
-  w.solve({"--quiet", "--output", "whole.txt", shipped("corner.txt")});
+  w.solve({"--quiet", "--part", "3/3", "--output", "corner3.txt", shippedPuzzleFile("corner.txt")});
+  w.solve({"--quiet", "--mirror", "--part", "3/3", "--output", "mirror3.txt", shippedPuzzleFile("soma.txt")});
+  w.solve({"--quiet", "--part", "2/4", "--output", "q2.txt", shippedPuzzleFile("soma.txt")});
+  w.solve({"--quiet", "--output", "whole.txt", shippedPuzzleFile("corner.txt")});
   std::string stopped = w.file("p3.txt");
   stopped.replace(stopped.rfind("Search complete"), 15, "Search interrupted");
   writeFile(w.work / "stopped3.txt", stopped);
@@ -139,7 +137,7 @@ TEST(ThreadsAndParts, PartsThatMakeNoWholeSearchAreRefused) {
 }
 
 TEST(ThreadsAndParts, BadPartsAndThreadsAreUsageErrors) {
-  const std::string puzzle = shipped("corner.txt");
+  const std::string puzzle = shippedPuzzleFile("corner.txt");
   const std::vector<std::string> cases[] = {
       {"--part", "0/3", puzzle},  {"--part", "4/3", puzzle},     {"--part", "1/x", puzzle},
       {"--part", "1/3/4", puzzle}, {"--part", "-1/3", puzzle},   {"--threads", "0", puzzle},
@@ -164,9 +162,9 @@ TEST(ThreadsAndParts, FourPartsThroughGnuParallelMergeToTheWholeRun) {
   const std::string parallel = KORVANDEL_GNU_PARALLEL;
   if (parallel.empty()) GTEST_SKIP() << "GNU parallel is not installed";
   const Workspace w;
-  w.solve({"--quiet", "--mirror", "--output", "whole.txt", shipped("soma.txt")});
+  w.solve({"--quiet", "--mirror", "--output", "whole.txt", shippedPuzzleFile("soma.txt")});
   const ChildResult parts = runProgram(parallel, {"--will-cite", "-j", "4", KORVANDEL_CUBE_EXE, "--quiet", "--mirror",
-                                                  "--part", "{}/4", "--output", "part{}.txt", shipped("soma.txt"),
+                                                  "--part", "{}/4", "--output", "part{}.txt", shippedPuzzleFile("soma.txt"),
                                                   ":::", "1", "2", "3", "4"},
                                        w.work);
   ASSERT_EQ(parts.status, 0) << parts.err;
@@ -212,10 +210,10 @@ TEST(ThreadsAndParts, ASignalStopsTheRunWithAWholeSectionOfWhatWasFound) {
   for (const Case& c : {Case{SIGTERM, "1", 143}, Case{SIGINT, "4", 130}}) {
     SCOPED_TRACE(c.status);
     const Workspace w;
-    w.solve({"--quiet", "--output", "out.txt", shipped("corner.txt")});
+    w.solve({"--quiet", "--output", "out.txt", shippedPuzzleFile("corner.txt")});
     const std::string earlier = w.file("out.txt");
     // The 3 x 4 x 5 box finds its first assemblies at once and takes seconds for all of them.
-    EXPECT_EQ(runAndStop({"--threads", c.threads, "--output", "out.txt", shipped("pentomino-3x4x5.txt")},
+    EXPECT_EQ(runAndStop({"--threads", c.threads, "--output", "out.txt", shippedPuzzleFile("pentomino-3x4x5.txt")},
                          w.work, c.signal_number),
               c.status);
     const std::string text = w.file("out.txt");

@@ -36,7 +36,6 @@ namespace fs = std::filesystem;
 
 using test_support::Point;  // x, y, z
 
-fs::path shipped(const char* name) { return fs::path(KORVANDEL_PUZZLES_DIR) / name; }
 
 using Workspace = SolverWorkspace;
 
@@ -182,7 +181,7 @@ TEST(PuzzleRun, EverySectionGridIsACheckedDistinctAssembly) {
   for (const SectionCase& c : kSectionCases) {
     SCOPED_TRACE(std::string(c.puzzle) + (c.mirror ? " --mirror" : ""));
     const Workspace w;
-    std::vector<std::string> args = {"--quiet", shipped(c.puzzle).string()};
+    std::vector<std::string> args = {"--quiet", shippedPuzzleFile(c.puzzle)};
     if (c.mirror) args.insert(args.begin(), "--mirror");
     const Section s = sectionOfRun(w, args, (fs::path(c.puzzle).stem().string() + "-solutions.txt").c_str());
     EXPECT_EQ(s.mirror, c.mirror);
@@ -196,7 +195,7 @@ TEST(PuzzleRun, EverySectionGridIsACheckedDistinctAssembly) {
 
 TEST(PuzzleRun, ASectionHoldsThePuzzleAsDrawn) {
   const Workspace w;
-  const Section s = sectionOfRun(w, {"--output", "out.txt", shipped("frame.txt").string()}, "out.txt");
+  const Section s = sectionOfRun(w, {"--output", "out.txt", shippedPuzzleFile("frame.txt")}, "out.txt");
   EXPECT_EQ(s.title, "Frame");
   EXPECT_EQ(s.box, (Point{3, 3, 1}));
   EXPECT_EQ(s.target.count({1, 1, 0}), 0u) << "the hole";
@@ -211,14 +210,14 @@ TEST(PuzzleRun, ASectionHoldsThePuzzleAsDrawn) {
       "Search complete: 1 distinct assemblies, 2 assemblies in all\n");
   EXPECT_EQ(readFile(w.work / "out.txt"), text);
   // A second run appends a second section.
-  EXPECT_EQ(w.run({"--quiet", "--output", "out.txt", shipped("frame.txt").string()}).status, 0);
+  EXPECT_EQ(w.run({"--quiet", "--output", "out.txt", shippedPuzzleFile("frame.txt")}).status, 0);
   EXPECT_EQ(readFile(w.work / "out.txt"), text + text);
 }
 
 TEST(PuzzleRun, ConsoleReportQuietAndJson) {
   const Workspace w;
   // On one thread the notices come in search order, numbered as found.
-  const ChildResult report = w.run({"--threads", "1", shipped("korvandel.txt").string()});
+  const ChildResult report = w.run({"--threads", "1", shippedPuzzleFile("korvandel.txt")});
   EXPECT_EQ(report.status, 0);
   const std::vector<std::string> lines = linesOf(report.out);
   EXPECT_EQ(lines.front(), "Korvandel Cube Solver - puzzle 'Korvandel cube'");
@@ -226,11 +225,11 @@ TEST(PuzzleRun, ConsoleReportQuietAndJson) {
   EXPECT_EQ(lines[lines.size() - 2], "Search complete: 2 distinct assemblies, 48 assemblies in all");
   EXPECT_EQ(lines.back(), "Section appended to korvandel-solutions.txt");
 
-  const ChildResult quiet = w.run({"--quiet", shipped("korvandel.txt").string()});
+  const ChildResult quiet = w.run({"--quiet", shippedPuzzleFile("korvandel.txt")});
   EXPECT_EQ(quiet.out, textModeBytes("Search complete: 2 distinct assemblies, 48 assemblies in all\n"
                                      "Section appended to korvandel-solutions.txt\n"));
 
-  const ChildResult json = w.run({"--json", "--mirror", "--output", "j.txt", shipped("soma.txt").string()});
+  const ChildResult json = w.run({"--json", "--mirror", "--output", "j.txt", shippedPuzzleFile("soma.txt")});
   EXPECT_EQ(json.status, 0);
   const nlohmann::json object = nlohmann::json::parse(json.out);
   EXPECT_EQ(object.at("distinct"), 240);
@@ -247,7 +246,7 @@ TEST(PuzzleRun, HelpVersionAndUsageErrorsRunNothing) {
     const char* out_holds;  // nullptr: standard output empty
     const char* err_holds;  // nullptr: standard error empty
   };
-  const std::string puzzle = shipped("corner.txt").string();
+  const std::string puzzle = shippedPuzzleFile("corner.txt");
   const Case cases[] = {
       {{"--help"}, 0, "--mirror", nullptr},
       {{"-h", puzzle}, 0, "--output FILE", nullptr},
@@ -290,7 +289,7 @@ TEST(PuzzleRun, TheExactCoverProblemHasTheSolversCounts) {
                              "turn-over.txt", "no-solution.txt"}) {
     SCOPED_TRACE(puzzle);
     const Workspace w;
-    const ChildResult problem = w.run({"--exact-cover", shipped(puzzle).string()});
+    const ChildResult problem = w.run({"--exact-cover", shippedPuzzleFile(puzzle)});
     ASSERT_EQ(problem.status, 0) << problem.err;
     EXPECT_TRUE(w.files().empty()) << "no solution file";
     writeFile(w.scratch.path() / "problem.dlx", problem.out);
@@ -300,7 +299,7 @@ TEST(PuzzleRun, TheExactCoverProblemHasTheSolversCounts) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const long long covers = nlohmann::json::parse(readFile(counted)).at("covers");
 
-    const Section s = sectionOfRun(w, {"--quiet", "--output", "out.txt", shipped(puzzle).string()}, "out.txt");
+    const Section s = sectionOfRun(w, {"--quiet", "--output", "out.txt", shippedPuzzleFile(puzzle)}, "out.txt");
     long long permutations = 1;
     for (const SectionPiece& p : s.pieces)
       for (int k = 2; k <= p.copies; ++k) permutations *= k;

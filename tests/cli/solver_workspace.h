@@ -14,6 +14,11 @@
 
 namespace korvandel::cli {
 
+// The path of a shipped puzzle file (puzzles/).
+inline std::string shippedPuzzleFile(const char* name) {
+  return (std::filesystem::path(KORVANDEL_PUZZLES_DIR) / name).string();
+}
+
 struct SolverWorkspace {
   test_support::ScratchDir scratch;
   std::filesystem::path work = scratch.path() / "work";
