@@ -6,7 +6,7 @@
 
 #include "builtin/piece_order.h"
 
-namespace korvandel::builtin {
+namespace korvandel::bench {
 
 // The solver prints through stdout's FILE, so it is flushed before its descriptor is swapped.
 DiscardedOutput::DiscardedOutput()
@@ -32,7 +32,7 @@ void prepareOrientations(BenchRun& run, FILE* solution_file) {
 }
 
 void prepareSearch(BenchRun& run) {
-  run.search.figures = SearchFigures{};
+  run.search.figures = builtin::SearchFigures{};
   run.solutions.store.clear();
   run.solutions.store_overflowed = false;
 }
@@ -42,9 +42,9 @@ void runBenchSearch(BenchRun& run) {
   runSearch(run.orientations, run.search, full_board);
 }
 
-bool searchTotalsAreComplete(const SearchCounters& c) {
+bool searchTotalsAreComplete(const builtin::SearchCounters& c) {
   return c.permutations == 83334 && c.tiles_attempted == 1335360 && c.tiles_succeeded == 49028 &&
          c.solutions == 2 && c.duplicates == 46;
 }
 
-}  // namespace korvandel::builtin
+}  // namespace korvandel::bench

@@ -8,7 +8,7 @@
 #include "builtin/search_driver.h"
 #include "builtin/full_board.h"
 
-namespace korvandel::builtin {
+namespace korvandel::bench {
 
 // While one exists, standard output and its solution file both go to /dev/null.
 class DiscardedOutput {
@@ -26,9 +26,9 @@ class DiscardedOutput {
 
 // What a run owns, as the run sequence makes it.
 struct BenchRun {
-  OrientationTable orientations;
-  SearchState search;
-  SolutionLog solutions;
+  builtin::OrientationTable orientations;
+  builtin::SearchState search;
+  builtin::SolutionLog solutions;
 };
 
 // Empties the tables and runs the orientation phase and its validation, as a run does before its
@@ -43,6 +43,6 @@ void prepareSearch(BenchRun& run);
 void runBenchSearch(BenchRun& run);
 
 // Returns true when the counters hold the totals of a complete run with the built-in pieces.
-bool searchTotalsAreComplete(const SearchCounters& c);
+bool searchTotalsAreComplete(const builtin::SearchCounters& c);
 
-}  // namespace korvandel::builtin
+}  // namespace korvandel::bench

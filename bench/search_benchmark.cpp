@@ -4,7 +4,7 @@
 
 #include "bench_support.h"
 
-namespace korvandel::builtin {
+namespace korvandel::bench {
 namespace {
 
 void orientationPhase(benchmark::State& state) {
@@ -30,6 +30,6 @@ void search(benchmark::State& state) {
 BENCHMARK(search)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace korvandel::builtin
+}  // namespace korvandel::bench
 
 BENCHMARK_MAIN();

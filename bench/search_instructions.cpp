@@ -6,7 +6,7 @@
 #include "bench_support.h"
 
 int main() {
-  using namespace korvandel::builtin;
+  using namespace korvandel::bench;
   bool complete = false;
   {
     const DiscardedOutput discarded;

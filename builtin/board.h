@@ -1,7 +1,7 @@
 // The board the search fills, as its cells and an occupancy mask of the interior kept in step, and
 // the operations the search makes on it: set it up, find the next cell to cover, and place and
-// lift a placement worked out before (search/placement_table.h). The grid itself, its walls and its
-// cell indices are in pieces/board_grid.h.
+// lift a placement worked out before (builtin/placement_table.h). The grid itself, its walls and its
+// cell indices are in builtin/board_grid.h.
 //
 // Interior cells are numbered in the scan order of the search, Z slowest and X fastest, matching
 // the (z, y, x) order in which a piece's reference cube is its smallest cube:

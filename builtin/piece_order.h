@@ -1,5 +1,5 @@
 // How the search steps a position through its pieces, and the progress report that shows where it
-// stands. The order and the cursors themselves are plain position tables (pieces/search_figures.h).
+// stands. The order and the cursors themselves are plain position tables (builtin/search_figures.h).
 //
 // The search keeps the pieces after a position as a set, since they are always ascending there:
 // an advance keeps a tail ascending, and a back-out from an exhausted position sorts it so. Only

@@ -14,9 +14,9 @@
 // order, on the anchor, so all its other cubes lie after it; a back-out restores the anchor at
 // which the removed piece was placed.
 //
-// The loop works on the occupancy mask and the placement table (search/placement_table.h): the
+// The loop works on the occupancy mask and the placement table (builtin/placement_table.h): the
 // anchor is an interior cell number, and a placement is found by its piece, anchor and cursor.
-// The pieces after position q are always ascending (search/piece_order.h), so each position keeps
+// The pieces after position q are always ascending (builtin/piece_order.h), so each position keeps
 // its piece and the later ones as a set, and the piece order holds positions 0 .. q; the tail is
 // written out before a report prints it and when the search ends.
 //
@@ -26,7 +26,7 @@
 // never written: a placement is written to the board only when the loop goes on to position q+1 on
 // it, or fills the board. The one exception is a dead end on whose advances a progress report falls
 // (see passDeadEnd): it is visited step by step. What the skipped steps count is stated with the
-// counting operations, in search/step_counts.h.
+// counting operations, in builtin/step_counts.h.
 #include "builtin/search_driver.h"
 
 #include <array>

@@ -4,9 +4,8 @@
 // grows to the right and Y falls from top (Y = 3) to bottom (Y = 1). Each group also prints the
 // wall cell X = 4 as a blank, so every line is 26 characters and ends with two blanks:
 //
-//     " 5 5 3   5 3 3   1 1 2  "
+//     " 5 5 3    5 3 3    1 1 2  "
 #include "builtin/solution_report.h"
-
 
 #include "builtin/console.h"
 

@@ -70,7 +70,7 @@ std::vector<Shape> orientationsOf(const Shape& shape) {
 
 Shape mirrored(const Shape& shape) {
   Shape cells = shape;
-  for (Cell& c : cells) c.x = -c.x;
+  for (Cell& c : cells) c = reflected(c);
   return inCorner(std::move(cells));
 }
 

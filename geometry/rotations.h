@@ -22,10 +22,13 @@ const std::vector<Rotation>& allRotations();
 Cell rotated(const Rotation& rotation, const Cell& c);
 
 // The distinct orientations of a shape, each normalised, in the order of allRotations. The first
-// is the shape as given.
+// is the shape as given, normalised.
 std::vector<Shape> orientationsOf(const Shape& shape);
 
-// The shape reflected in a plane (x to -x), in corner position.
+// The reflection in the plane x = 0: (x, y, z) to (-x, y, z).
+constexpr Cell reflected(const Cell& c) { return {-c.x, c.y, c.z}; }
+
+// The shape reflected (each cell reflected), in corner position.
 Shape mirrored(const Shape& shape);
 
 // True when some rotation turns shape a into shape b, wherever each lies.

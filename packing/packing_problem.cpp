@@ -16,10 +16,9 @@ void numberTargetCells(const Puzzle& puzzle, PackingProblem& problem) {
   problem.cells = puzzle.target;
   problem.cell_count = static_cast<int>(puzzle.target.size());
   problem.all_cells = firstCells(problem.cell_count);
-  problem.cell_index.assign(static_cast<size_t>(puzzle.box.x) * puzzle.box.y * puzzle.box.z, -1);
+  problem.cell_index.assign(static_cast<size_t>(puzzle.box.volume()), -1);
   for (int i = 0; i < problem.cell_count; ++i) {
-    const Cell& c = problem.cells[i];
-    problem.cell_index[(c.z * puzzle.box.y + c.y) * puzzle.box.x + c.x] = i;
+    problem.cell_index[problem.box.indexOf(problem.cells[i])] = i;
   }
 }
 
@@ -120,9 +119,7 @@ int placeTypes(PackingProblem& problem) {
 }  // namespace
 
 int targetCellAt(const PackingProblem& problem, const Cell& c) {
-  const Box& b = problem.box;
-  if (c.x < 0 || c.y < 0 || c.z < 0 || c.x >= b.x || c.y >= b.y || c.z >= b.z) return -1;
-  return problem.cell_index[(c.z * b.y + c.y) * b.x + c.x];
+  return problem.box.contains(c) ? problem.cell_index[problem.box.indexOf(c)] : -1;
 }
 
 AxisOrder shortestAxisFirst(const Box& box) {

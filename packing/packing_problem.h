@@ -46,7 +46,7 @@ struct PackingProblem {
   Box box;
   AxisOrder axes;               // the search order's axes
   std::vector<Cell> cells;      // target cell i (scan order) at cells[i]
-  std::vector<int> cell_index;  // (z * box.y + y) * box.x + x -> target cell (scan order), -1 outside
+  std::vector<int> cell_index;  // box.indexOf(c) -> target cell (scan order), -1 outside
   std::vector<uint8_t> scan_of;    // search-order bit -> scan-order cell
   std::vector<uint8_t> search_of;  // scan-order cell -> search-order bit
   CellMask all_cells;
@@ -64,7 +64,7 @@ AxisOrder shortestAxisFirst(const Box& box);
 
 // Builds the problem of a valid puzzle in the order shortestAxisFirst. Returns kNoPieceFits when
 // every piece fits somewhere in the target; otherwise the index of the first piece that fits
-// nowhere (problem is then partial).
+// nowhere.
 int buildPackingProblem(const Puzzle& puzzle, PackingProblem* problem);
 
 // The same problem with its search order of these axes: what buildPackingProblem would build in

@@ -54,7 +54,7 @@ std::vector<TargetSymmetry> targetSymmetries(const PackingProblem& problem, bool
   }
   if (!with_reflections || !reflectionsRelate(problem)) return group;
   for (const geometry::Rotation& r : geometry::allRotations()) {
-    auto reflect = [&r](const Cell& c) { return geometry::rotated(r, Cell{-c.x, c.y, c.z}); };
+    auto reflect = [&r](const Cell& c) { return geometry::rotated(r, geometry::reflected(c)); };
     addIfNew(group, cellPermutation(problem, reflect), true);
   }
   return group;

@@ -10,16 +10,6 @@
 
 namespace korvandel::test_support {
 
-builtin::OrientationTable builtOrientationTable() {
-  builtin::OrientationTable table;
-  builtin::resetOrientationTable(table);
-  FILE* discard = std::tmpfile();
-  capturedStdout([&] { builtin::runOrientationPhase(table, discard); });
-  std::fclose(discard);
-  builtin::validateOrientationTable(table);
-  return table;
-}
-
 std::string capturedStdout(const std::function<void()>& fn) {
   testing::internal::CaptureStdout();
   fn();
@@ -84,14 +74,6 @@ DeathTestFile::DeathTestFile(const char* suffix) {
 DeathTestFile::~DeathTestFile() {
   std::error_code ignored;
   std::filesystem::remove(path_, ignored);
-}
-
-builtin::PieceRecord makeRecord(int piece_number, std::initializer_list<builtin::CubeOffset> cubes) {
-  builtin::PieceRecord record{piece_number, 0, static_cast<int32_t>(cubes.size()), {}};
-  int slot = 0;
-  for (const builtin::CubeOffset& c : cubes) record.cubes[slot++] = c;
-  for (; slot < builtin::kMaxCubes; ++slot) record.cubes[slot] = {9, 9, 9};
-  return record;
 }
 
 }  // namespace korvandel::test_support

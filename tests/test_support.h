@@ -1,5 +1,5 @@
-// Shared helpers for the tests: the orientation table as a run builds it, capturing standard
-// output, scratch files, and the line ends of text-mode streams.
+// Shared helpers for the tests: capturing standard output, scratch files, and the line ends of
+// text-mode streams.
 #pragma once
 
 #include <filesystem>
@@ -7,14 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "builtin/orientation_table.h"
-#include "builtin/piece_record.h"
-
 namespace korvandel::test_support {
-
-// A table emptied and filled by the orientation phase, with its count lines discarded, and
-// validated: the table a run searches with.
-builtin::OrientationTable builtOrientationTable();
 
 // Runs fn and returns everything it wrote to standard output.
 std::string capturedStdout(const std::function<void()>& fn);
@@ -55,8 +48,5 @@ class DeathTestFile {
  private:
   std::filesystem::path path_;
 };
-
-// A record of the given piece built from a list of cubes; unused slots hold the filler.
-builtin::PieceRecord makeRecord(int piece_number, std::initializer_list<builtin::CubeOffset> cubes);
 
 }  // namespace korvandel::test_support

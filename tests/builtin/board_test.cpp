@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/builtin/reference_board.h"
+#include "tests/builtin/builtin_support.h"
 #include "tests/test_support.h"
 
 namespace korvandel::builtin {

@@ -12,10 +12,12 @@
 
 #include "builtin/catalogue.h"
 #include "tests/oracle/lattice.h"
+#include "tests/builtin/builtin_support.h"
 #include "tests/test_support.h"
 
 namespace korvandel::builtin {
 
+using namespace oracle;
 using namespace test_support;
 
 namespace {

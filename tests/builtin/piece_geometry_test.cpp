@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "builtin/catalogue.h"
+#include "tests/builtin/builtin_support.h"
 #include "tests/test_support.h"
 
 namespace korvandel::builtin {

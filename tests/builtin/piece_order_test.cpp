@@ -10,6 +10,7 @@
 
 #include "builtin/step_counts.h"
 #include "tests/builtin/reference_order.h"
+#include "tests/builtin/builtin_support.h"
 #include "tests/test_support.h"
 
 namespace korvandel::builtin {

@@ -13,6 +13,7 @@
 #include "builtin/board.h"
 #include "builtin/step_counts.h"
 #include "tests/builtin/reference_board.h"
+#include "tests/builtin/builtin_support.h"
 #include "tests/test_support.h"
 
 namespace korvandel::builtin {

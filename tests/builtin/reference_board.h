@@ -1,5 +1,5 @@
 // The board operations of a plain step-by-step search, cell by cell on the record's offsets: the
-// reference that the search's mask operations (search/board.h, search/placement_table.h) are
+// reference that the search's mask operations (builtin/board.h, builtin/placement_table.h) are
 // checked against. They keep the occupancy mask in step with the cells, so both kinds mix.
 #pragma once
 

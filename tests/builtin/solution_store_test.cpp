@@ -9,6 +9,7 @@
 
 namespace korvandel::builtin {
 
+using namespace oracle;
 using namespace test_support;
 
 namespace {

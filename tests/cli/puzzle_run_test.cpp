@@ -28,13 +28,14 @@
 
 namespace korvandel::cli {
 
+using namespace oracle;
 using namespace test_support;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using test_support::Point;  // x, y, z
+using oracle::Point;  // x, y, z
 
 
 using Workspace = SolverWorkspace;
@@ -121,28 +122,28 @@ void expectGridsAreAssemblies(const Section& s) {
     for (const auto& [number, cells] : cells_of) {
       const int p = pieceOfCopy(s, number);
       ASSERT_GE(p, 0) << "grid " << g + 1 << " copy " << number;
-      EXPECT_TRUE(test_support::sameUpToRotation(cells, s.pieces[static_cast<size_t>(p)].cubes))
+      EXPECT_TRUE(oracle::sameUpToRotation(cells, s.pieces[static_cast<size_t>(p)].cubes))
           << "grid " << g + 1 << " copy " << number << " is a rotation of '" << s.pieces[static_cast<size_t>(p)].name << "'";
     }
   }
 }
 
 // The classes of the section's assemblies by their definition, on the tests' own geometry.
-test_support::AssemblyClasses classesOf(const Section& s) {
-  std::vector<test_support::PieceKind> kinds;
+oracle::AssemblyClasses classesOf(const Section& s) {
+  std::vector<oracle::PieceKind> kinds;
   for (const SectionPiece& p : s.pieces) kinds.push_back({p.cubes, p.copies});
   const std::vector<Point> target(s.target.begin(), s.target.end());
-  return test_support::AssemblyClasses(target, kinds, s.mirror);
+  return oracle::AssemblyClasses(target, kinds, s.mirror);
 }
 
 // Each grid is its own class's representative, the grids ascend, and no two are one assembly.
 void expectGridsAreDistinctRepresentatives(const Section& s) {
-  const test_support::AssemblyClasses classes = classesOf(s);
+  const oracle::AssemblyClasses classes = classesOf(s);
   for (size_t p = 0; p < s.pieces.size(); ++p) {
     EXPECT_EQ(s.pieces[p].first, classes.firstNumber(static_cast<int>(p))) << "piece " << p + 1;
   }
   std::vector<Point> scan(s.target.begin(), s.target.end());
-  std::sort(scan.begin(), scan.end(), test_support::scanBefore);
+  std::sort(scan.begin(), scan.end(), oracle::scanBefore);
   std::vector<std::string> shown;
   for (const auto& grid : s.grids) {
     std::string form;

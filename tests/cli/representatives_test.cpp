@@ -4,11 +4,42 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/oracle/assembly_classes.h"
 #include "tests/packing/shipped_puzzles.h"
 
 namespace korvandel::cli {
 
 namespace {
+
+// The tests' own working of the puzzle's classes of assemblies.
+oracle::AssemblyClasses classesOf(const puzzle::Puzzle& puzzle, bool mirror) {
+  auto points = [](const std::vector<geometry::Cell>& cells) {
+    oracle::Shape shape;
+    for (const geometry::Cell& c : cells) shape.push_back({c.x, c.y, c.z});
+    return shape;
+  };
+  std::vector<oracle::PieceKind> kinds;
+  for (const puzzle::PuzzlePiece& piece : puzzle.pieces)
+    kinds.push_back({points(piece.cubes), piece.copies});
+  return oracle::AssemblyClasses(points(puzzle.target), kinds, mirror);
+}
+
+// The copy numbers over the target cells in scan order of the assembly of these placements, each
+// type's copies numbered in the order placed.
+std::string formOf(const packing::PackingProblem& problem, std::span<const uint32_t> placements) {
+  std::string form(static_cast<size_t>(problem.cell_count), '\0');
+  std::vector<int> used(problem.types.size(), 0);
+  for (const uint32_t p : placements) {
+    const int type = problem.placement_type[p];
+    const int copy =
+        problem.types[static_cast<size_t>(type)].first_number + used[static_cast<size_t>(type)]++;
+    for (int bit = 0; bit < problem.cell_count; ++bit) {
+      if ((problem.masks[p] >> bit) & 1)
+        form[problem.scan_of[static_cast<size_t>(bit)]] = static_cast<char>(copy);
+    }
+  }
+  return form;
+}
 
 TEST(Representatives, PassOnlyTheRepresentativeOfEachClass) {
   for (const bool mirror : {false, true}) {
@@ -20,10 +51,10 @@ TEST(Representatives, PassOnlyTheRepresentativeOfEachClass) {
         packing::targetSymmetries(problem, mirror);
     Representatives representatives;
     ASSERT_EQ(representatives.build(puzzle, mirror), packing::kNoPieceFits);
+    const oracle::AssemblyClasses classes = classesOf(puzzle, mirror);
     int representatives_seen = 0, others_seen = 0;
     search->searchSubtree({}, [&](std::span<const uint32_t> placements) {
-      const packing::AssemblyForm representative =
-          packing::canonicalForm(problem, symmetries, placements);
+      const std::string representative = classes.representative(formOf(problem, placements));
       EXPECT_TRUE(representatives.shows(representative));
       ++representatives_seen;
       for (const packing::TargetSymmetry& symmetry : symmetries) {

@@ -13,16 +13,16 @@ namespace korvandel::geometry {
 
 namespace {
 
-using test_support::Matrix;
-using test_support::Point;
+using oracle::Matrix;
+using oracle::Point;
 
-test_support::Shape pointsOf(const Shape& cells) {
-  test_support::Shape points;
+oracle::Shape pointsOf(const Shape& cells) {
+  oracle::Shape points;
   for (const Cell& c : cells) points.push_back({c.x, c.y, c.z});
   return points;
 }
 
-Shape cellsOf(const test_support::Shape& points) {
+Shape cellsOf(const oracle::Shape& points) {
   Shape cells;
   for (const Point& p : points) cells.push_back({p[0], p[1], p[2]});
   return cells;
@@ -48,12 +48,12 @@ TEST(Rotations, AreTheTwentyFourRotationsOfTheCubeTheIdentityFirst) {
     found.insert(matrixOf(r));
     for (const Point& p : {Point{1, 2, 3}, Point{-2, 0, 5}}) {
       const Cell image = rotated(r, {p[0], p[1], p[2]});
-      EXPECT_EQ(pointsOf({image}).front(), test_support::applied(matrixOf(r), p));
+      EXPECT_EQ(pointsOf({image}).front(), oracle::applied(matrixOf(r), p));
     }
   }
   EXPECT_EQ(found,
-            std::set<Matrix>(test_support::kRotations.begin(), test_support::kRotations.end()));
-  EXPECT_EQ(matrixOf(rotations.front()), test_support::kRotations.front());
+            std::set<Matrix>(oracle::kRotations.begin(), oracle::kRotations.end()));
+  EXPECT_EQ(matrixOf(rotations.front()), oracle::kRotations.front());
 }
 
 // Flat and solid, with and without symmetry, each hand among the chiral ones.
@@ -76,36 +76,36 @@ TEST(Rotations, OrientationsAreEveryRotatedImageOnceNormalisedTheShapeFirst) {
   for (const auto& c : kShapes) {
     SCOPED_TRACE(c.name);
     const std::vector<Shape> found = orientationsOf(c.cells);
-    std::set<test_support::Shape> images;
+    std::set<oracle::Shape> images;
     for (const Shape& o : found) {
       EXPECT_TRUE(std::is_sorted(o.begin(), o.end(), lessInScanOrder));
       EXPECT_EQ(o.front(), (Cell{0, 0, 0})) << "the first cell in scan order at the origin";
-      images.insert(test_support::cornered(pointsOf(o)));
+      images.insert(oracle::cornered(pointsOf(o)));
     }
     EXPECT_EQ(images.size(), found.size()) << "no orientation twice";
-    const std::vector<test_support::Shape> expected = test_support::orientations(pointsOf(c.cells));
-    EXPECT_EQ(images, std::set<test_support::Shape>(expected.begin(), expected.end()));
-    EXPECT_EQ(test_support::cornered(pointsOf(found.front())),
-              test_support::cornered(pointsOf(c.cells)));
+    const std::vector<oracle::Shape> expected = oracle::orientations(pointsOf(c.cells));
+    EXPECT_EQ(images, std::set<oracle::Shape>(expected.begin(), expected.end()));
+    EXPECT_EQ(oracle::cornered(pointsOf(found.front())),
+              oracle::cornered(pointsOf(c.cells)));
   }
 }
 
 TEST(Rotations, MirrorImagesAndSamenessByRotation) {
   for (const auto& a : kShapes) {
     SCOPED_TRACE(a.name);
-    const test_support::Shape mirror =
-        test_support::imageOf(pointsOf(a.cells), test_support::kReflection);
-    EXPECT_EQ(mirrored(a.cells), cellsOf(test_support::cornered(mirror)));
+    const oracle::Shape mirror =
+        oracle::imageOf(pointsOf(a.cells), oracle::kReflection);
+    EXPECT_EQ(mirrored(a.cells), cellsOf(oracle::cornered(mirror)));
     EXPECT_EQ(sameByRotation(mirrored(a.cells), a.cells),
-              test_support::sameUpToRotation(mirror, pointsOf(a.cells)));
+              oracle::sameUpToRotation(mirror, pointsOf(a.cells)));
     for (const auto& b : kShapes) {
       EXPECT_EQ(sameByRotation(a.cells, b.cells),
-                test_support::sameUpToRotation(pointsOf(a.cells), pointsOf(b.cells)))
+                oracle::sameUpToRotation(pointsOf(a.cells), pointsOf(b.cells)))
           << "and " << b.name;
     }
     // A turned and moved copy is the same shape.
-    test_support::Shape moved =
-        test_support::imageOf(pointsOf(a.cells), test_support::kRotations[19]);
+    oracle::Shape moved =
+        oracle::imageOf(pointsOf(a.cells), oracle::kRotations[19]);
     for (Point& p : moved) p[1] += 7;
     EXPECT_TRUE(sameByRotation(cellsOf(moved), a.cells));
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace korvandel::test_support {
+namespace korvandel::oracle {
 
 AssemblyClasses::AssemblyClasses(const Shape& target, std::vector<PieceKind> pieces, bool mirror)
     : cells_(cornered(target)), pieces_(std::move(pieces)) {
@@ -83,4 +83,4 @@ std::string AssemblyClasses::representative(const std::string& form) const {
   return best;
 }
 
-}  // namespace korvandel::test_support
+}  // namespace korvandel::oracle

@@ -13,7 +13,7 @@
 
 #include "tests/oracle/lattice.h"
 
-namespace korvandel::test_support {
+namespace korvandel::oracle {
 
 struct PieceKind {
   Shape cubes;
@@ -64,4 +64,4 @@ class AssemblyClasses {
   std::vector<Symmetry> symmetries_;
 };
 
-}  // namespace korvandel::test_support
+}  // namespace korvandel::oracle

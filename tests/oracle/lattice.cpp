@@ -4,7 +4,7 @@
 #include <set>
 #include <tuple>
 
-namespace korvandel::test_support {
+namespace korvandel::oracle {
 
 const std::array<Matrix, 24> kRotations = {{
     // The identity.
@@ -101,4 +101,4 @@ bool sameUpToRotation(const Shape& a, const Shape& b) {
                      [&](const Matrix& m) { return cornered(imageOf(a, m)) == goal; });
 }
 
-}  // namespace korvandel::test_support
+}  // namespace korvandel::oracle

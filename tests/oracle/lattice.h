@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-namespace korvandel::test_support {
+namespace korvandel::oracle {
 
 using Point = std::array<int, 3>;     // x, y, z
 using Shape = std::vector<Point>;     // a set of cells, one point each
@@ -44,4 +44,4 @@ std::vector<Shape> orientations(const Shape& shape);
 
 bool sameUpToRotation(const Shape& a, const Shape& b);
 
-}  // namespace korvandel::test_support
+}  // namespace korvandel::oracle

@@ -6,7 +6,7 @@
 
 #include <set>
 
-namespace korvandel::test_support {
+namespace korvandel::oracle {
 
 namespace {
 
@@ -52,4 +52,4 @@ TEST(OracleLattice, AScrewAndItsMirrorImageAreNotTheSameByRotation) {
 
 }  // namespace
 
-}  // namespace korvandel::test_support
+}  // namespace korvandel::oracle

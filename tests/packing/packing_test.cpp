@@ -170,11 +170,11 @@ TEST(Packing, TheProblemHoldsTheOrientationsPlacementsAndSymmetriesOfTheReferenc
     const ReferenceCounts reference = referenceCounts(c.puzzle);
     ASSERT_EQ(problem.types.size(), reference.orientations.size());
     for (size_t t = 0; t < problem.types.size(); ++t) {
-      std::vector<test_support::Shape> orientations;
+      std::vector<oracle::Shape> orientations;
       for (const std::vector<Cell>& o : problem.types[t].orientations) {
-        test_support::Shape points;
+        oracle::Shape points;
         for (const Cell& cell : o) points.push_back({cell.x, cell.y, cell.z});
-        orientations.push_back(test_support::cornered(points));
+        orientations.push_back(oracle::cornered(points));
       }
       std::sort(orientations.begin(), orientations.end());
       EXPECT_EQ(orientations, reference.orientations[t]) << "type " << t;

@@ -10,9 +10,9 @@
 
 namespace korvandel::packing {
 
-using test_support::AssemblyClasses;
-using test_support::Point;
-using test_support::Shape;
+using oracle::AssemblyClasses;
+using oracle::Point;
+using oracle::Shape;
 
 namespace {
 
@@ -29,10 +29,10 @@ Shape pointsOf(const std::vector<puzzle::Cell>& cells) {
 
 std::vector<Placement> placementsOf(int piece, const std::vector<Shape>& orientations,
                                     const AssemblyClasses& classes) {
-  const Point box = test_support::extentOf(classes.cells());
+  const Point box = oracle::extentOf(classes.cells());
   std::vector<Placement> placements;
   for (const Shape& orientation : orientations) {
-    const Point extent = test_support::extentOf(orientation);
+    const Point extent = oracle::extentOf(orientation);
     for (int dz = 0; dz + extent[2] <= box[2]; ++dz) {
       for (int dy = 0; dy + extent[1] <= box[1]; ++dy) {
         for (int dx = 0; dx + extent[0] <= box[0]; ++dx) {
@@ -55,7 +55,7 @@ std::vector<Placement> placementsOf(int piece, const std::vector<Shape>& orienta
 }  // namespace
 
 ReferenceCounts referenceCounts(const puzzle::Puzzle& puzzle) {
-  std::vector<test_support::PieceKind> pieces;
+  std::vector<oracle::PieceKind> pieces;
   for (const puzzle::PuzzlePiece& piece : puzzle.pieces)
     pieces.push_back({pointsOf(piece.cubes), piece.copies});
   const Shape target = pointsOf(puzzle.target);
@@ -69,7 +69,7 @@ ReferenceCounts referenceCounts(const puzzle::Puzzle& puzzle) {
   const size_t n = rotations.cells().size();
   std::vector<std::vector<Placement>> starting_at(n);  // by first cell
   for (size_t k = 0; k < pieces.size(); ++k) {
-    counts.orientations.push_back(test_support::orientations(pieces[k].cubes));
+    counts.orientations.push_back(oracle::orientations(pieces[k].cubes));
     for (Placement& p : placementsOf(static_cast<int>(k), counts.orientations.back(), rotations)) {
       ++counts.placements;
       starting_at[static_cast<size_t>(p.cells.front())].push_back(std::move(p));
@@ -78,7 +78,7 @@ ReferenceCounts referenceCounts(const puzzle::Puzzle& puzzle) {
 
   std::string form(n, '\0');  // the copy number on each cell, 0 while empty
   std::vector<int> left;
-  for (const test_support::PieceKind& piece : pieces) left.push_back(piece.copies);
+  for (const oracle::PieceKind& piece : pieces) left.push_back(piece.copies);
   std::function<void()> fill = [&] {
     const size_t empty = form.find('\0');
     if (empty == std::string::npos) {

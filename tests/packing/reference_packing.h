@@ -24,7 +24,7 @@ struct ReferenceCounts {
   size_t rotation_symmetries = 0;        // distinct cell maps
   size_t mirror_symmetries = 0;
   std::vector<int> mirror_partners;                            // by piece; -1 for none
-  std::vector<std::vector<test_support::Shape>> orientations;  // by piece, each cornered, ascending
+  std::vector<std::vector<oracle::Shape>> orientations;  // by piece, each cornered, ascending
   size_t placements = 0;  // every orientation of every piece at every place in the target
 };
 
