@@ -110,6 +110,16 @@ void turnCubes(std::span<CubeOffset> cubes, int axis) {
   for (std::size_t i = 0; i < n; ++i) cubes[i] = turnedAbout(axis, cubes[i]);
 }
 
+// Writes the record as one line to standard output.
+void printPieceRecord(const PieceRecord& record) {
+  std::printf("PIECE %2d ORIENT %2d : ", record.piece_number, record.orientation_number);
+  for (int i = 0; i < record.cube_count; ++i) {
+    const CubeOffset& c = record.cubes[i];
+    std::printf("(%2d,%2d,%2d) ", c.x, c.y, c.z);
+  }
+  std::printf("\n");
+}
+
 }  // namespace
 
 int findReferenceCube(const PieceRecord& record) {
@@ -137,15 +147,6 @@ void checkPieceBounds(const PieceRecord& record) {
       stopOnInternalError();
     }
   }
-}
-
-void printPieceRecord(const PieceRecord& record) {
-  std::printf("PIECE %2d ORIENT %2d : ", record.piece_number, record.orientation_number);
-  for (int i = 0; i < record.cube_count; ++i) {
-    const CubeOffset& c = record.cubes[i];
-    std::printf("(%2d,%2d,%2d) ", c.x, c.y, c.z);
-  }
-  std::printf("\n");
 }
 
 }  // namespace korvandel::builtin

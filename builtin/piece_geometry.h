@@ -27,7 +27,4 @@ void rotatePiece(PieceRecord& record, int axis);
 // bounds, dumps the record and stops the process.
 void checkPieceBounds(const PieceRecord& record);
 
-// Writes the record as one line to standard output.
-void printPieceRecord(const PieceRecord& record);
-
 }  // namespace korvandel::builtin

@@ -78,7 +78,9 @@ bool readUpTo(int fd, size_t limit, std::string* text, FileError* error) {
 bool checkRegularFile(const std::string& path, const char* kind, FileError* error) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) {
+  if (ec) {
+    *error = {0, "cannot open: " + ec.message()};
+  } else if (!std::filesystem::exists(status)) {
     *error = {0, "cannot open: No such file or directory"};
   } else if (std::filesystem::is_directory(status)) {
     *error = {0, std::string("is a directory, not a ") + kind};
@@ -101,7 +103,7 @@ bool readUpTo(std::ifstream& in, size_t limit, std::string* text, FileError* err
     text->resize(got + static_cast<size_t>(in.gcount()));
   }
   if (in.bad()) {
-    *error = {0, "cannot read the file"};
+    *error = {0, std::string("cannot read: ") + std::strerror(errno)};
     return false;
   }
   return true;

@@ -6,7 +6,6 @@
 namespace korvandel::cli {
 
 using namespace korvandel::packing;
-using namespace korvandel::puzzle;
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "packing/distinct_assemblies.h"
 #include "packing/packing_problem.h"
 #include "packing/strategy/first_empty_cell_search.h"
-#include "geometry/rotations.h"
 #include "packing/target_symmetry.h"
 #include "puzzle/puzzle_file.h"
 #include "tests/packing/reference_packing.h"

@@ -11,7 +11,6 @@
 
 namespace korvandel::packing {
 
-using namespace korvandel::puzzle;
 
 namespace {
 

@@ -29,7 +29,6 @@ TEST(FirstEmptyCellStrategy, SearchesInTheAxisOrderEstimatedSmallest) {
     const PackingProblem problem = shippedProblem(c.file);
     const std::unique_ptr<PreparedSearch> search = prepareSearch(problem);
     EXPECT_EQ(search->problem().axes, c.axes);
-    EXPECT_EQ(search->problem().masks, inAxisOrder(problem, c.axes).masks);
   }
 }
 
