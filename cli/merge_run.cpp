@@ -35,10 +35,10 @@ bool refuse(const std::string& path, int line, const std::string& message) {
 
 bool readPart(const std::string& path, Part* part) {
   part->path = path;
-  std::string text;
   io::FileError error;
-  if (!io::readRegularFile(path, kMaxPartFileBytes, "solution file", &text, &error) ||
-      !format::readLastPuzzleSection(text, &part->section, &error)) {
+  io::RegularFileSource file;
+  if (!file.open(path, "solution file", &error) ||
+      !format::readLastPuzzleSection(file, kMaxPartSectionBytes, &part->section, &error)) {
     return refuse(path, error.line, error.message);
   }
   const format::PuzzleSection& s = part->section;

@@ -11,8 +11,9 @@
 
 namespace korvandel::cli {
 
-// A part file is refused when it is larger than this.
-inline constexpr size_t kMaxPartFileBytes = size_t{1} << 30;
+// A part whose last complete puzzle-run section is larger than this is refused; the file itself
+// may be of any size, as only that section is read.
+inline constexpr size_t kMaxPartSectionBytes = size_t{1} << 30;
 
 // Returns the exit status: 0 after the merged section was written; 1 when the output file cannot
 // be opened or some output could not be written; 2 when the parts do not make one whole search or

@@ -16,13 +16,6 @@ namespace korvandel::io {
 
 namespace {
 
-// "1 MiB", "64 MiB", "1 GiB": the limits are whole mebibytes.
-std::string sizeText(size_t bytes) {
-  constexpr size_t kMiB = size_t{1} << 20;
-  if (bytes % (kMiB << 10) == 0) return std::to_string(bytes / (kMiB << 10)) + " GiB";
-  return std::to_string(bytes / kMiB) + " MiB";
-}
-
 // The text was read up to one byte past the limit, so a file over it shows.
 bool withinLimit(const std::string& text, size_t max_bytes, FileError* error) {
   if (text.size() <= max_bytes) return true;
@@ -133,5 +126,77 @@ bool readRegularFile(const std::string& path, size_t max_bytes, const char* kind
   return readUpTo(in, max_bytes + 1, text, error) && withinLimit(*text, max_bytes, error);
 }
 #endif
+
+#ifndef _WIN32
+RegularFileSource::~RegularFileSource() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool RegularFileSource::open(const std::string& path, const char* kind, FileError* error) {
+  fd_ = openRegularFile(path, kind, error);
+  if (fd_ < 0) return false;
+  struct stat status {};
+  if (fstat(fd_, &status) != 0) {
+    *error = {0, std::string("cannot open: ") + std::strerror(errno)};
+    return false;
+  }
+  size_ = static_cast<uint64_t>(status.st_size);
+  return true;
+}
+
+bool RegularFileSource::read(uint64_t begin, size_t length, std::string* bytes, FileError* error) {
+  bytes->resize(length);
+  size_t got = 0;
+  while (got < length) {
+    const ssize_t n =
+        pread(fd_, bytes->data() + got, length - got, static_cast<off_t>(begin + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *error = {0,
+                std::string("cannot read: ") +
+                    (n < 0 ? std::strerror(errno) : "the file became shorter while it was read")};
+      return false;
+    }
+    got += static_cast<size_t>(n);
+  }
+  return true;
+}
+#else
+RegularFileSource::~RegularFileSource() = default;
+
+bool RegularFileSource::open(const std::string& path, const char* kind, FileError* error) {
+  if (!checkRegularFile(path, kind, error)) return false;
+  in_.open(path, std::ios::binary);
+  if (in_) in_.seekg(0, std::ios::end);
+  const std::streamoff end = in_ ? static_cast<std::streamoff>(in_.tellg()) : -1;
+  if (end < 0) {
+    *error = {0, std::string("cannot open: ") + std::strerror(errno)};
+    return false;
+  }
+  size_ = static_cast<uint64_t>(end);
+  return true;
+}
+
+bool RegularFileSource::read(uint64_t begin, size_t length, std::string* bytes, FileError* error) {
+  bytes->resize(length);
+  in_.clear();
+  in_.seekg(static_cast<std::streamoff>(begin));
+  in_.read(bytes->data(), static_cast<std::streamsize>(length));
+  if (in_.gcount() == static_cast<std::streamsize>(length)) return true;
+  *error = {0, in_.bad() ? "cannot read the file"
+                         : "cannot read: the file became shorter while it was read"};
+  return false;
+}
+#endif
+
+// The limits are whole mebibytes; the smaller units are for limits lowered in tests.
+std::string sizeText(uint64_t bytes) {
+  constexpr uint64_t kKiB = 1024;
+  constexpr uint64_t kMiB = kKiB << 10;
+  if (bytes != 0 && bytes % (kMiB << 10) == 0) return std::to_string(bytes / (kMiB << 10)) + " GiB";
+  if (bytes != 0 && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+  if (bytes != 0 && bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
 
 }  // namespace korvandel::io

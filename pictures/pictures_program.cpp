@@ -27,8 +27,9 @@ namespace {
 
 constexpr const char* kDefaultSolutionFile = "KorvandelCubeSolutions.txt";
 
-// Larger files are not solution files; refusing them keeps memory use bounded.
-constexpr size_t kMaxSolutionFileBytes = size_t{64} << 20;
+// The file may be of any size, as only its last complete section is read; a larger section is
+// refused, which keeps memory use bounded.
+constexpr size_t kMaxSectionBytes = size_t{64} << 20;
 
 // Path of the page beside the solution file it is drawn from: the file's name with ".html" in
 // place of ".txt" (or added, for another extension).
@@ -71,19 +72,21 @@ int printResultLine(const std::string& line) {
 }
 
 int drawPage(const std::string& path) {
-  std::string text, problem;
+  std::string problem;
   io::FileError error;
-  if (!io::readRegularFile(path, kMaxSolutionFileBytes, "solution file", &text, &error)) {
-    if (path == kDefaultSolutionFile && !std::filesystem::exists(path)) {
-      return reportError(path, 0,
-                         "no such file here: run korvandel-cube first, or name a solution file");
-    }
-    return reportError(path, 0, error.message);
-  }
   Section section;
-  if (!parseSolutionText(text, &section, &error))
-    return reportError(path, error.line, error.message);
-  text = std::string();  // the section holds all that is needed from here on
+  {
+    io::RegularFileSource file;
+    if (!file.open(path, "solution file", &error)) {
+      if (path == kDefaultSolutionFile && !std::filesystem::exists(path)) {
+        return reportError(path, 0,
+                           "no such file here: run korvandel-cube first, or name a solution file");
+      }
+      return reportError(path, 0, error.message);
+    }
+    if (!readSolutionSource(file, kMaxSectionBytes, &section, &error))
+      return reportError(path, error.line, error.message);
+  }  // the file is closed: the section holds all that is needed from here on
   std::string page_path = pagePathBeside(path);
   if (!io::replaceFile(page_path, buildSolutionPage(section, path), &problem)) {
     return reportError(page_path, 0, problem);

@@ -11,6 +11,7 @@
 #include "pictures/solution_file.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "format/builtin_section.h"
@@ -94,15 +95,21 @@ Section puzzleModel(const format::PuzzleSection& read) {
 
 }  // namespace
 
-int parseSolutionText(std::string_view text, Section* section, io::FileError* error) {
+int readSolutionSource(io::ByteSource& source, size_t max_section_bytes, Section* section,
+                       io::FileError* error) {
   format::RunSection read;
-  if (!format::readLastSection(text, &read, error)) return 0;
+  if (!format::readLastSection(source, max_section_bytes, &read, error)) return 0;
   if (const auto* builtin = std::get_if<format::BuiltInSection>(&read)) {
     *section = builtInModel(*builtin);
   } else {
     *section = puzzleModel(std::get<format::PuzzleSection>(read));
   }
   return 1;
+}
+
+int parseSolutionText(std::string_view text, Section* section, io::FileError* error) {
+  io::TextSource source(text);
+  return readSolutionSource(source, std::numeric_limits<size_t>::max(), section, error);
 }
 
 }  // namespace korvandel::pictures

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/pictures/golden_section.h"
@@ -131,20 +132,31 @@ TEST_F(ProgramTest, badInputKeepsTheOldPage) {
   fs::create_directories(dir_.path() / "a-directory");
   writeFile(dir_.path() / "bad.txt", withChar(goldenSection(), 19, 2, '7'));
   writeFile(dir_.path() / "short.txt", firstLines(goldenSection(), 20));
+  writeFile(dir_.path() / "cut.txt",
+            firstLines(goldenSection(), 27) + "Total permutations = 83334, tiles attem");
+  // A section of 64 MiB and a byte, most of it one line of NUL bytes: the file is sparse.
+  const std::string closing = "\nSearch complete: 0 distinct assemblies, 0 assemblies in all\n";
+  writeFile(dir_.path() / "huge.txt", "Korvandel Cube Solver - puzzle 'Huge'\n");
+  fs::resize_file(dir_.path() / "huge.txt", (size_t{64} << 20) + 1 - closing.size());
+  std::ofstream(dir_.path() / "huge.txt", std::ios::app) << closing;
   writeFile(dir_.path() / "KorvandelCubeSolutions.html", "earlier page");
   const struct {
     const char* file;
     const char* message;
   } kCases[] = {
-      {"missing.txt",
-       "korvandel-pictures: missing.txt: cannot open: No such file or directory\n"},
-      {"a-directory",
-       "korvandel-pictures: a-directory: is a directory, not a solution file\n"},
+      {"missing.txt", "korvandel-pictures: missing.txt: cannot open: No such file or directory\n"},
+      {"a-directory", "korvandel-pictures: a-directory: is a directory, not a solution file\n"},
       {"bad.txt",
        "korvandel-pictures: bad.txt:19: solution 1: no piece number 0 to 5 in column 2\n"},
       {"short.txt",
        "korvandel-pictures: short.txt:20: section cut short: the section starting at line 1 has no "
        "closing line\n"},
+      {"cut.txt",
+       "korvandel-pictures: cut.txt:28: section cut short: the section starting at line 1 has no "
+       "closing line\n"},
+      {"huge.txt",
+       "korvandel-pictures: huge.txt:1: the section starting here is larger than 64 MiB (the "
+       "limit)\n"},
   };
   for (const auto& c : kCases) {
     Outcome outcome = run(std::string(KORVANDEL_PICTURES_EXE) + " " + c.file);
@@ -153,7 +165,29 @@ TEST_F(ProgramTest, badInputKeepsTheOldPage) {
     EXPECT_EQ(outcome.err, c.message) << c.file;
   }
   EXPECT_EQ(readFile(dir_.path() / "KorvandelCubeSolutions.html"), "earlier page");
-  EXPECT_EQ(filesInDir(), 4) << "a temporary file was left behind";
+  EXPECT_EQ(filesInDir(), 6) << "a temporary file was left behind";
+}
+
+// A file of many sections, larger than any one section may be: only the last one is read.
+TEST_F(ProgramTest, drawsTheLastSectionOfAFileOfManyRuns) {
+  const std::string golden = goldenSection();
+  const fs::path file = dir_.path() / "many.txt";
+  int lines = 0;
+  {
+    std::ofstream out(file, std::ios::binary);
+    for (size_t written = 0; written <= (size_t{64} << 20); written += golden.size()) {
+      out << golden;
+      lines += 28;
+    }
+    out << cornerPuzzleSection();
+  }
+  const Outcome outcome = run(std::string(KORVANDEL_PICTURES_EXE) + " many.txt");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "many.html\n");
+  const std::string page = readFile(dir_.path() / "many.html");
+  EXPECT_NE(page.find("<h1>Puzzle &#39;Corner&#39;: 2 assemblies</h1>"), std::string::npos);
+  EXPECT_NE(page.find("the run whose section starts at line " + std::to_string(lines + 1) + ";"),
+            std::string::npos);
 }
 
 TEST_F(ProgramTest, aPageThatCannotBeWrittenIsReported) {
@@ -240,7 +274,8 @@ TEST_F(ProgramTest, aFailedWriteOfThePagesPathIsReported) {
   }
 }
 
-// Under a memory limit too small for the file, the program fails with one line: no abort, no page.
+// Under a memory limit too small for the section (39 MB of text, read whole; the program starts in
+// well under 20 MB), the program fails with one line: no abort, no page.
 TEST_F(ProgramTest, runningOutOfMemoryIsOneLineAndStatusOne) {
   const std::string golden = goldenSection();
   const size_t first = golden.find("Solution 1\n") + 11, second = golden.find("Solution 2\n");
@@ -252,7 +287,7 @@ TEST_F(ProgramTest, runningOutOfMemoryIsOneLineAndStatusOne) {
           " unique solutions found, 46 duplicate rotations discarded\n" +
           golden.substr(golden.find("Total permutations"));
   writeFile(dir_.path() / "KorvandelCubeSolutions.txt", text);
-  Outcome outcome = run(std::string("ulimit -v 80000 && exec ") + KORVANDEL_PICTURES_UNSANITIZED);
+  Outcome outcome = run(std::string("ulimit -v 40000 && exec ") + KORVANDEL_PICTURES_UNSANITIZED);
   EXPECT_EQ(outcome.status, 1) << outcome.err;
   EXPECT_EQ(outcome.err,
             "korvandel-pictures: KorvandelCubeSolutions.txt: not enough memory to draw the "
