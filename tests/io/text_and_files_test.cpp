@@ -29,9 +29,7 @@ TEST(ShownText, EscapesEveryByteThatIsNotPrintableText) {
       {std::string("a\0b\x7f", 4), "a\\x00b\\x7f", true},
       {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\xa7\x8a \xc2\xa0",
        "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\xa7\x8a \xc2\xa0", true},
-      {"\xc2\x9b"
-       "2J",
-       "\\xc2\\x9b2J", true},  // the C1 control CSI
+      {"\xc2\x9b[2J", "\\xc2\\x9b[2J", true},  // the C1 control CSI
       {"caf\xe9", "caf\\xe9", false},
       {"\xc0\xaf", "\\xc0\\xaf", false},                    // an overlong '/'
       {"\xed\xa0\x80", "\\xed\\xa0\\x80", false},           // a surrogate
