@@ -33,6 +33,8 @@ size_t multibyteLength(std::string_view text, unsigned* code) {
   return length;
 }
 
+bool isControl(unsigned code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+
 void appendEscaped(std::string* shown, unsigned char byte) {
   switch (byte) {
     case '\t': *shown += "\\t"; return;
@@ -58,6 +60,17 @@ bool isWellFormedUtf8(std::string_view bytes) {
   return true;
 }
 
+bool holdsControlCharacter(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    // U+0080 to U+009F are 0xC2 0x80 to 0xC2 0x9F (0xC2 never continues a character); any other
+    // byte from 0x80 on is part of a character.
+    const unsigned next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+    if (byte < 0x80 ? isControl(byte) : byte == 0xC2 && isControl(next)) return true;
+  }
+  return false;
+}
+
 std::string shownText(std::string_view bytes) {
   std::string shown;
   shown.reserve(bytes.size());
@@ -65,8 +78,7 @@ std::string shownText(std::string_view bytes) {
     const auto byte = static_cast<unsigned char>(bytes[0]);
     unsigned code = byte;
     size_t length = byte < 0x80 ? 1 : multibyteLength(bytes, &code);
-    const bool printable =
-        length != 0 && code >= 0x20 && code != 0x7F && !(code >= 0x80 && code <= 0x9F);
+    const bool printable = length != 0 && !isControl(code);
     if (length == 0) length = 1;
     if (printable) {
       shown.append(bytes.substr(0, length));

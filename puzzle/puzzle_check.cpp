@@ -14,19 +14,12 @@ size_t characterCount(std::string_view s) {
       s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-bool isControl(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u < 0x20 || u == 0x7F;
-}
-
-bool hasControl(std::string_view s) { return std::any_of(s.begin(), s.end(), isControl); }
-
 }  // namespace
 
 std::string titleFault(std::string_view title) {
   const std::string quoted = "the title '" + io::shownText(title) + "'";
   if (!io::isWellFormedUtf8(title)) return quoted + " is not well-formed UTF-8";
-  if (hasControl(title)) return quoted + " holds a control character";
+  if (io::holdsControlCharacter(title)) return quoted + " holds a control character";
   return "";
 }
 
@@ -44,7 +37,7 @@ std::string pieceNameFault(std::string_view name, std::span<const PuzzlePiece> e
   if (characterCount(name) > static_cast<size_t>(kMaxNameLength)) {
     return quoted + " is longer than " + std::to_string(kMaxNameLength) + " characters";
   }
-  if (hasControl(name)) return quoted + " holds a control character";
+  if (io::holdsControlCharacter(name)) return quoted + " holds a control character";
   // A puzzle file cannot give these: its words end at a blank, its comments start at '#'.
   if (name.find_first_of(" #") != std::string_view::npos) {
     return quoted + " holds a blank or '#'";

@@ -14,8 +14,8 @@ namespace korvandel::puzzle {
 
 // Each returns the message that refuses what it checks, or "" when that holds.
 
-// A title of well-formed UTF-8 without a control character (tab included); the caller checks that
-// it is not empty.
+// A title of well-formed UTF-8 without a control character (io::holdsControlCharacter: tab and
+// the C1 controls included); the caller checks that it is not empty.
 std::string titleFault(std::string_view title);
 
 // A target of 1 to kMaxTargetCells cells.

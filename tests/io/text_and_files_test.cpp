@@ -20,28 +20,30 @@ TEST(ShownText, EscapesEveryByteThatIsNotPrintableText) {
     std::string bytes;
     const char* shown;
     bool utf8;
+    bool control;
   };
   const Case cases[] = {
-      {"plain ~ text", "plain ~ text", true},
-      {"C:\\runs\\x41.txt", "C:\\runs\\x41.txt", true},  // a backslash stands as it is
-      {"a\tb\nc\rd", "a\\tb\\nc\\rd", true},
-      {"t\x1b]0;owned\x07", "t\\x1b]0;owned\\x07", true},
-      {std::string("a\0b\x7f", 4), "a\\x00b\\x7f", true},
+      {"plain ~ text", "plain ~ text", true, false},
+      {"C:\\runs\\x41.txt", "C:\\runs\\x41.txt", true, false},  // a backslash stands as it is
+      {"a\tb\nc\rd", "a\\tb\\nc\\rd", true, true},
+      {"t\x1b]0;owned\x07", "t\\x1b]0;owned\\x07", true, true},
+      {std::string("a\0b\x7f", 4), "a\\x00b\\x7f", true, true},
       {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\xa7\x8a \xc2\xa0",
-       "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\xa7\x8a \xc2\xa0", true},
-      {"\xc2\x9b[2J", "\\xc2\\x9b[2J", true},  // the C1 control CSI
-      {"caf\xe9", "caf\\xe9", false},
-      {"\xc0\xaf", "\\xc0\\xaf", false},                    // an overlong '/'
-      {"\xed\xa0\x80", "\\xed\\xa0\\x80", false},           // a surrogate
-      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80", false},  // beyond U+10FFFF
-      {"\xe2\x82", "\\xe2\\x82", false},                    // cut short
-      {"\xff\xfe", "\\xff\\xfe", false},
+       "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\xa7\x8a \xc2\xa0", true, false},
+      {"\xc2\x9b[2J", "\\xc2\\x9b[2J", true, true},  // the C1 control CSI
+      {"caf\xe9", "caf\\xe9", false, false},
+      {"\xc0\xaf", "\\xc0\\xaf", false, false},                    // an overlong '/'
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80", false, false},           // a surrogate
+      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80", false, false},  // beyond U+10FFFF
+      {"\xe2\x82", "\\xe2\\x82", false, false},                    // cut short
+      {"\xff\xfe", "\\xff\\xfe", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     EXPECT_EQ(shownText(c.bytes), c.shown);
     EXPECT_EQ(shownText(c.shown), c.shown) << "shown twice, the same";
     EXPECT_EQ(isWellFormedUtf8(c.bytes), c.utf8);
+    EXPECT_EQ(holdsControlCharacter(c.bytes), c.control);
   }
 }
 

@@ -196,6 +196,8 @@ const BadText kBadTexts[] = {
      "piece name '\\xc3(' is not well-formed UTF-8"},
     {"name with a control character", "box 1 1 1\npiece a\rb\nX\n", 2,
      "piece name 'a\\rb' holds a control character"},
+    {"name with a C1 control character", "box 1 1 1\npiece a\xC2\x85\nX\n", 2,
+     "piece name 'a\\xc2\\x85' holds a control character"},
     {"keyword with control characters", "box 1 1 1\npiece a\nX\nt\x1b]0;owned\x07\r\n", 4,
      "unknown keyword 't\\x1b]0;owned\\x07' (expected title, box, target or piece)"},
     {"box size with an escape", "box 1 1 \x1b[2J\n", 1,
