@@ -7,9 +7,11 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdio>
+#include <string_view>
 
 #include "cli/merge_run.h"
 #include "cli/puzzle_run.h"
+#include "io/shown_text.h"
 
 namespace korvandel::cli {
 namespace {
@@ -42,6 +44,14 @@ std::string threadCountFault(std::string& text) {
   const auto [rest, error] = std::from_chars(text.data(), end, n);
   if (error == std::errc() && rest == end && 1 <= n && n <= kMaxThreads) return "";
   return "'" + text + "' is not a whole number from 1 to " + std::to_string(kMaxThreads);
+}
+
+// CLI11 reads "--output=" as "--output" and takes the next argument for the file name.
+bool givesEmptyOutput(int argc, const char* const* argv) {
+  for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+    if (std::string_view(argv[i]) == "--output=") return true;
+  }
+  return false;
 }
 
 // What the line gives that is checked or split up before it becomes PuzzleOptions.
@@ -118,6 +128,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     return {CommandLine::Action::kUsageError, {}, e.what()};
   }
   const auto usageError = [](std::string text) { return CommandLine{CommandLine::Action::kUsageError, {}, std::move(text)}; };
+  const bool empty_output = app.count("--output") != 0 && result.options.output.empty();
+  if (empty_output || givesEmptyOutput(argc, argv)) {
+    return usageError("--output: an empty file name");
+  }
   if (flags.merge) {
     if (flags.files.empty()) return usageError("--merge needs the PART_FILEs to merge");
     result.action = CommandLine::Action::kMerge;
@@ -142,7 +156,8 @@ int runCommandLine(int argc, const char* const* argv) {
       std::fputs(command.text.c_str(), stdout);
       return std::fflush(stdout) == 0 ? 0 : 1;
     case CommandLine::Action::kUsageError:
-      std::fprintf(stderr, "korvandel-cube: %s\n%s\n", command.text.c_str(), kUsage);
+      // The text may quote any argument, CLI11's own messages too: shown, it stays one line.
+      std::fprintf(stderr, "korvandel-cube: %s\n%s\n", io::shownText(command.text).c_str(), kUsage);
       return 2;
     case CommandLine::Action::kMerge: return runMerge(command.options);
     case CommandLine::Action::kRun: break;

@@ -14,6 +14,8 @@
 #include "format/solution_file.h"
 #include "io/append_file.h"
 #include "io/regular_file.h"
+#include "io/same_file.h"
+#include "io/shown_text.h"
 #include "io/standard_streams.h"
 
 namespace korvandel::cli {
@@ -76,13 +78,14 @@ bool fitsFirst(const Part& part, const Part& first) {
   const format::PuzzleSection& s = part.section;
   const format::PuzzleSection& f = first.section;
   const int differs = firstDifference(s, f);
-  if (differs != 0) return refuse(part.path, differs, "another puzzle than in " + first.path);
+  const std::string first_path = io::shownText(first.path);
+  if (differs != 0) return refuse(part.path, differs, "another puzzle than in " + first_path);
   if (s.mirror != f.mirror) {
-    return refuse(part.path, s.lines.convention, "another convention than in " + first.path);
+    return refuse(part.path, s.lines.convention, "another convention than in " + first_path);
   }
   if (s.part.parts != f.part.parts) {
     return refuse(part.path, s.lines.part,
-                  "a part of " + std::to_string(s.part.parts) + ", but " + first.path +
+                  "a part of " + std::to_string(s.part.parts) + ", but " + first_path +
                       " holds a part of " + std::to_string(f.part.parts));
   }
   return true;
@@ -122,7 +125,7 @@ bool readParts(const std::vector<std::string>& paths, std::vector<Part>* parts) 
     if (!fresh) {
       return refuse(path, part.section.lines.part,
                     "part " + std::to_string(part.section.part.part) + " is given twice (also in " +
-                        known->second + ")");
+                        io::shownText(known->second) + ")");
     }
     parts->push_back(std::move(part));
   }
@@ -165,6 +168,13 @@ int runMerge(const PuzzleOptions& options) {
   format::PuzzleSection whole;
   if (!readParts(options.part_files, &parts) || !mergeParts(parts, &whole)) return 2;
   const std::string output = options.output.empty() ? kDefaultOutput : options.output;
+  for (const std::string& path : options.part_files) {
+    if (io::isSameFile(output, path)) {
+      // Appending to a part would spoil it for the next merge.
+      refuse(path, 0, "is also the output file " + io::shownText(output));
+      return 2;
+    }
+  }
   const io::AppendOpening opening = io::openForAppending(output.c_str());
   if (opening.stream == nullptr) {
     std::fprintf(stderr, "%s\n", opening.error.c_str());
@@ -178,6 +188,7 @@ int runMerge(const PuzzleOptions& options) {
   report.mirror = whole.mirror;
   report.distinct = static_cast<int64_t>(whole.grids.size());
   report.assemblies = whole.assemblies;
+  report.written = file_written;
   report.seconds = secondsSince(start);
   report.merged_parts = parts.front().section.part.parts;
   if (options.json) {

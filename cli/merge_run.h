@@ -16,8 +16,9 @@ namespace korvandel::cli {
 inline constexpr size_t kMaxPartSectionBytes = size_t{1} << 30;
 
 // Returns the exit status: 0 after the merged section was written; 1 when the output file cannot
-// be opened or some output could not be written; 2 when the parts do not make one whole search or
-// a part file is bad (one line "FILE:LINE: what is wrong" on standard error, nothing written).
+// be opened or some output could not be written; 2 when the parts do not make one whole search, a
+// part file is bad or is the output file too (one line "FILE:LINE: what is wrong" on standard
+// error, nothing written).
 int runMerge(const PuzzleOptions& options);
 
 }  // namespace korvandel::cli

@@ -13,6 +13,8 @@
 #include "cli/stop_signals.h"
 #include "format/puzzle_section_writer.h"
 #include "io/append_file.h"
+#include "io/same_file.h"
+#include "io/shown_text.h"
 #include "io/standard_streams.h"
 #include "packing/exact_cover.h"
 #include "packing/parallel/parallel_search.h"
@@ -29,10 +31,12 @@ std::string defaultOutput(const std::string& puzzle_file) {
   return std::filesystem::path(puzzle_file).stem().string() + "-solutions.txt";
 }
 
-// The title the banner names: the file's title, or the puzzle file's stem without one.
+// The title the banner names: the file's title, or the puzzle file's stem without one, shown as a
+// title of the file must be (well-formed UTF-8 without a control character), so that a reader of
+// the section takes it.
 std::string puzzleTitle(const puzzle::Puzzle& puzzle, const std::string& puzzle_file) {
   if (!puzzle.title.empty()) return puzzle.title;
-  return std::filesystem::path(puzzle_file).stem().string();
+  return io::shownText(std::filesystem::path(puzzle_file).stem().string());
 }
 
 // Reads the puzzle and builds its problem. Returns false after writing the fault to standard
@@ -93,6 +97,12 @@ int runPuzzle(const PuzzleOptions& options) {
     return io::flushConsole() ? 0 : 1;
   }
   const std::string output = options.output.empty() ? defaultOutput(options.puzzle_file) : options.output;
+  if (io::isSameFile(output, options.puzzle_file)) {
+    // Appending to the file it reads would spoil it for the next run.
+    const io::FileError fault{0, "is also the output file " + io::shownText(output)};
+    std::fprintf(stderr, "%s\n", io::formatFileError(options.puzzle_file, fault).c_str());
+    return 2;
+  }
   const io::AppendOpening opening = io::openForAppending(output.c_str());
   FILE* file = opening.stream;
   if (file == nullptr) {
@@ -123,6 +133,7 @@ int runPuzzle(const PuzzleOptions& options) {
   run.distinct = outcome.distinct.count();
   run.assemblies = outcome.assemblies;
   run.complete = outcome.complete;
+  run.written = file_written;
   run.seconds = secondsSince(start);
   run.part = options.part;
   if (options.json) {

@@ -7,10 +7,11 @@
 namespace korvandel::cli {
 
 // Returns the exit status: 0 after a complete run (no assembly too); 1 when the solution file
-// cannot be opened or some output could not be written (a line on standard error says which);
-// 2 when the puzzle file is bad (one line "FILE:LINE: what is wrong" on standard error, nothing on
-// standard output, no file touched); 130 or 143 when SIGINT or SIGTERM stopped the search (the
-// section of what was found is written, ending "Search interrupted: ...").
+// cannot be opened or some output could not be written (a line on standard error says which, and
+// standard output does not say that the section was appended); 2 when the puzzle file is bad, or
+// is the solution file too (one line "FILE:LINE: what is wrong" on standard error, nothing on
+// standard output, no file touched); 130, 143 or 129 when SIGINT, SIGTERM or SIGHUP stopped the
+// search (the section of what was found is written, ending "Search interrupted: ...").
 int runPuzzle(const PuzzleOptions& options);
 
 }  // namespace korvandel::cli

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "format/puzzle_section_writer.h"
+#include "io/shown_text.h"
 
 namespace korvandel::cli {
 
@@ -14,7 +15,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 void printClosingLines(const RunReport& report) {
   std::fputs(format::totalsText(report.distinct, report.assemblies, report.complete).c_str(),
              stdout);
-  std::printf("Section appended to %s\n", report.output.c_str());
+  if (report.written) std::printf("Section appended to %s\n", io::shownText(report.output).c_str());
 }
 
 void printJsonReport(const RunReport& report) {
@@ -22,14 +23,17 @@ void printJsonReport(const RunReport& report) {
   nlohmann::json object = {{"puzzle", report.title},       {"puzzle_file", nullptr},
                            {"output", report.output},      {"mirror", report.mirror},
                            {"distinct", report.distinct},  {"assemblies", report.assemblies},
-                           {"complete", report.complete},  {"seconds", report.seconds}};
+                           {"complete", report.complete},  {"written", report.written},
+                           {"seconds", report.seconds}};
   if (!report.puzzle_file.empty()) object["puzzle_file"] = report.puzzle_file;
   if (report.part.parts != 0) {
     object["part"] = report.part.part;
     object["parts"] = report.part.parts;
   }
   if (report.merged_parts != 0) object["parts"] = report.merged_parts;
-  std::printf("%s\n", object.dump(2).c_str());
+  // A file name need not be UTF-8; the JSON text must be.
+  const std::string text = object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::printf("%s\n", text.c_str());
 }
 
 }  // namespace korvandel::cli

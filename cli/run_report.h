@@ -1,5 +1,7 @@
 // What a puzzle run and a merge of parts close with on standard output: the totals line and the
-// solution file's name, or with --json one JSON object instead.
+// solution file's name, or with --json one JSON object instead. Text from the user (the title,
+// file names) is shown so that it cannot act on a terminal (io::shownText) nor make the JSON
+// object fail: bytes that are not well-formed UTF-8 become U+FFFD in it.
 #pragma once
 
 #include <chrono>
@@ -17,7 +19,8 @@ struct RunReport {
   bool mirror = false;
   int64_t distinct = 0;
   int64_t assemblies = 0;
-  bool complete = true;
+  bool complete = true;  // the search's completeness: false after a stop
+  bool written = true;   // the section reached the solution file whole
   double seconds = 0;
   format::RunPart part;  // a run of part K of N: "part" and "parts" in the JSON object
   int merged_parts = 0;  // a merge of N parts: "parts"
@@ -26,7 +29,8 @@ struct RunReport {
 // The seconds since start.
 double secondsSince(std::chrono::steady_clock::time_point start);
 
-// "Search complete: ..." (or "Search interrupted: ...") and "Section appended to OUTPUT".
+// "Search complete: ..." (or "Search interrupted: ...") and, when the section was written,
+// "Section appended to OUTPUT"; when it was not, standard error has said why.
 void printClosingLines(const RunReport& report);
 
 // The JSON object, on lines of its own.

@@ -3,6 +3,7 @@
 #include "cli/stop_signals.h"
 
 #include <csignal>
+#include <iterator>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -34,9 +35,22 @@ BOOL WINAPI onConsoleControl(DWORD event) {
 
 #else
 
-struct sigaction previous_int, previous_term;
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+struct sigaction previous[std::size(kStopSignals)];
 
 extern "C" void onStopSignal(int signal_number) { requestStop(signal_number); }
+
+// Catches the signal unless it was ignored: then it is left as it is.
+void catchUnlessIgnored(int signal_number, struct sigaction* before) {
+  sigaction(signal_number, nullptr, before);
+  if (before->sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;  // writes in progress go on; the search polls the flag
+  sigaction(signal_number, &action, nullptr);
+}
 
 #endif
 
@@ -48,12 +62,9 @@ StopSignals::StopSignals() {
 #ifdef _WIN32
   SetConsoleCtrlHandler(onConsoleControl, TRUE);
 #else
-  struct sigaction action {};
-  action.sa_handler = onStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;  // writes in progress go on; the search polls the flag
-  sigaction(SIGINT, &action, &previous_int);
-  sigaction(SIGTERM, &action, &previous_term);
+  for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+    catchUnlessIgnored(kStopSignals[i], &previous[i]);
+  }
 #endif
 }
 
@@ -61,8 +72,9 @@ StopSignals::~StopSignals() {
 #ifdef _WIN32
   SetConsoleCtrlHandler(onConsoleControl, FALSE);
 #else
-  sigaction(SIGINT, &previous_int, nullptr);
-  sigaction(SIGTERM, &previous_term, nullptr);
+  for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+    sigaction(kStopSignals[i], &previous[i], nullptr);
+  }
 #endif
 }
 

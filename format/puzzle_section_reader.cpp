@@ -12,6 +12,7 @@
 #include "format/puzzle_section_writer.h"
 #include "format/section_texts.h"
 #include "geometry/rotations.h"
+#include "io/shown_text.h"
 #include "puzzle/puzzle_check.h"
 
 namespace korvandel::format {
@@ -22,10 +23,11 @@ using geometry::Box;
 using geometry::Cell;
 using geometry::Shape;
 
-// Appended piece by piece: the MinGW compiler warns falsely about "'" + std::string.
+// Appended piece by piece: the MinGW compiler warns falsely about "'" + std::string. What the
+// writer writes passes through io::shownText unchanged; bytes read from the file may not.
 std::string quoted(std::string_view text) {
   std::string shown = "'";
-  shown += text;
+  shown += io::shownText(text);
   return shown += "'";
 }
 
@@ -115,6 +117,8 @@ class Reader {
       return failHere("the banner's title does not end with a quote");
     }
     line.remove_suffix(1);
+    const std::string fault = puzzle::titleFault(line);
+    if (!fault.empty()) return failHere(fault);
     section_->title = std::string(line);
     return takeEmpty();
   }

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "io/shown_text.h"
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -23,7 +25,7 @@ constexpr const char* kNotARegularFile = "not a regular file";
 enum class FileKind { kRegular, kCharacterDevice, kOther };
 
 std::string failure(const char* what, const char* path, const std::string& reason) {
-  return std::string(what) + " " + path + ": " + reason;
+  return std::string(what) + " " + shownText(path) + ": " + reason;
 }
 
 #ifdef _WIN32

@@ -2,10 +2,10 @@
 //
 // openForAppending(path) opens the file for appending only (created when missing; a file that may
 // be written but not read is fine) and returns its text-mode stream, or a one-line message
-// ("cannot open PATH: REASON", "cannot lock PATH: REASON") and no stream. It never blocks on the
-// file's kind: anything but a regular file or a character device (/dev/null, /dev/full) is
-// refused with "cannot open PATH: not a regular file" - a FIFO would wait for a reader or lose
-// the section, a block device would be written over in place.
+// ("cannot open PATH: REASON", "cannot lock PATH: REASON", PATH through io::shownText) and no
+// stream. It never blocks on the file's kind: anything but a regular file or a character device
+// (/dev/null, /dev/full) is refused with "cannot open PATH: not a regular file" - a FIFO would
+// wait for a reader or lose the section, a block device would be written over in place.
 //
 // A regular file:
 // - is held under an exclusive advisory lock from this call until the stream is closed with

@@ -1,10 +1,13 @@
 #include "io/file_error.h"
 
+#include "io/shown_text.h"
+
 namespace korvandel::io {
 
 std::string formatFileError(const std::string& path, const FileError& error) {
-  if (error.line == 0) return path + ": " + error.message;
-  return path + ":" + std::to_string(error.line) + ": " + error.message;
+  const std::string file = shownText(path);
+  if (error.line == 0) return file + ": " + error.message;
+  return file + ":" + std::to_string(error.line) + ": " + error.message;
 }
 
 }  // namespace korvandel::io

@@ -1,5 +1,6 @@
 // The one form in which a fault in a file the user gave is reported: the line it is on and what is
-// wrong, shown as "FILE:LINE: message" (or "FILE: message" when no one line is at fault).
+// wrong, shown as "FILE:LINE: message" (or "FILE: message" when no one line is at fault). FILE is
+// shown through shownText (io/shown_text.h); the message quotes input only so shown.
 #pragma once
 
 #include <string>

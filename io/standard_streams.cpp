@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "io/shown_text.h"
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
@@ -51,7 +53,7 @@ bool closeOutput(FILE* file, const std::string& path) {
     tellSectionPath(path);
     return true;
   }
-  std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(),
+  std::fprintf(stderr, "cannot write %s: %s\n", shownText(path).c_str(),
                errno != 0 ? std::strerror(errno) : "write error");
   return false;
 }

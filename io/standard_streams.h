@@ -16,10 +16,10 @@ namespace korvandel::io {
 void prepareStandardStreams();
 
 // Closes a solution file. Returns true when it took the whole section; otherwise says why on
-// standard error ("cannot write PATH: REASON"). When it took the section and the environment
-// variable KORVANDEL_SECTION_PATH_FILE names a file, that file is replaced by PATH alone (no line
-// end), so that a caller (scripts/run) learns which file a run wrote without guessing it from the
-// arguments; nothing else of the run changes.
+// standard error ("cannot write PATH: REASON", PATH through io::shownText). When it took the
+// section and the environment variable KORVANDEL_SECTION_PATH_FILE names a file, that file is
+// replaced by PATH alone (no line end, the bytes as given), so that a caller (scripts/run) learns
+// which file a run wrote without guessing it from the arguments; nothing else of the run changes.
 bool closeOutput(FILE* file, const std::string& path);
 
 // Flushes standard output. Returns true when everything reached it; otherwise says why on

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "io/shown_text.h"
+
 namespace korvandel::puzzle {
 
 namespace {
@@ -12,12 +14,14 @@ size_t characterCount(std::string_view s) {
       s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-bool isControl(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u < 0x20 || u == 0x7F;
-}
-
 }  // namespace
+
+std::string titleFault(std::string_view title) {
+  const std::string quoted = "the title '" + io::shownText(title) + "'";
+  if (!io::isWellFormedUtf8(title)) return quoted + " is not well-formed UTF-8";
+  if (io::holdsControlCharacter(title)) return quoted + " holds a control character";
+  return "";
+}
 
 std::string targetSizeFault(size_t cells) {
   if (cells == 0) return "the target drawing is empty";
@@ -27,14 +31,13 @@ std::string targetSizeFault(size_t cells) {
 }
 
 std::string pieceNameFault(std::string_view name, std::span<const PuzzlePiece> earlier) {
-  const std::string quoted = "piece name '" + std::string(name) + "'";
+  const std::string quoted = "piece name '" + io::shownText(name) + "'";
   if (name.empty()) return "a piece without a name";
+  if (!io::isWellFormedUtf8(name)) return quoted + " is not well-formed UTF-8";
   if (characterCount(name) > static_cast<size_t>(kMaxNameLength)) {
     return quoted + " is longer than " + std::to_string(kMaxNameLength) + " characters";
   }
-  if (std::any_of(name.begin(), name.end(), isControl)) {
-    return "the piece name holds a control character";
-  }
+  if (io::holdsControlCharacter(name)) return quoted + " holds a control character";
   // A puzzle file cannot give these: its words end at a blank, its comments start at '#'.
   if (name.find_first_of(" #") != std::string_view::npos) {
     return quoted + " holds a blank or '#'";

@@ -14,11 +14,16 @@ namespace korvandel::puzzle {
 
 // Each returns the message that refuses what it checks, or "" when that holds.
 
+// A title of well-formed UTF-8 without a control character (io::holdsControlCharacter: tab and
+// the C1 controls included); the caller checks that it is not empty.
+std::string titleFault(std::string_view title);
+
 // A target of 1 to kMaxTargetCells cells.
 std::string targetSizeFault(size_t cells);
 
-// A name of 1 to kMaxNameLength characters that a puzzle file can hold (one word: no blank, tab,
-// '#' or control character), used by none of the earlier pieces.
+// A name of 1 to kMaxNameLength characters of well-formed UTF-8 that a puzzle file can hold (one
+// word: no blank, tab, '#' or control character), used by none of the earlier pieces. A message
+// that quotes the name shows it through io::shownText.
 std::string pieceNameFault(std::string_view name, std::span<const PuzzlePiece> earlier);
 
 // 1 to kMaxCopies copies of the piece.

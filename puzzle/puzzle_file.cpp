@@ -16,11 +16,14 @@
 #include <optional>
 
 #include "io/regular_file.h"
+#include "io/shown_text.h"
 #include "puzzle/puzzle_check.h"
 
 namespace korvandel::puzzle {
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -65,13 +68,6 @@ std::optional<int> wholeNumber(std::string_view word, int max) {
   }
   if (value < 1 || value > max) return std::nullopt;
   return value;
-}
-
-bool hasControlCharacter(std::string_view s) {
-  return std::any_of(s.begin(), s.end(), [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u < 0x20 || u == 0x7F;
-  });
 }
 
 std::string shown(char c) {
@@ -153,7 +149,7 @@ bool Reader::readKeywordLine(int line, std::string_view content) {
   if (keyword == "box") return readBox(line, words);
   if (keyword == "target") return readTarget(line, words);
   if (keyword == "piece") return readPiece(line, words);
-  return fail(line, "unknown keyword '" + std::string(keyword) +
+  return fail(line, "unknown keyword '" + io::shownText(keyword) +
                         "' (expected title, box, target or piece)");
 }
 
@@ -163,7 +159,8 @@ bool Reader::readTitle(int line, std::string_view content) {
   }
   const std::string_view text = trimmed(content.substr(5));
   if (text.empty()) return fail(line, "title needs a text");
-  if (hasControlCharacter(text)) return fail(line, "the title holds a control character");
+  const std::string title_fault = titleFault(text);
+  if (!title_fault.empty()) return fail(line, title_fault);
   title_line_ = line;
   puzzle_->title = std::string(text);
   return true;
@@ -179,7 +176,7 @@ bool Reader::readBox(int line, const std::vector<std::string_view>& words) {
   for (int i = 0; i < 3; ++i) {
     const std::optional<int> value = wholeNumber(words[i + 1], kMaxBoxSide);
     if (!value) {
-      return fail(line, "box size '" + std::string(words[i + 1]) +
+      return fail(line, "box size '" + io::shownText(words[i + 1]) +
                             "' is not a whole number from 1 to " + std::to_string(kMaxBoxSide) +
                             " (the limit)");
     }
@@ -216,7 +213,7 @@ bool Reader::readPiece(int line, const std::vector<std::string_view>& words) {
   if (words.size() == 3) {
     const std::optional<int> value = wholeNumber(words[2], kMaxCopies);
     if (!value) {
-      return fail(line, "copy count '" + std::string(words[2]) +
+      return fail(line, "copy count '" + io::shownText(words[2]) +
                             "' is not a whole number from 1 to " + std::to_string(kMaxCopies) +
                             " (the limit)");
     }
@@ -298,6 +295,8 @@ bool Reader::finishPuzzle() {
 }  // namespace
 
 bool parsePuzzleText(std::string_view text, Puzzle* puzzle, io::FileError* error) {
+  // What editors on Windows put first; it is no character of the text.
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   const size_t nul = text.find('\0');
   if (nul != std::string_view::npos) {
     const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n');

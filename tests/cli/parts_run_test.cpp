@@ -1,7 +1,8 @@
 // Runs of the solver on many threads, in parts merged with --merge (by hand and through GNU
-// parallel), and stopped by a signal, as separate processes. A merge of the parts must give the
-// whole run's section byte for byte; a merge of parts that do not make one search is refused with
-// one line, status 2 and nothing written.
+// parallel), and stopped by a signal (or not, when it was started with the signal ignored), as
+// separate processes. A merge of the parts must give the whole run's section byte for byte; a
+// merge of parts that do not make one search is refused with one line, status 2 and nothing
+// written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,6 +105,9 @@ TEST(ThreadsAndParts, PartsThatMakeNoWholeSearchAreRefused) {
   damaged.replace(damaged.find('\n', damaged.find("Assembly 1")) + 1, 3, "  9");
   writeFile(w.work / "damaged3.txt", damaged);
   writeFile(w.work / "empty.txt", "");
+  std::string retitled = w.file("p3.txt");
+  retitled.replace(retitled.find("'Soma cube'"), 11, "'caf\xE9'");
+  writeFile(w.work / "retitled3.txt", retitled);
 
   struct Case {
     std::vector<std::string> parts;
@@ -122,17 +126,20 @@ TEST(ThreadsAndParts, PartsThatMakeNoWholeSearchAreRefused) {
        "damaged3.txt:34: assembly 1: no copy number 1 to 7 where target cell (0, 0, 0) is"},
       {{"p1.txt", "p2.txt", "none.txt"}, "none.txt: cannot open: No such file or directory"},
       {{"empty.txt"}, "empty.txt: holds no complete section of a puzzle run"},
+      {{"p1.txt", "p2.txt", "retitled3.txt"}, "retitled3.txt:1: the title 'caf\\xe9' is not well-formed UTF-8"},
   };
   const std::vector<std::string> before = w.files();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.error);
-    std::vector<std::string> args = {"--merge"};
-    args.insert(args.end(), c.parts.begin(), c.parts.end());
-    const ChildResult result = w.run(args);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, textModeBytes(c.error + "\n"));
-    EXPECT_EQ(w.files(), before) << "nothing written";
+    for (const char* report : {"--quiet", "--json"}) {
+      SCOPED_TRACE(c.error + " " + report);
+      std::vector<std::string> args = {"--merge", report};
+      args.insert(args.end(), c.parts.begin(), c.parts.end());
+      const ChildResult result = w.run(args);
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err, textModeBytes(c.error + "\n"));
+      EXPECT_EQ(w.files(), before) << "nothing written";
+    }
   }
 }
 
@@ -172,10 +179,11 @@ TEST(ThreadsAndParts, FourPartsThroughGnuParallelMergeToTheWholeRun) {
   EXPECT_EQ(w.file("merged-solutions.txt"), w.file("whole.txt"));
 }
 
-// Starts the solver in dir with its console in dir/stdout.txt, waits until it has announced an
+// Starts the solver in dir with its console in dir/stdout.txt and `ignored` (0: none) ignored from
+// its start, as nohup or a shell's trap '' leaves a signal, and waits until it has announced an
 // assembly there (the console reaches the file only once the search has found some, whatever the
-// load on the machine), sends it `signal_number`, and returns the exit status.
-int runAndStop(const std::vector<std::string>& args, const fs::path& dir, int signal_number) {
+// load on the machine). Returns its process id.
+pid_t startSolver(const std::vector<std::string>& args, const fs::path& dir, int ignored = 0) {
   std::vector<std::string> words = {KORVANDEL_CUBE_EXE};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -186,6 +194,7 @@ int runAndStop(const std::vector<std::string>& args, const fs::path& dir, int si
     const int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || chdir(dir.c_str()) != 0) _exit(126);
     dup2(out, STDOUT_FILENO);
+    if (ignored != 0) signal(ignored, SIG_IGN);  // exec keeps a signal ignored
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -195,10 +204,33 @@ int runAndStop(const std::vector<std::string>& args, const fs::path& dir, int si
     if (text.find("Found distinct assembly") != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  kill(child, signal_number);
+  return child;
+}
+
+int exitStatus(pid_t child) {
   int wait_status = 0;
   waitpid(child, &wait_status, 0);
   return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+}
+
+// Sends the solver `signal_number` once it has found an assembly; returns the exit status.
+int runAndStop(const std::vector<std::string>& args, const fs::path& dir, int signal_number) {
+  const pid_t child = startSolver(args, dir);
+  kill(child, signal_number);
+  return exitStatus(child);
+}
+
+// The section a stopped run appended after `earlier`, read back, interrupted.
+format::PuzzleSection interruptedSection(const std::string& text, const std::string& earlier) {
+  EXPECT_EQ(text.substr(0, earlier.size()), earlier) << "the earlier section is kept";
+  format::PuzzleSection section;
+  io::FileError error;
+  EXPECT_TRUE(format::readLastPuzzleSection(text, &section, &error)) << error.line << ": " << error.message;
+  EXPECT_EQ(section.lines.banner, 1 + static_cast<int>(std::count(earlier.begin(), earlier.end(), '\n')));
+  EXPECT_FALSE(section.complete);
+  EXPECT_GT(section.assemblies, 0);
+  EXPECT_LT(section.assemblies, 31520);
+  return section;
 }
 
 TEST(ThreadsAndParts, ASignalStopsTheRunWithAWholeSectionOfWhatWasFound) {
@@ -207,7 +239,7 @@ TEST(ThreadsAndParts, ASignalStopsTheRunWithAWholeSectionOfWhatWasFound) {
     const char* threads;
     int status;
   };
-  for (const Case& c : {Case{SIGTERM, "1", 143}, Case{SIGINT, "4", 130}}) {
+  for (const Case& c : {Case{SIGTERM, "1", 143}, Case{SIGINT, "4", 130}, Case{SIGHUP, "2", 129}}) {
     SCOPED_TRACE(c.status);
     const Workspace w;
     w.solve({"--quiet", "--output", "out.txt", shippedPuzzleFile("corner.txt")});
@@ -216,20 +248,28 @@ TEST(ThreadsAndParts, ASignalStopsTheRunWithAWholeSectionOfWhatWasFound) {
     EXPECT_EQ(runAndStop({"--threads", c.threads, "--output", "out.txt", shippedPuzzleFile("pentomino-3x4x5.txt")},
                          w.work, c.signal_number),
               c.status);
-    const std::string text = w.file("out.txt");
-    EXPECT_EQ(text.substr(0, earlier.size()), earlier) << "the earlier section is kept";
-    format::PuzzleSection section;
-    io::FileError error;
-    ASSERT_TRUE(format::readLastPuzzleSection(text, &section, &error)) << error.line << ": " << error.message;
-    EXPECT_EQ(section.lines.banner, 1 + static_cast<int>(std::count(earlier.begin(), earlier.end(), '\n')));
-    EXPECT_FALSE(section.complete);
-    EXPECT_GT(section.assemblies, 0);
-    EXPECT_LT(section.assemblies, 31520);
+    const format::PuzzleSection section = interruptedSection(w.file("out.txt"), earlier);
     const std::string console = w.file("stdout.txt");
     EXPECT_NE(console.find("\n\nSearch interrupted: " + std::to_string(section.grids.size()) + " distinct assemblies, " +
                            std::to_string(section.assemblies) + " assemblies in all\nSection appended to out.txt\n"),
               std::string::npos)
         << console;
+  }
+}
+
+// A signal the run was started with ignored stays ignored: the stop comes only with SIGTERM.
+TEST(ThreadsAndParts, ASignalIgnoredFromTheStartStaysIgnored) {
+  for (const int ignored : {SIGINT, SIGHUP}) {
+    SCOPED_TRACE(ignored);
+    const Workspace w;
+    const std::vector<std::string> args = {"--threads", "1", "--output", "out.txt",
+                                           shippedPuzzleFile("pentomino-3x4x5.txt")};
+    const pid_t child = startSolver(args, w.work, ignored);
+    kill(child, ignored);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(child, SIGTERM);
+    EXPECT_EQ(exitStatus(child), 143);
+    interruptedSection(w.file("out.txt"), "");
   }
 }
 

@@ -1,9 +1,10 @@
 // Runs the solver on puzzle files as a separate process, on every platform: the section it
 // appends, read through format's reader and re-checked grid by grid on the tests' own geometry
 // (tests/oracle: each copy a rotation of its piece, every target cell covered once, each grid its
-// class's representative and no two grids one assembly); --json, --help, --version; and the table
-// of bad input, each refused with one
-// line, status 2, nothing on standard output and no file written.
+// class's representative and no two grids one assembly); --json, --help, --version; the table
+// of bad input, each refused with one line (quoted input shown escaped), status 2, nothing on
+// standard output and no file written; an output that is an input, refused alike; file names that
+// are not UTF-8; and a section that could not be written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -236,6 +237,8 @@ TEST(PuzzleRun, ConsoleReportQuietAndJson) {
   EXPECT_EQ(object.at("distinct"), 240);
   EXPECT_EQ(object.at("assemblies"), 11520);
   EXPECT_EQ(object.at("mirror"), true);
+  EXPECT_EQ(object.at("complete"), true);
+  EXPECT_EQ(object.at("written"), true);
   EXPECT_TRUE(object.at("seconds").is_number());
   EXPECT_EQ(parseSection(readFile(w.work / "j.txt")).distinct, 240);
 }
@@ -254,6 +257,11 @@ TEST(PuzzleRun, HelpVersionAndUsageErrorsRunNothing) {
       {{"--version"}, 0, "korvandel-cube 1.0", nullptr},
       {{"--frobnicate", puzzle}, 2, nullptr, "--frobnicate"},
       {{"--output"}, 2, nullptr, "--output"},
+      {{"--output", "", puzzle}, 2, nullptr, "korvandel-cube: --output: an empty file name\n"},
+      {{"--output=", "--quiet", puzzle}, 2, nullptr, "korvandel-cube: --output: an empty file name\n"},
+      // Arguments quoted in a message are shown escaped, CLI11's messages too.
+      {{"--frob\x1b]0;owned\x07", puzzle}, 2, nullptr, "--frob\\x1b]0;owned\\x07\n"},
+      {{puzzle, "second\r.txt"}, 2, nullptr, "a second puzzle file: second\\r.txt\n"},
       {{"--quiet"}, 2, nullptr, "PUZZLE_FILE"},
       {{puzzle, puzzle}, 2, nullptr, "korvandel-cube: "},
       {{"--exact-cover", "--json", puzzle}, 2, nullptr, "excludes"},
@@ -273,7 +281,7 @@ TEST(PuzzleRun, HelpVersionAndUsageErrorsRunNothing) {
       EXPECT_EQ(result.out, "");
     }
     if (c.err_holds) {
-      EXPECT_NE(result.err.find(c.err_holds), std::string::npos) << result.err;
+      EXPECT_NE(result.err.find(textModeBytes(c.err_holds)), std::string::npos) << result.err;
     } else {
       EXPECT_EQ(result.err, "");
     }
@@ -325,12 +333,16 @@ const BadInput kBadInputs[] = {
     {"unknown keyword", "box 1 1 1\nshape A\nX\n", "bad.txt:2: unknown keyword 'shape' (expected title, box, target or piece)"},
     {"no target", "\n\npiece A\nX\n", "bad.txt: no box or target"},
     {"fits nowhere", "box 2 2 1\npiece unit\nX\npiece bar\nXXX\n", "bad.txt:4: piece 'bar' fits nowhere in the target"},
+    {"control characters", "box 1 1 1\npiece a\nX\nt\x1b]0;owned\x07\r\n",
+     "bad.txt:4: unknown keyword 't\\x1b]0;owned\\x07' (expected title, box, target or piece)"},
+    {"a title not UTF-8", "title caf\xE9\nbox 2 1 1\npiece a\nXX\n",
+     "bad.txt:1: the title 'caf\\xe9' is not well-formed UTF-8"},
     {"over 1 MiB", "box 1 1 1\npiece A\nX\n" + std::string(1 << 20, '\n'), "bad.txt: is larger than 1 MiB (the limit)"},
 };
 
 void expectRefused(const Workspace& w, const std::string& file, const std::string& error) {
   const std::vector<std::string> before = w.files();
-  const ChildResult result = w.run({"--output", "out.txt", file});
+  const ChildResult result = w.run({"--json", "--output", "out.txt", file});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, textModeBytes(error + "\n"));
@@ -357,8 +369,110 @@ TEST(PuzzleRun, FilesThatAreNoPuzzleFilesAreRefused) {
   writeFile(w.work / "locked.txt", "box 1 1 1\npiece A\nX\n");
   fs::permissions(w.work / "locked.txt", fs::perms::none);
   if (getuid() != 0) expectRefused(w, "locked.txt", "locked.txt: cannot open: Permission denied");
+  expectRefused(w, "missing\x1b[2J.txt", "missing\\x1b[2J.txt: cannot open: No such file or directory");
 #endif
 }
+
+// Appending to a file the run reads would spoil it for the next run: refused, whatever name or
+// link leads to it, with one line on standard error, status 2 and nothing written.
+TEST(PuzzleRun, AnOutputThatIsAnInputIsRefused) {
+  const Workspace w;
+  writeFile(w.work / "c.txt", readFile(shippedPuzzleFile("corner.txt")));
+  for (const char* k : {"1", "2"}) {
+    w.solve({"--quiet", "--part", std::string(k) + "/2", "--output", std::string("p") + k + ".txt", "c.txt"});
+  }
+  fs::copy_file(w.work / "p1.txt", w.work / "merged-solutions.txt");
+  fs::create_hard_link(w.work / "c.txt", w.work / "hard.txt");
+#ifndef _WIN32
+  fs::create_symlink("c.txt", w.work / "link.txt");
+#endif
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--output", "c.txt", "c.txt"}, "c.txt: is also the output file c.txt"},
+      {{"--json", "--output", "./c.txt", "c.txt"}, "c.txt: is also the output file ./c.txt"},
+      {{"--output", "hard.txt", "c.txt"}, "c.txt: is also the output file hard.txt"},
+#ifndef _WIN32
+      {{"--output", "link.txt", "c.txt"}, "c.txt: is also the output file link.txt"},
+#endif
+      {{"--merge", "--output", "p1.txt", "p1.txt", "p2.txt"}, "p1.txt: is also the output file p1.txt"},
+      {{"--merge", "p2.txt", "merged-solutions.txt"},
+       "merged-solutions.txt: is also the output file merged-solutions.txt"},
+  };
+  const std::vector<std::string> before = w.files();
+  const std::string puzzle = w.file("c.txt");
+  const std::string part = w.file("p1.txt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    const ChildResult result = w.run(c.args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, textModeBytes(std::string(c.error) + "\n"));
+    EXPECT_EQ(w.files(), before);
+    EXPECT_EQ(w.file("c.txt"), puzzle);
+    EXPECT_EQ(w.file("p1.txt"), part);
+  }
+}
+
+#ifndef _WIN32
+
+// A file name that is not UTF-8: the JSON object holds U+FFFD for each stray byte, the default
+// title is the name shown escaped, and the parts of such a run merge.
+TEST(PuzzleRun, FileNamesThatAreNotUtf8KeepTheJsonWhole) {
+  const Workspace w;
+  writeFile(w.work / "\xFF.txt", "box 2 1 1\npiece a\nXX\n");
+  const ChildResult run = w.run({"--json", "\xFF.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json object = nlohmann::json::parse(run.out);
+  EXPECT_EQ(object.at("puzzle"), "\\xff");
+  EXPECT_EQ(object.at("puzzle_file"), "\xEF\xBF\xBD.txt");
+  EXPECT_EQ(object.at("output"), "\xEF\xBF\xBD-solutions.txt");
+  EXPECT_EQ(linesOf(w.file("\xFF-solutions.txt")).front(), "Korvandel Cube Solver - puzzle '\\xff'");
+
+  w.solve({"--quiet", "--part", "1/2", "--output", "p\xFE-1.txt", "\xFF.txt"});
+  w.solve({"--quiet", "--part", "2/2", "--output", "p\xFE-2.txt", "\xFF.txt"});
+  const ChildResult merge = w.run({"--merge", "--json", "--output", "m\xFE.txt", "p\xFE-1.txt", "p\xFE-2.txt"});
+  ASSERT_EQ(merge.status, 0) << merge.err;
+  const nlohmann::json merged = nlohmann::json::parse(merge.out);
+  EXPECT_EQ(merged.at("puzzle"), "\\xff");
+  EXPECT_EQ(merged.at("output"), "m\xEF\xBF\xBD.txt");
+  EXPECT_EQ(w.file("m\xFE.txt"), w.file("\xFF-solutions.txt"));
+}
+
+// A section that could not be written: status 1, standard error says why, and standard output
+// holds the totals alone (no "Section appended"), or a JSON object with "written": false.
+TEST(PuzzleRun, AFailedWriteIsNotReportedAsWritten) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const Workspace w;
+  const std::string corner = shippedPuzzleFile("corner.txt");
+  const std::string full = "cannot write /dev/full: No space left on device\n";
+  const ChildResult quiet = w.run({"--quiet", "--output", "/dev/full", corner});
+  EXPECT_EQ(quiet.status, 1);
+  EXPECT_EQ(quiet.out, "Search complete: 1 distinct assemblies, 24 assemblies in all\n");
+  EXPECT_EQ(quiet.err, full);
+
+  const ChildResult json = w.run({"--json", "--output", "/dev/full", corner});
+  EXPECT_EQ(json.status, 1);
+  EXPECT_EQ(json.err, full);
+  const nlohmann::json object = nlohmann::json::parse(json.out);
+  EXPECT_EQ(object.at("written"), false);
+  EXPECT_EQ(object.at("complete"), true) << "the search itself was complete";
+
+  w.solve({"--quiet", "--part", "1/1", "--output", "p1.txt", corner});
+  const ChildResult merge = w.run({"--merge", "--output", "/dev/full", "p1.txt"});
+  EXPECT_EQ(merge.status, 1);
+  EXPECT_EQ(merge.out, "Search complete: 1 distinct assemblies, 24 assemblies in all\n");
+  EXPECT_EQ(merge.err, full);
+
+  const ChildResult unopened = w.run({"--quiet", "--output", "no\x1b[2J/out.txt", corner});
+  EXPECT_EQ(unopened.status, 1);
+  EXPECT_EQ(unopened.out, "");
+  EXPECT_EQ(unopened.err, "cannot open no\\x1b[2J/out.txt: No such file or directory\n");
+}
+
+#endif
 
 }  // namespace
 

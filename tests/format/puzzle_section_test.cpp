@@ -140,6 +140,12 @@ struct Damage {
 const Damage kDamages[] = {
     {"a title without its closing quote", [](auto& l) { l[0].pop_back(); }, 1,
      "the banner's title does not end with a quote"},
+    {"a title that is not UTF-8",
+     [](auto& l) { l[0] = "Korvandel Cube Solver - puzzle 'caf\xE9'"; }, 1,
+     "the title 'caf\\xe9' is not well-formed UTF-8"},
+    {"a title with control characters",
+     [](auto& l) { l[0] = "Korvandel Cube Solver - puzzle 't\x1b]0;owned\x07'"; }, 1,
+     "the title 't\\x1b]0;owned\\x07' holds a control character"},
     {"an empty line missing", [](auto& l) { l.erase(l.begin() + 1); }, 2,
      "an empty line belongs here"},
     {"an unknown convention", [](auto& l) { l[2] = "Distinct under: anything"; }, 3,
@@ -161,6 +167,10 @@ const Damage kDamages[] = {
      "column 1: '  O' where '  X' or '  .' belongs"},
     {"no blanks between layers", [](auto& l) { l[7][9] = '|'; }, 8,
      "column 10: '| ' where the two blanks between layers belong"},
+    {"control characters in a drawing", [](auto& l) { l[6][1] = '\x1b'; }, 7,
+     "column 1: ' \\x1bX' where '  X' or '  .' belongs"},
+    {"a carriage return between layers", [](auto& l) { l[7][9] = '\r'; }, 8,
+     "column 10: '\\r ' where the two blanks between layers belong"},
     {"a target with an empty outer layer",
      [](auto& l) {
        l[5] = "Target: 18 cells in a 3 x 3 x 3 box";
@@ -185,6 +195,9 @@ const Damage kDamages[] = {
     {"a piece name a puzzle file cannot hold",
      [](auto& l) { l[13] = "Piece 2 'L bump': 5 cubes, 1 copy numbered 2, 24 orientations"; }, 14,
      "piece name 'L bump' holds a blank or '#'"},
+    {"a piece name that is not UTF-8",
+     [](auto& l) { l[13] = "Piece 2 'L-bump\xC3': 5 cubes, 1 copy numbered 2, 24 orientations"; },
+     14, "piece name 'L-bump\\xc3' is not well-formed UTF-8"},
     {"more copies than the limit",
      [](auto& l) {
        l[13] = "Piece 2 'L-bump': 5 cubes, 99 copies numbered 2-100, 24 orientations";

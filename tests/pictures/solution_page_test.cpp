@@ -42,15 +42,16 @@ TEST(SolutionPage, namesTitlesAndFileNamesFromTheFileAreEscaped) {
   EXPECT_NE(page.find("runs/&lt;img src=x&gt;.txt"), std::string::npos);
 }
 
-// The page declares UTF-8: well-formed characters pass, a NUL, a stray byte, an overlong form and
-// a surrogate are shown as \xNN, and nothing after a NUL is lost.
+// The page declares UTF-8. A title reaches it only as well-formed UTF-8 without a control
+// character (the reader refuses any other) and passes as it is; a file name may hold any bytes: a
+// NUL, a stray byte, an overlong form and a surrogate are shown as \xNN, and nothing after a NUL
+// is lost.
 TEST(SolutionPage, bytesThatAreNotUtf8AreShownEscaped) {
-  const char bytes[] = "a\0b\xFF c\xC3\xA9 \xC0\xAF \xED\xA0\x80 \xE2\x82\xAC";
-  const Section section = readSection(flatSection(std::string(bytes, sizeof bytes - 1), "V"));
-  const std::string page = buildSolutionPage(section, "runs/\xFE.txt");
-  EXPECT_NE(page.find("&#39;a\\x00b\\xFF c\xC3\xA9 \\xC0\\xAF \\xED\\xA0\\x80 \xE2\x82\xAC&#39;"),
-            std::string::npos);
-  EXPECT_NE(page.find("runs/\\xFE.txt"), std::string::npos);
+  const Section section = readSection(flatSection("c\xC3\xA9 \xE2\x82\xAC", "V"));
+  const char file[] = "runs/a\0b\xFF \xC0\xAF \xED\xA0\x80.txt";
+  const std::string page = buildSolutionPage(section, std::string(file, sizeof file - 1));
+  EXPECT_NE(page.find("&#39;c\xC3\xA9 \xE2\x82\xAC&#39;"), std::string::npos);
+  EXPECT_NE(page.find("runs/a\\x00b\\xFF \\xC0\\xAF \\xED\\xA0\\x80.txt"), std::string::npos);
   EXPECT_EQ(page.find('\0'), std::string::npos);
 }
 

@@ -71,6 +71,27 @@ TEST(PuzzleFile, CrlfBlanksInsideDrawingsAndLowerCaseReadAlike) {
             (std::vector<std::vector<int>>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}));
 }
 
+// What editors on Windows save: a byte-order mark first, CRLF line ends; the lines count as
+// without.
+TEST(PuzzleFile, AByteOrderMarkAtTheStartIsSkipped) {
+  const std::string mark = "\xEF\xBB\xBF";
+  std::string windows = mark;
+  for (const char c : std::string(kCorner)) {
+    windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  }
+  puzzle::Puzzle plain, marked;
+  io::FileError error;
+  ASSERT_TRUE(puzzle::parsePuzzleText(kCorner, &plain, &error));
+  ASSERT_TRUE(puzzle::parsePuzzleText(windows, &marked, &error))
+      << error.line << ": " << error.message;
+  EXPECT_EQ(marked.title, plain.title);
+  EXPECT_EQ(marked.target_line, plain.target_line);
+  EXPECT_EQ(marked.pieces[1].line, plain.pieces[1].line);
+  EXPECT_EQ(cellsOf(marked.pieces[1].cubes), cellsOf(plain.pieces[1].cubes));
+  ASSERT_FALSE(puzzle::parsePuzzleText(mark + mark + "box 1 1 1\n", &marked, &error));
+  EXPECT_EQ(error.line, 1) << "only one mark, at the start";
+}
+
 TEST(PuzzleFile, DrawnTargetAndPiecesMoveToTheirCorner) {
   puzzle::Puzzle puzzle;
   io::FileError error;
@@ -85,8 +106,9 @@ TEST(PuzzleFile, DrawnTargetAndPiecesMoveToTheirCorner) {
 }
 
 TEST(PuzzleFile, TheLimitsThemselvesAreAccepted) {
-  // 128 cells in a 16 x 8 box, 64 copies of two cubes each; a 24-character name.
-  std::string text = "box 16 8 1\npiece abcdefghijklmnopqrstuvwx 64\nXX\n";
+  // 128 cells in a 16 x 8 box, 64 copies of two cubes each; a name of 24 characters, UTF-8.
+  std::string text = "title Caf\xC3\xA9 \xE2\x82\xAC\nbox 16 8 1\n"
+                     "piece abcdefghijklmnopqrstuvw\xC3\xA9 64\nXX\n";
   puzzle::Puzzle puzzle;
   io::FileError error;
   ASSERT_TRUE(puzzle::parsePuzzleText(text, &puzzle, &error)) << error.message;
@@ -163,6 +185,25 @@ const BadText kBadTexts[] = {
     {"target beyond the cell limit", "box 16 9 1\npiece A\nX\n", 1,
      "the target has 144 cells, more than the limit of 128"},
     {"NUL byte", std::string("box 1 1 1\npiece A\nX\0\n", 21), 3, "a NUL byte: not a text file"},
+    {"a byte-order mark after the start", "box 1 1 1\n\xEF\xBB\xBFpiece A\nX\n", 2,
+     "a drawing line outside a piece or target drawing"},
+    // Text that is not UTF-8, and control characters, quoted as \xNN, \r and the like.
+    {"title not UTF-8", "title caf\xE9\nbox 1 1 1\npiece a\nX\n", 1,
+     "the title 'caf\\xe9' is not well-formed UTF-8"},
+    {"title with a control character", "title a\x1b]0;b\x07\nbox 1 1 1\n", 1,
+     "the title 'a\\x1b]0;b\\x07' holds a control character"},
+    {"name not UTF-8", "box 1 1 1\npiece \xC3(\nX\n", 2,
+     "piece name '\\xc3(' is not well-formed UTF-8"},
+    {"name with a control character", "box 1 1 1\npiece a\rb\nX\n", 2,
+     "piece name 'a\\rb' holds a control character"},
+    {"name with a C1 control character", "box 1 1 1\npiece a\xC2\x85\nX\n", 2,
+     "piece name 'a\\xc2\\x85' holds a control character"},
+    {"keyword with control characters", "box 1 1 1\npiece a\nX\nt\x1b]0;owned\x07\r\n", 4,
+     "unknown keyword 't\\x1b]0;owned\\x07' (expected title, box, target or piece)"},
+    {"box size with an escape", "box 1 1 \x1b[2J\n", 1,
+     "box size '\\x1b[2J' is not a whole number from 1 to 16 (the limit)"},
+    {"copy count with a carriage return", "box 1 1 1\npiece a 2\r3\nX\n", 2,
+     "copy count '2\\r3' is not a whole number from 1 to 64 (the limit)"},
 };
 
 TEST(PuzzleFile, RefusesEachFaultWithItsLine) {
