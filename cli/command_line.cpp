@@ -16,8 +16,6 @@
 namespace korvandel::cli {
 namespace {
 
-constexpr const char* kVersion = "korvandel-cube 1.0";
-
 constexpr const char* kUsage =
     "Usage: korvandel-cube [OPTIONS] PUZZLE_FILE, or korvandel-cube --merge [--json] [--output FILE] "
     "PART_FILE... (--help for more)";
@@ -99,7 +97,7 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
       ->excludes(threads)
       ->excludes(merge)
       ->excludes(part);
-  app.set_version_flag("--version", kVersion, "Print the version and exit");
+  app.set_version_flag("--version", std::string(kProgramVersion), "Print the version and exit");
   app.add_option("PUZZLE_FILE", flags.files,
                  "The puzzle file to solve (with --merge: PART_FILE..., the parts' solution files)");
 }
@@ -123,7 +121,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   } catch (const CLI::CallForAllHelp&) {
     return {CommandLine::Action::kHelp, {}, app.help()};
   } catch (const CLI::CallForVersion&) {
-    return {CommandLine::Action::kVersion, {}, std::string(kVersion) + "\n"};
+    return {CommandLine::Action::kVersion, {}, std::string(kProgramVersion) + "\n"};
   } catch (const CLI::ParseError& e) {
     return {CommandLine::Action::kUsageError, {}, e.what()};
   }

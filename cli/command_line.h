@@ -4,13 +4,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "format/puzzle_section.h"
+#include "format/section_texts.h"
 
 namespace korvandel::cli {
 
 inline constexpr int kMaxThreads = 1024;
+
+// The program and its version, as --version prints it and a part's section records it.
+inline constexpr std::string_view kProgramVersion = "korvandel-cube 1.0";
+static_assert(kProgramVersion.starts_with(format::kProgramName));
 
 struct PuzzleOptions {
   std::string puzzle_file;

@@ -2,11 +2,12 @@
 // fit together leave no trace.
 #include "cli/merge_run.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <set>
 
 #include "cli/representatives.h"
 #include "cli/run_report.h"
@@ -29,10 +30,26 @@ struct Part {
   format::PuzzleSection section;
 };
 
+// A class of assemblies shown in some part: its assemblies, and where it is shown first.
+struct ShownClass {
+  ClassShares shares;
+  size_t part;  // in the order the parts are given
+  size_t grid;
+};
+
+using ShownClasses = std::map<format::Grid, ShownClass>;
+
 // Says what is wrong on standard error ("FILE:LINE: message") and returns false.
 bool refuse(const std::string& path, int line, const std::string& message) {
   std::fprintf(stderr, "%s\n", io::formatFileError(path, {line, message}).c_str());
   return false;
+}
+
+// Adds term to *sum; false when the sum would leave int64_t.
+bool addCount(int64_t* sum, int64_t term) { return !__builtin_add_overflow(*sum, term, sum); }
+
+std::string partName(const format::RunPart& part) {
+  return "part " + std::to_string(part.part) + " of " + std::to_string(part.parts);
 }
 
 bool readPart(const std::string& path, Part* part) {
@@ -49,9 +66,7 @@ bool readPart(const std::string& path, Part* part) {
                   "the section of a whole search, not of a part (no 'Part: K of N' line)");
   }
   if (!s.complete) {
-    return refuse(path, s.lines.totals,
-                  "part " + std::to_string(s.part.part) + " of " + std::to_string(s.part.parts) +
-                      " was interrupted: run it again");
+    return refuse(path, s.lines.totals, partName(s.part) + " was interrupted: run it again");
   }
   return true;
 }
@@ -91,6 +106,29 @@ bool fitsFirst(const Part& part, const Part& first) {
   return true;
 }
 
+std::string cutText(const packing::CutDigest& cut) {
+  return std::to_string(cut.units) + " work units, digest " + format::digestText(cut.digest);
+}
+
+// The part must come from this program, and from a run that cut the search as this one does:
+// otherwise its share of the search is not the share of its K here.
+bool cutAsHere(const Part& part, const Representatives& representatives) {
+  const format::PuzzleSection& s = part.section;
+  if (s.cut.program != kProgramVersion) {
+    return refuse(
+        part.path, s.lines.cut,
+        "a part made by " + s.cut.program + ", not by this " + std::string(kProgramVersion));
+  }
+  const packing::CutDigest cut{static_cast<size_t>(s.cut.units), s.cut.digest};
+  if (cut != representatives.cut()) {
+    return refuse(part.path, s.lines.cut,
+                  "a search cut into " + cutText(cut) + ", but this build of " +
+                      std::string(kProgramVersion) + " cuts it into " +
+                      cutText(representatives.cut()));
+  }
+  return true;
+}
+
 // Every grid must show its class's representative.
 bool showsRepresentatives(const Part& part, const Representatives& representatives) {
   const format::PuzzleSection& s = part.section;
@@ -103,24 +141,93 @@ bool showsRepresentatives(const Part& part, const Representatives& representativ
   return true;
 }
 
-// Reads every part and checks that they make the whole search, each part once.
-bool readParts(const std::vector<std::string>& paths, std::vector<Part>* parts) {
+// The assemblies of the class of grid g of parts[p], from *shown or added to it.
+const ClassShares& sharesOf(const std::vector<Part>& parts, size_t p, size_t g,
+                            const Representatives& representatives, ShownClasses* shown) {
+  const format::PuzzleSection& s = parts[p].section;
+  auto known = shown->find(s.grids[g]);
+  if (known == shown->end()) {
+    const ClassShares shares = representatives.sharesOf(s.grids[g], s.part.parts);
+    known = shown->emplace(s.grids[g], ShownClass{shares, p, g}).first;
+  }
+  return known->second.shares;
+}
+
+std::string beyondInt64(const std::string& what) {
+  return what + " add up to more than " + std::to_string(INT64_MAX);
+}
+
+// parts[p] searched all of its units: each of its grids has assemblies there, and its assemblies
+// in all are exactly those of its grids' classes there.
+bool addsUp(const std::vector<Part>& parts, size_t p, const Representatives& representatives,
+            ShownClasses* shown) {
+  const Part& part = parts[p];
+  const format::PuzzleSection& s = part.section;
+  int64_t in_units = 0;
+  for (size_t g = 0; g < s.grids.size(); ++g) {
+    const auto& in_parts = sharesOf(parts, p, g, representatives, shown).in_parts;
+    const auto here = std::find_if(in_parts.begin(), in_parts.end(),
+                                   [&s](const auto& share) { return share.first == s.part.part; });
+    if (here == in_parts.end()) {
+      return refuse(
+          part.path, s.lines.grids[g],
+          "assembly " + std::to_string(g + 1) + " lies in no work unit of " + partName(s.part));
+    }
+    if (!addCount(&in_units, here->second)) {
+      return refuse(part.path, s.lines.totals, beyondInt64("the assemblies of its classes"));
+    }
+  }
+  if (s.assemblies != in_units) {
+    return refuse(part.path, s.lines.totals,
+                  std::to_string(s.assemblies) + " assemblies in all, but the classes of its " +
+                      std::to_string(s.grids.size()) + " distinct assemblies hold " +
+                      std::to_string(in_units) + " in the work units of " + partName(s.part));
+  }
+  return true;
+}
+
+// Every class shown somewhere must be shown by each part whose units hold some of its assemblies.
+bool eachPartShowsItsClasses(const std::vector<Part>& parts, const ShownClasses& shown) {
+  for (const auto& [grid, where] : shown) {
+    for (const auto& [k, assemblies] : where.shares.in_parts) {
+      const Part& part = *std::find_if(parts.begin(), parts.end(),
+                                       [k](const Part& p) { return p.section.part.part == k; });
+      const std::vector<format::Grid>& grids = part.section.grids;
+      if (std::binary_search(grids.begin(), grids.end(), grid)) continue;
+      return refuse(part.path, 0,
+                    partName(part.section.part) +
+                        " lacks a distinct assembly that lies in its work units (assembly " +
+                        std::to_string(where.grid + 1) + " of " + parts[where.part].path + ")");
+    }
+  }
+  return true;
+}
+
+// Builds what the parts are checked against from the first part's puzzle.
+bool buildRepresentatives(const Part& first, Representatives* representatives) {
+  const puzzle::Puzzle& puzzle = first.section.puzzle;
+  const int unfit = representatives->build(puzzle, first.section.mirror);
+  if (unfit == packing::kNoPieceFits) return true;
+  const puzzle::PuzzlePiece& piece = puzzle.pieces[static_cast<size_t>(unfit)];
+  return refuse(first.path, piece.line, "piece '" + piece.name + "' fits nowhere in the target");
+}
+
+// Reads every part and checks that they make the whole search, each part once; *shown gets the
+// classes the parts show.
+bool readParts(const std::vector<std::string>& paths, std::vector<Part>* parts,
+               ShownClasses* shown) {
   std::map<int, std::string> path_of_part;
   Representatives representatives;
   for (const std::string& path : paths) {
     Part part;
     if (!readPart(path, &part)) return false;
-    if (parts->empty()) {
-      const puzzle::Puzzle& puzzle = part.section.puzzle;
-      const int unfit = representatives.build(puzzle, part.section.mirror);
-      if (unfit != packing::kNoPieceFits) {
-        const puzzle::PuzzlePiece& piece = puzzle.pieces[static_cast<size_t>(unfit)];
-        return refuse(path, piece.line, "piece '" + piece.name + "' fits nowhere in the target");
-      }
-    } else if (!fitsFirst(part, parts->front())) {
+    if (parts->empty() ? !buildRepresentatives(part, &representatives)
+                       : !fitsFirst(part, parts->front())) {
       return false;
     }
-    if (!showsRepresentatives(part, representatives)) return false;
+    if (!cutAsHere(part, representatives) || !showsRepresentatives(part, representatives)) {
+      return false;
+    }
     const auto [known, fresh] = path_of_part.emplace(part.section.part.part, path);
     if (!fresh) {
       return refuse(path, part.section.lines.part,
@@ -128,6 +235,7 @@ bool readParts(const std::vector<std::string>& paths, std::vector<Part>* parts) 
                         io::shownText(known->second) + ")");
     }
     parts->push_back(std::move(part));
+    if (!addsUp(*parts, parts->size() - 1, representatives, shown)) return false;
   }
   const int count = parts->front().section.part.parts;
   for (int k = 1; k <= count; ++k) {
@@ -136,26 +244,40 @@ bool readParts(const std::vector<std::string>& paths, std::vector<Part>* parts) 
       return false;
     }
   }
-  return true;
+  return eachPartShowsItsClasses(*parts, *shown);
 }
 
-// The whole search's section: the union of the parts' grids, the sum of their assemblies in all.
-bool mergeParts(const std::vector<Part>& parts, format::PuzzleSection* whole) {
+// The whole search's section: the union of the parts' grids, the sum of their assemblies in all,
+// which must be the sum of their classes' sizes, as every assembly lies in one class.
+bool mergeParts(const std::vector<Part>& parts, const ShownClasses& shown,
+                format::PuzzleSection* whole) {
   const format::PuzzleSection& first = parts.front().section;
   whole->title = first.title;
   whole->puzzle = first.puzzle;
   whole->mirror = first.mirror;
-  std::set<format::Grid> grids;
   for (const Part& part : parts) {
-    grids.insert(part.section.grids.begin(), part.section.grids.end());
-    if (part.section.assemblies > INT64_MAX - whole->assemblies) {
-      return refuse(
-          part.path, part.section.lines.totals,
-          "the parts' assemblies in all add up to more than " + std::to_string(INT64_MAX));
+    if (!addCount(&whole->assemblies, part.section.assemblies)) {
+      return refuse(part.path, part.section.lines.totals,
+                    beyondInt64("the parts' assemblies in all"));
     }
-    whole->assemblies += part.section.assemblies;
   }
-  whole->grids.assign(grids.begin(), grids.end());
+  int64_t in_classes = 0;
+  for (const auto& [grid, where] : shown) {
+    whole->grids.push_back(grid);
+    if (!addCount(&in_classes, where.shares.size)) {
+      std::fprintf(stderr, "korvandel-cube: --merge: %s\n",
+                   beyondInt64("the parts' classes of assemblies").c_str());
+      return false;
+    }
+  }
+  if (whole->assemblies != in_classes) {
+    std::fprintf(stderr,
+                 "korvandel-cube: --merge: the parts' %" PRId64
+                 " assemblies in all are not the %" PRId64
+                 " of their distinct assemblies' classes\n",
+                 whole->assemblies, in_classes);
+    return false;
+  }
   return true;
 }
 
@@ -165,8 +287,9 @@ int runMerge(const PuzzleOptions& options) {
   const auto start = std::chrono::steady_clock::now();
   io::prepareStandardStreams();
   std::vector<Part> parts;
+  ShownClasses shown;
   format::PuzzleSection whole;
-  if (!readParts(options.part_files, &parts) || !mergeParts(parts, &whole)) return 2;
+  if (!readParts(options.part_files, &parts, &shown) || !mergeParts(parts, shown, &whole)) return 2;
   const std::string output = options.output.empty() ? kDefaultOutput : options.output;
   for (const std::string& path : options.part_files) {
     if (io::isSameFile(output, path)) {

@@ -1,10 +1,11 @@
 // Merging the sections of the N parts of one search (`korvandel-cube --merge PART_FILE...`) into
 // the section of the whole search. Each file's last complete puzzle-run section is read
 // (format/solution_file.h); together they must be parts 1 to N of one search, each once, all of
-// the same puzzle under the same convention, none interrupted, every grid its class's
-// representative (cli/representatives.h). The distinct assemblies are the union of the parts'
-// (a class found by several parts shows the same grid in each), the assemblies in all the sum of
-// theirs.
+// the same puzzle under the same convention, none interrupted, all made by this program from the
+// cut this build makes, every grid its class's representative; and every count must add up with
+// the classes' assemblies in each part's work units (cli/representatives.h). The distinct
+// assemblies are the union of the parts' (a class found by several parts shows the same grid in
+// each), the assemblies in all the sum of theirs.
 #pragma once
 
 #include "cli/command_line.h"

@@ -57,17 +57,32 @@ bool loadPuzzle(const std::string& path, puzzle::Puzzle* puzzle, packing::Packin
   return true;
 }
 
-// Runs the search (the part of it that options ask for) on the threads asked for; each new
-// distinct assembly is announced on the console, as one whole text, when `report`.
+int threadCount(const PuzzleOptions& options) {
+  return options.threads > 0 ? options.threads : packing::defaultThreadCount();
+}
+
+// The units the run searches: the share of its part of the cut that every part run makes, whose
+// description goes to *cut; or the whole search, cut for the threads.
+std::vector<packing::WorkUnit> unitsToSearch(const packing::PreparedSearch& prepared,
+                                             const PuzzleOptions& options, format::RunCut* cut) {
+  if (options.part.parts == 0) {
+    return packing::planWorkUnits(
+        prepared, packing::kWorkUnitsPerThread * static_cast<size_t>(threadCount(options)));
+  }
+  std::vector<packing::WorkUnit> units = packing::planWorkUnits(prepared);
+  const packing::CutDigest digest = packing::digestOf(prepared.problem(), units);
+  *cut = {static_cast<int64_t>(digest.units), digest.digest, std::string(kProgramVersion)};
+  return packing::unitsOfPart(std::move(units), options.part.part, options.part.parts);
+}
+
+// Runs the search of the units on the threads asked for; each new distinct assembly is announced
+// on the console, as one whole text, when `report`.
 packing::ParallelOutcome searchPuzzle(const puzzle::Puzzle& puzzle,
                                       const packing::PreparedSearch& prepared,
+                                      std::vector<packing::WorkUnit> units,
                                       const PuzzleOptions& options, bool report,
                                       const std::atomic<bool>& stop) {
-  const int threads = options.threads > 0 ? options.threads : packing::defaultThreadCount();
-  std::vector<packing::WorkUnit> units =
-      options.part.parts != 0
-          ? packing::unitsOfPart(packing::planWorkUnits(prepared), options.part.part, options.part.parts)
-          : packing::planWorkUnits(prepared, packing::kWorkUnitsPerThread * static_cast<size_t>(threads));
+  const int threads = threadCount(options);
   const packing::PackingProblem& problem = prepared.problem();
   packing::ParallelSearch search(prepared, packing::targetSymmetries(problem, options.mirror), std::move(units), threads);
   if (report) {
@@ -117,9 +132,11 @@ int runPuzzle(const PuzzleOptions& options) {
   section.puzzle = puzzle;
   section.mirror = options.mirror;
   section.part = options.part;
+  std::vector<packing::WorkUnit> units = unitsToSearch(*prepared, options, &section.cut);
   const bool report = !options.quiet && !options.json;
   if (report) std::fputs(format::headText(section).c_str(), stdout);
-  const packing::ParallelOutcome outcome = searchPuzzle(puzzle, *prepared, options, report, stop.requested());
+  const packing::ParallelOutcome outcome =
+      searchPuzzle(puzzle, *prepared, std::move(units), options, report, stop.requested());
   section.grids.assign(outcome.distinct.forms().begin(), outcome.distinct.forms().end());
   section.assemblies = outcome.assemblies;
   section.complete = outcome.complete;

@@ -1,31 +1,123 @@
+// Everything is in the placements of the prepared search's problem, whose cell order may differ
+// from the built problem's: the units, the paths and the weights are the search's, and canonical
+// forms and symmetries are in scan order whatever the cell order.
 #include "cli/representatives.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
 
 namespace korvandel::cli {
 
 int Representatives::build(const puzzle::Puzzle& puzzle, bool mirror) {
-  const int unfit = packing::buildPackingProblem(puzzle, &problem_);
+  packing::PackingProblem built;
+  const int unfit = packing::buildPackingProblem(puzzle, &built);
   if (unfit != packing::kNoPieceFits) return unfit;
-  symmetries_ = packing::targetSymmetries(problem_, mirror);
-  placement_of_.assign(problem_.types.size(), {});
-  for (uint32_t p = 0; p < problem_.masks.size(); ++p) {
-    placement_of_[problem_.placement_type[p]][problem_.masks[p]] = p;
+  search_ = packing::prepareSearch(built);
+  const packing::PackingProblem& problem = search_->problem();
+  symmetries_ = packing::targetSymmetries(problem, mirror);
+  placement_of_.assign(problem.types.size(), {});
+  for (uint32_t p = 0; p < problem.masks.size(); ++p) {
+    placement_of_[problem.placement_type[p]][problem.masks[p]] = p;
   }
+  units_ = packing::planWorkUnits(*search_);
+  cut_ = packing::digestOf(problem, units_);
+  units_by_prefix_.resize(units_.size());
+  for (uint32_t u = 0; u < units_.size(); ++u) {
+    units_by_prefix_[u] = u;
+    unit_depth_ = std::max(unit_depth_, units_[u].size());
+  }
+  std::sort(units_by_prefix_.begin(), units_by_prefix_.end(),
+            [this](uint32_t a, uint32_t b) { return units_[a] < units_[b]; });
   return packing::kNoPieceFits;
 }
 
-bool Representatives::shows(const format::Grid& grid) const {
-  std::map<int, packing::CellMask> cells_of_copy;
+// The placement of each copy, in the order of the copies' numbers; empty when some copy's cells
+// are no placement of its piece.
+std::vector<uint32_t> Representatives::placementsOf(const format::Grid& grid) const {
+  const packing::PackingProblem& problem = search_->problem();
+  std::array<packing::CellMask, packing::kMaxCopies + 1> cells_of_copy{};  // by copy number
+  int copies = 0;
   for (size_t c = 0; c < grid.size(); ++c) {
-    cells_of_copy[static_cast<unsigned char>(grid[c])] |= packing::cellBit(problem_.search_of[c]);
+    const int copy = static_cast<unsigned char>(grid[c]);
+    if (copy < 1 || copy > packing::kMaxCopies) return {};
+    cells_of_copy[static_cast<size_t>(copy)] |= packing::cellBit(problem.search_of[c]);
+    copies = std::max(copies, copy);
   }
   std::vector<uint32_t> placements;
-  for (const auto& [copy, mask] : cells_of_copy) {
-    const auto& of_type = placement_of_[static_cast<size_t>(packing::typeOfCopy(problem_, copy))];
-    const auto placement = of_type.find(mask);
-    if (placement == of_type.end()) return false;
+  for (int copy = 1; copy <= copies; ++copy) {
+    const int type = packing::typeOfCopy(problem, copy);
+    if (type < 0) return {};
+    const auto& of_type = placement_of_[static_cast<size_t>(type)];
+    const auto placement = of_type.find(cells_of_copy[static_cast<size_t>(copy)]);
+    if (placement == of_type.end()) return {};
     placements.push_back(placement->second);
   }
-  return packing::canonicalForm(problem_, symmetries_, placements) == grid;
+  return placements;
+}
+
+bool Representatives::shows(const format::Grid& grid) const {
+  const std::vector<uint32_t> placements = placementsOf(grid);
+  return !placements.empty() &&
+         packing::canonicalForm(search_->problem(), symmetries_, placements) == grid;
+}
+
+// The distinct images of the assembly under the symmetries, each as its placements in ascending
+// order: assemblies that differ only in which identical copy lies where are one. A symmetry maps
+// the target onto itself and each copy onto a placement of its image's type, so every image is
+// there; were one not, the class would be empty, and the merge would refuse the grid.
+std::vector<std::vector<uint32_t>> Representatives::classOf(
+    const std::vector<uint32_t>& assembly) const {
+  const packing::PackingProblem& problem = search_->problem();
+  std::set<std::vector<uint32_t>> images;
+  for (const packing::TargetSymmetry& symmetry : symmetries_) {
+    std::vector<uint32_t> image;
+    for (const uint32_t p : assembly) {
+      packing::CellMask cells = 0;
+      for (packing::CellMask m = problem.masks[p]; m != 0; m &= m - 1) {
+        const uint8_t to = symmetry.image[problem.scan_of[packing::lowestCell(m)]];
+        cells |= packing::cellBit(problem.search_of[to]);
+      }
+      const int type = problem.placement_type[p];
+      const auto& of_type = placement_of_[static_cast<size_t>(
+          symmetry.reflected ? problem.types[static_cast<size_t>(type)].mirror_type : type)];
+      const auto placement = of_type.find(cells);
+      if (placement == of_type.end()) return {};
+      image.push_back(placement->second);
+    }
+    std::sort(image.begin(), image.end());
+    images.insert(std::move(image));
+  }
+  return {images.begin(), images.end()};
+}
+
+// The index of the unit whose prefix the path starts with, or -1. Every unit is unit_depth_
+// placements long, or a whole assembly of fewer.
+int64_t Representatives::unitOf(const packing::WorkUnit& path) const {
+  const packing::WorkUnit prefix(
+      path.begin(), path.begin() + static_cast<ptrdiff_t>(std::min(path.size(), unit_depth_)));
+  const auto unit = std::lower_bound(
+      units_by_prefix_.begin(), units_by_prefix_.end(), prefix,
+      [this](uint32_t u, const packing::WorkUnit& key) { return units_[u] < key; });
+  if (unit == units_by_prefix_.end() || units_[*unit] != prefix) return -1;
+  return *unit;
+}
+
+// The sums stay small: a class has at most 48 assemblies, each handed over for at most 48.
+ClassShares Representatives::sharesOf(const format::Grid& representative, int parts) const {
+  const std::vector<uint32_t> placements = placementsOf(representative);
+  if (placements.empty()) return {};
+  const std::vector<std::vector<uint32_t>> assemblies = classOf(placements);
+  if (assemblies.empty()) return {};
+  std::map<int, int64_t> in_parts;
+  for (const std::vector<uint32_t>& assembly : assemblies) {
+    const packing::WorkUnit path = search_->pathTo(assembly);
+    const int64_t unit = path.empty() ? -1 : unitOf(path);
+    if (unit < 0) continue;  // not handed over: another assembly of the class stands for it
+    in_parts[static_cast<int>(unit % parts) + 1] += search_->assemblyWeight(assembly);
+  }
+  return {static_cast<int64_t>(assemblies.size()), {in_parts.begin(), in_parts.end()}};
 }
 
 }  // namespace korvandel::cli

@@ -18,6 +18,16 @@ struct RunPart {
   friend bool operator==(const RunPart&, const RunPart&) = default;
 };
 
+// How the whole search was cut into work units, and by which program, as a part's section records
+// it: parts of one search share it (packing/parallel/work_units.h, CutDigest).
+struct RunCut {
+  int64_t units = 0;
+  uint64_t digest = 0;
+  std::string program;  // "korvandel-cube VERSION"
+
+  friend bool operator==(const RunCut&, const RunCut&) = default;
+};
+
 // One assembly: a byte per target cell, in the scan order of puzzle.target, holding the number
 // (1 to the copies in all) of the copy that covers it. Copies are numbered from 1 through the
 // pieces in order, each piece's copies in a row. The bytes of packing's AssemblyForm.
@@ -29,6 +39,7 @@ struct PuzzleSectionLines {
   int banner = 0;
   int convention = 0;      // "Distinct under: ..."
   int part = 0;            // "Part: K of N"; 0 without one
+  int cut = 0;             // "Cut: ..."; 0 without one
   std::vector<int> grids;  // the "Assembly N" line of each grid
   int totals = 0;
 };
@@ -38,6 +49,7 @@ struct PuzzleSection {
   puzzle::Puzzle puzzle;  // its own title is not written (a read section leaves it empty)
   bool mirror = false;    // distinct under rotations and reflections, not rotations alone
   RunPart part;
+  RunCut cut;                // in a part's section only
   std::vector<Grid> grids;   // the distinct assemblies, each once, in ascending order
   int64_t assemblies = 0;    // the assemblies in all, at least as many as grids
   bool complete = true;      // false: the search was interrupted

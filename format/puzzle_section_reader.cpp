@@ -75,6 +75,32 @@ bool drawingBoxOf(std::string_view row, int rows, Box* box) {
   return true;
 }
 
+// Removes 16 lowercase hexadecimal digits from the front of *text into *value.
+bool takeDigest(std::string_view* text, uint64_t* value) {
+  constexpr size_t kDigits = 16;
+  if (text->size() < kDigits) return false;
+  uint64_t v = 0;
+  for (size_t i = 0; i < kDigits; ++i) {
+    const char c = (*text)[i];
+    const bool digit = c >= '0' && c <= '9', letter = c >= 'a' && c <= 'f';
+    if (!digit && !letter) return false;
+    v = v << 4 | static_cast<uint64_t>(digit ? c - '0' : c - 'a' + 10);
+  }
+  *value = v;
+  text->remove_prefix(kDigits);
+  return true;
+}
+
+// The program's name, a blank and a version of 1 to 32 letters, digits, '.', '-' or '+'.
+bool isProgram(std::string_view text) {
+  if (!takeText(&text, kProgramName) || !takeText(&text, " ")) return false;
+  const auto versionChar = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+           c == '-' || c == '+';
+  };
+  return !text.empty() && text.size() <= 32 && std::all_of(text.begin(), text.end(), versionChar);
+}
+
 class Reader {
  public:
   Reader(std::string_view text, int first_line, PuzzleSection* section, io::FileError* error)
@@ -132,7 +158,7 @@ class Reader {
                       quoted(conventionLine(true)));
     }
     section_->mirror = line == conventionLine(true);
-    if (lines_.peek().starts_with(kPart) && !readPart()) return false;
+    if (lines_.peek().starts_with(kPart) && !(readPart() && readCut())) return false;
     return takeEmpty();
   }
 
@@ -148,6 +174,23 @@ class Reader {
     }
     section_->part = {static_cast<int>(k), static_cast<int>(n)};
     return true;
+  }
+
+  // "Cut: U work units, digest H, korvandel-cube VERSION", right after the part line.
+  bool readCut() {
+    std::string_view line;
+    if (!take(&line)) return false;
+    section_->lines.cut = lastLine();
+    const std::string_view whole = line;
+    RunCut& cut = section_->cut;
+    if (!takeText(&line, kCut) || !takeNumber(&line, &cut.units) ||
+        !(takeText(&line, " work units, digest ") || takeText(&line, " work unit, digest ")) ||
+        !takeDigest(&line, &cut.digest) || !takeText(&line, ", ") || !isProgram(line)) {
+      return failHere(std::string("expected 'Cut: U work units, digest H, ") +
+                      std::string(kProgramName) + " VERSION' with H of 16 hexadecimal digits");
+    }
+    cut.program = std::string(line);
+    return whole == cutLine(cut) || failHere("expected " + quoted(cutLine(cut)));
   }
 
   // Reads rows of a drawing of box into *cells, in scan order.

@@ -3,9 +3,9 @@
 // checks everything that needs no search: the head rebuilt into a puzzle and checked as a puzzle
 // file is (puzzle/puzzle_check.h), each line as the writer writes it for what the section holds,
 // each grid's copies its pieces turned (format/assembly_copies.h), the grids in ascending order
-// and the totals line agreeing with them. Whether a grid is its class's representative, and
-// whether each piece fits the target, takes the packing problem: the reader leaves that to the
-// merge.
+// and the totals line agreeing with them. Whether a grid is its class's representative, whether
+// each piece fits the target, whether a part's cut is the puzzle's and its totals those of its
+// classes, takes the packing problem: the reader leaves that to the merge.
 #pragma once
 
 #include <string_view>

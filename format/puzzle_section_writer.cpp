@@ -7,6 +7,8 @@
 //                                               outside the target, stay blank
 #include "format/puzzle_section_writer.h"
 
+#include <cinttypes>
+
 #include "format/section_texts.h"
 #include "geometry/rotations.h"
 
@@ -83,6 +85,18 @@ std::string partLine(RunPart part) {
   return std::string(kPart) + number(part.part) + " of " + number(part.parts);
 }
 
+std::string digestText(uint64_t digest) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%016" PRIx64, digest);
+  return text;
+}
+
+// "Cut: 51972 work units, digest 0123456789abcdef, korvandel-cube 1.0"
+std::string cutLine(const RunCut& cut) {
+  return std::string(kCut) + number(cut.units) + plural(cut.units, " work unit", " work units") +
+         ", digest " + digestText(cut.digest) + ", " + cut.program;
+}
+
 std::string targetLine(const puzzle::Puzzle& puzzle) {
   const geometry::Box& box = puzzle.box;
   return std::string(kTarget) + number(static_cast<int64_t>(puzzle.target.size())) +
@@ -116,7 +130,7 @@ std::string totalsText(int64_t distinct, int64_t assemblies, bool complete) {
 std::string headText(const PuzzleSection& section) {
   const puzzle::Puzzle& puzzle = section.puzzle;
   std::string out = bannerLine(section.title) + "\n\n" + conventionLine(section.mirror) + "\n";
-  if (section.part.parts != 0) out += partLine(section.part) + "\n";
+  if (section.part.parts != 0) out += partLine(section.part) + "\n" + cutLine(section.cut) + "\n";
   out += '\n' + targetLine(puzzle) + "\n" + markDrawing(puzzle.box, puzzle.target) + "\n";
   int first_copy = 1;
   for (size_t p = 0; p < puzzle.pieces.size(); ++p) {

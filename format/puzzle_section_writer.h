@@ -28,11 +28,15 @@ std::string totalsText(int64_t distinct, int64_t assemblies, bool complete);
 // Single lines, without their line ends.
 std::string conventionLine(bool mirror);
 std::string partLine(RunPart part);
+std::string cutLine(const RunCut& cut);
 std::string targetLine(const puzzle::Puzzle& puzzle);
 std::string pieceLine(int number, const puzzle::PuzzlePiece& piece, int first_copy,
                       size_t orientations);
 std::string assemblyLine(size_t number);
 std::string totalsLine(int64_t distinct, int64_t assemblies, bool complete);
+
+// A cut's digest as its line gives it: 16 lowercase hexadecimal digits.
+std::string digestText(uint64_t digest);
 
 // The number of distinct orientations of a piece, as its line gives it.
 size_t orientationCount(const puzzle::PuzzlePiece& piece);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "packing/strategy/strategy.h"
@@ -26,5 +27,18 @@ std::vector<WorkUnit> planWorkUnits(const PreparedSearch& search, size_t aim = k
 
 // The units of part `part` of `parts` (1 <= part <= parts): unit i belongs to part i % parts + 1.
 std::vector<WorkUnit> unitsOfPart(std::vector<WorkUnit> units, int part, int parts);
+
+// What tells one cut from another: its number of units and the 64-bit FNV-1a digest of their
+// bytes: unit by unit its length, then each placement's type and its cells' scan-order numbers in
+// ascending order, a byte each. It rests on what the units cover, not on how placements are
+// numbered, so two runs whose cuts have the same digest share out the search alike.
+struct CutDigest {
+  size_t units = 0;
+  uint64_t digest = 0;
+
+  friend bool operator==(const CutDigest&, const CutDigest&) = default;
+};
+
+CutDigest digestOf(const PackingProblem& problem, const std::vector<WorkUnit>& units);
 
 }  // namespace korvandel::packing

@@ -74,6 +74,9 @@ class Search final : public PreparedSearch {
   int64_t assemblyWeight(std::span<const uint32_t> placements) const override {
     return first_empty_cell::assemblyWeight(tables_, placements);
   }
+  WorkUnit pathTo(std::span<const uint32_t> assembly) const override {
+    return first_empty_cell::pathTo(tables_, assembly);
+  }
   double estimatedNodes() const override { return estimateNodes(tables_, kEstimateProbes); }
 
  private:

@@ -2,6 +2,7 @@
 // function reads the problem and the plan through one Tables object, as one base address.
 #include "packing/strategy/first_empty_cell_search.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <utility>
@@ -110,14 +111,36 @@ void descend(const Tables& tables, PackingState& state, int limit, AtAssembly& a
   forEachChild(tables, state, deeper);
 }
 
-// Returns true when p is a child of state, and places it.
+// Returns true when p is a child of state, one that forEachChild visits, and places it. It looks
+// p up where forEachChild would meet it rather than visiting every child: a path to an assembly
+// is followed step by step for each assembly a merge checks.
 bool placeChild(const Tables& tables, PackingState& state, uint32_t p) {
-  if (state.occupied == tables.problem.all_cells) return false;
-  bool found = false;
-  auto match = [&](uint32_t child) { found = found || child == p; };
-  forEachChild(tables, state, match);
-  if (found) place(tables, state, p);
-  return found;
+  const PackingProblem& problem = tables.problem;
+  const Plan& plan = tables.plan;
+  if (state.occupied == problem.all_cells || p >= problem.masks.size() ||
+      (problem.masks[p] & state.occupied) != 0) {
+    return false;
+  }
+  CellMask halo;
+  if (restrictedTypeLeft(tables, state)) {
+    const std::vector<uint32_t>& restricted = plan.restricted_placements;  // ascending
+    const auto k = std::lower_bound(restricted.begin(), restricted.end(), p);
+    if (k == restricted.end() || *k != p) return false;
+    halo = plan.restricted_halo[static_cast<size_t>(k - restricted.begin())];
+  } else {
+    const int t = problem.placement_type[p];
+    if ((state.types_left >> t & 1) == 0) return false;
+    const int cell = lowestCell(problem.all_cells & ~state.occupied);
+    const uint32_t* row = &plan.row_start[static_cast<size_t>(cell) * plan.type_count];
+    const auto first = plan.row_placement.begin();
+    const auto e = std::find(first + row[t], first + row[t + 1], p);
+    if (e == first + row[t + 1]) return false;
+    halo = plan.row_halo[static_cast<size_t>(e - first)];
+  }
+  place(tables, state, p);
+  if (!isolatesACell(tables, state, halo)) return true;
+  lift(tables, state, p);
+  return false;
 }
 
 }  // namespace
@@ -159,6 +182,24 @@ int64_t assemblyWeight(const Tables& tables, std::span<const uint32_t> placement
   int64_t weight = 1;
   for (const uint32_t p : placements) weight *= tables.plan.weight[p];
   return weight;
+}
+
+WorkUnit pathTo(const Tables& tables, std::span<const uint32_t> assembly) {
+  const PackingProblem& problem = tables.problem;
+  PackingState state = startState(tables);
+  while (state.occupied != problem.all_cells) {
+    const bool restricted = restrictedTypeLeft(tables, state);
+    const CellMask first_empty = cellBit(lowestCell(problem.all_cells & ~state.occupied));
+    auto next = [&](uint32_t p) {
+      if (p >= problem.masks.size()) return false;
+      return restricted ? problem.placement_type[p] == tables.plan.restricted_type
+                        : (problem.masks[p] & first_empty) != 0;
+    };
+    const auto p = std::find_if(assembly.begin(), assembly.end(), next);
+    if (p == assembly.end() || !placeChild(tables, state, *p)) return {};
+  }
+  if (static_cast<size_t>(state.depth) != assembly.size()) return {};
+  return WorkUnit(state.chosen.begin(), state.chosen.begin() + state.depth);
 }
 
 double estimateNodes(const Tables& tables, int probes) {

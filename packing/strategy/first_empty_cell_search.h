@@ -40,6 +40,10 @@ int64_t searchSubtree(const Tables& tables, const WorkUnit& prefix, const Assemb
 // The size of the orbit of the assembly's restricted placement (1 when nothing is restricted).
 int64_t assemblyWeight(const Tables& tables, std::span<const uint32_t> placements);
 
+// As PreparedSearch::pathTo: the restricted type's placement first, then at each step the one
+// covering the first empty cell, each one the search would try at that point.
+WorkUnit pathTo(const Tables& tables, std::span<const uint32_t> assembly);
+
 // The estimate of the search tree's nodes (strategy/estimate.h) from `probes` paths.
 double estimateNodes(const Tables& tables, int probes);
 

@@ -45,6 +45,11 @@ class PreparedSearch {
   // search may find one of each set of rotated assemblies only).
   virtual int64_t assemblyWeight(std::span<const uint32_t> placements) const = 0;
 
+  // An assembly's placements (one per copy, in any order) in the order in which the search places
+  // them, when it hands that assembly over (its first ones are the prefix of the work unit that
+  // holds it); empty when it does not, the assembly then counted in another's weight.
+  virtual WorkUnit pathTo(std::span<const uint32_t> assembly) const = 0;
+
   // An estimate of the number of nodes of the whole search tree, the same on every run and
   // platform.
   virtual double estimatedNodes() const = 0;

@@ -1,16 +1,19 @@
 // Runs of the solver on many threads, in parts merged with --merge (by hand and through GNU
 // parallel), and stopped by a signal (or not, when it was started with the signal ignored), as
 // separate processes. A merge of the parts must give the whole run's section byte for byte; a
-// merge of parts that do not make one search is refused with one line, status 2 and nothing
-// written.
+// merge of parts that do not make one search, or whose counts do not add up, is refused with one
+// line, status 2 and nothing written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "format/puzzle_section_writer.h"
 #include "format/solution_file.h"
 #include "tests/cli/child_process.h"
 #include "tests/cli/solver_workspace.h"
@@ -69,7 +72,9 @@ TEST(ThreadsAndParts, MergedPartsAreTheWholeRun) {
   const nlohmann::json part = nlohmann::json::parse(third.out);
   EXPECT_EQ(part.at("part"), 3);
   EXPECT_EQ(part.at("parts"), 3);
-  EXPECT_NE(w.file("p2.txt").find(textModeBytes("\nDistinct under: rotations\nPart: 2 of 3\n\n")), std::string::npos);
+  EXPECT_NE(w.file("p2.txt").find(textModeBytes("\nDistinct under: rotations\nPart: 2 of 3\n"
+                                                "Cut: 480 work units, digest 7443374a3b42de11, korvandel-cube 1.0\n\n")),
+            std::string::npos);
 
   const ChildResult merge = w.run({"--merge", "p3.txt", "p1.txt", "p2.txt"});
   EXPECT_EQ(merge.status, 0) << merge.err;
@@ -88,13 +93,46 @@ TEST(ThreadsAndParts, MergedPartsAreTheWholeRun) {
   EXPECT_EQ(w.file("m.txt"), w.file("whole.txt"));
 }
 
+// The last section of a part file, edited, written to another file as a run writes it.
+void writeEdited(const Workspace& w, const std::string& from, const std::string& to,
+                 const std::function<void(format::PuzzleSection&)>& edit) {
+  format::PuzzleSection section;
+  io::FileError error;
+  ASSERT_TRUE(format::readLastPuzzleSection(w.file(from.c_str()), &section, &error)) << error.message;
+  edit(section);
+  FILE* out = std::fopen((w.work / to).string().c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  format::writePuzzleSection(out, section);
+  std::fclose(out);
+}
+
 TEST(ThreadsAndParts, PartsThatMakeNoWholeSearchAreRefused) {
   const Workspace w;
   for (const char* k : {"1", "2", "3"}) {
     w.solve({"--quiet", "--part", std::string(k) + "/3", "--output", std::string("p") + k + ".txt", shippedPuzzleFile("soma.txt")});
+    w.solve({"--quiet", "--mirror", "--part", std::string(k) + "/3", "--output", std::string("m") + k + ".txt",
+             shippedPuzzleFile("soma.txt")});
   }
+  // Parts edited, or as another build would write them. Lines of p1.txt: 4 the part, 5 the cut,
+  // 34 assembly 1, 675 the totals (3840 assemblies of 160 classes of 24).
+  using Section = format::PuzzleSection;
+  writeEdited(w, "p1.txt", "up1.txt", [](Section& s) { ++s.assemblies; });
+  writeEdited(w, "p1.txt", "down1.txt", [](Section& s) { --s.assemblies; });
+  writeEdited(w, "p1.txt", "as2.txt", [](Section& s) { s.part.part = 2; });
+  writeEdited(w, "p1.txt", "digest1.txt", [](Section& s) { s.cut.digest ^= 1; });
+  writeEdited(w, "p1.txt", "units1.txt", [](Section& s) { ++s.cut.units; });
+  writeEdited(w, "p2.txt", "version2.txt", [](Section& s) { s.cut.program = "korvandel-cube 0.9"; });
+  for (const char* k : {"1", "2", "3"}) {
+    writeEdited(w, std::string("p") + k + ".txt", std::string("huge") + k + ".txt",
+                [](Section& s) { s.assemblies = 999999999999999999; });
+  }
+  writeEdited(w, "p1.txt", "less1.txt", [](Section& s) { s.grids.erase(s.grids.begin()); });
+  // The first class of mirror part 1 has assemblies in part 2's units too, 24 in part 1's.
+  writeEdited(w, "m1.txt", "mless1.txt", [](Section& s) {
+    s.grids.erase(s.grids.begin());
+    s.assemblies -= 24;
+  });
   w.solve({"--quiet", "--part", "3/3", "--output", "corner3.txt", shippedPuzzleFile("corner.txt")});
-  w.solve({"--quiet", "--mirror", "--part", "3/3", "--output", "mirror3.txt", shippedPuzzleFile("soma.txt")});
   w.solve({"--quiet", "--part", "2/4", "--output", "q2.txt", shippedPuzzleFile("soma.txt")});
   w.solve({"--quiet", "--output", "whole.txt", shippedPuzzleFile("corner.txt")});
   std::string stopped = w.file("p3.txt");
@@ -117,13 +155,35 @@ TEST(ThreadsAndParts, PartsThatMakeNoWholeSearchAreRefused) {
       {{"p1.txt", "p2.txt"}, "korvandel-cube: --merge: part 3 of 3 is missing"},
       {{"p1.txt", "p2.txt", "p1.txt", "p3.txt"}, "p1.txt:4: part 1 is given twice (also in p1.txt)"},
       {{"p1.txt", "p2.txt", "corner3.txt"}, "corner3.txt:1: another puzzle than in p1.txt"},
-      {{"p1.txt", "p2.txt", "mirror3.txt"}, "mirror3.txt:3: another convention than in p1.txt"},
+      {{"p1.txt", "p2.txt", "m3.txt"}, "m3.txt:3: another convention than in p1.txt"},
       {{"p1.txt", "q2.txt"}, "q2.txt:4: a part of 4, but p1.txt holds a part of 3"},
       {{"p1.txt", "p2.txt", "stopped3.txt"},
        "stopped3.txt:" + std::to_string(last_line) + ": part 3 of 3 was interrupted: run it again"},
       {{"whole.txt"}, "whole.txt:1: the section of a whole search, not of a part (no 'Part: K of N' line)"},
       {{"p1.txt", "p2.txt", "damaged3.txt"},
-       "damaged3.txt:34: assembly 1: no copy number 1 to 7 where target cell (0, 0, 0) is"},
+       "damaged3.txt:35: assembly 1: no copy number 1 to 7 where target cell (0, 0, 0) is"},
+      {{"up1.txt", "p2.txt", "p3.txt"},
+       "up1.txt:675: 3841 assemblies in all, but the classes of its 160 distinct assemblies hold 3840 in the "
+       "work units of part 1 of 3"},
+      {{"p2.txt", "p3.txt", "down1.txt"},
+       "down1.txt:675: 3839 assemblies in all, but the classes of its 160 distinct assemblies hold 3840 in the "
+       "work units of part 1 of 3"},
+      {{"p1.txt", "as2.txt", "p3.txt"}, "as2.txt:34: assembly 1 lies in no work unit of part 2 of 3"},
+      {{"digest1.txt", "p2.txt", "p3.txt"},
+       "digest1.txt:5: a search cut into 480 work units, digest 7443374a3b42de10, but this build of "
+       "korvandel-cube 1.0 cuts it into 480 work units, digest 7443374a3b42de11"},
+      {{"p2.txt", "p3.txt", "units1.txt"},
+       "units1.txt:5: a search cut into 481 work units, digest 7443374a3b42de11, but this build of "
+       "korvandel-cube 1.0 cuts it into 480 work units, digest 7443374a3b42de11"},
+      {{"p1.txt", "version2.txt", "p3.txt"}, "version2.txt:5: a part made by korvandel-cube 0.9, not by this korvandel-cube 1.0"},
+      {{"huge1.txt", "huge2.txt", "huge3.txt"},
+       "huge1.txt:675: 999999999999999999 assemblies in all, but the classes of its 160 distinct assemblies hold "
+       "3840 in the work units of part 1 of 3"},
+      {{"less1.txt", "p2.txt", "p3.txt"},
+       "less1.txt:671: 3840 assemblies in all, but the classes of its 159 distinct assemblies hold 3816 in the "
+       "work units of part 1 of 3"},
+      {{"mless1.txt", "m2.txt", "m3.txt"},
+       "mless1.txt: part 1 of 3 lacks a distinct assembly that lies in its work units (assembly 2 of m2.txt)"},
       {{"p1.txt", "p2.txt", "none.txt"}, "none.txt: cannot open: No such file or directory"},
       {{"empty.txt"}, "empty.txt: holds no complete section of a puzzle run"},
       {{"p1.txt", "p2.txt", "retitled3.txt"}, "retitled3.txt:1: the title 'caf\\xe9' is not well-formed UTF-8"},

@@ -1,9 +1,14 @@
-// The merge's check that a grid shows its class's representative: every representative of a real
-// search passes, every other image of one of its assemblies does not.
+// The merge's checks against the classes of assemblies: every representative of a real search
+// passes, every other image of one of its assemblies does not; and each class's assemblies in all
+// and in each part are what the parts' own searches find.
 #include "cli/representatives.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
+#include "packing/parallel/parallel_search.h"
 #include "tests/oracle/assembly_classes.h"
 #include "tests/packing/shipped_puzzles.h"
 
@@ -66,6 +71,63 @@ TEST(Representatives, PassOnlyTheRepresentativeOfEachClass) {
     });
     EXPECT_GT(representatives_seen, 0);
     EXPECT_GT(others_seen, 0);
+  }
+}
+
+// Each part searched on its own: its distinct assemblies are the classes with assemblies in its
+// units, and it finds their assemblies there; over all parts each class's shares are its size, and
+// the sizes add up to the whole search's assemblies, under either convention.
+TEST(Representatives, ClassSharesAreWhatEachPartFinds) {
+  struct Case {
+    const char* file;
+    bool mirror;
+    int parts;
+  };
+  for (const Case& c : {Case{"soma.txt", false, 3}, Case{"soma.txt", true, 4},
+                        Case{"pentomino-2x3x10.txt", false, 3}, Case{"pentomino-2x3x10.txt", true, 5},
+                        Case{"korvandel.txt", false, 2}, Case{"blocks-and-units.txt", true, 3},
+                        Case{"frame.txt", true, 1}}) {
+    SCOPED_TRACE(std::string(c.file) + (c.mirror ? " with reflections" : ""));
+    const puzzle::Puzzle puzzle = packing::shippedPuzzle(c.file);
+    const std::unique_ptr<packing::PreparedSearch> search = packing::searchOf(puzzle);
+    Representatives representatives;
+    ASSERT_EQ(representatives.build(puzzle, c.mirror), packing::kNoPieceFits);
+    const std::vector<packing::WorkUnit> units = packing::planWorkUnits(*search);
+    EXPECT_EQ(representatives.cut(), packing::digestOf(search->problem(), units));
+
+    std::map<format::Grid, std::set<int>> parts_of_class;
+    int64_t whole = 0;
+    for (int k = 1; k <= c.parts; ++k) {
+      const std::atomic<bool> never{false};
+      const packing::ParallelOutcome part =
+          packing::ParallelSearch(*search, packing::targetSymmetries(search->problem(), c.mirror),
+                                  packing::unitsOfPart(units, k, c.parts), 2)
+              .run(never);
+      int64_t in_part = 0;
+      for (const packing::AssemblyForm& form : part.distinct.forms()) {
+        parts_of_class[form].insert(k);
+        for (const auto& [share_part, assemblies] :
+             representatives.sharesOf(form, c.parts).in_parts) {
+          if (share_part == k) in_part += assemblies;
+        }
+      }
+      EXPECT_EQ(in_part, part.assemblies) << "part " << k;
+      whole += part.assemblies;
+    }
+    int64_t sizes = 0;
+    for (const auto& [form, parts] : parts_of_class) {
+      const ClassShares shares = representatives.sharesOf(form, c.parts);
+      std::set<int> with_shares;
+      int64_t shared = 0;
+      for (const auto& [k, assemblies] : shares.in_parts) {
+        with_shares.insert(k);
+        shared += assemblies;
+      }
+      EXPECT_EQ(with_shares, parts);
+      EXPECT_EQ(shared, shares.size);
+      sizes += shares.size;
+    }
+    EXPECT_EQ(sizes, whole);
   }
 }
 

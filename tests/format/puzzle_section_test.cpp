@@ -52,6 +52,7 @@ TEST(PuzzleSection, ReadsBackTheValueItWasWrittenFrom) {
     EXPECT_EQ(r.title, written.title);
     EXPECT_EQ(r.mirror, c.mirror);
     EXPECT_EQ(r.part, c.part);
+    EXPECT_EQ(r.cut, written.cut);
     EXPECT_EQ(r.complete, c.complete);
     EXPECT_EQ(r.assemblies, written.assemblies);
     EXPECT_EQ(r.grids, written.grids);
@@ -63,6 +64,7 @@ TEST(PuzzleSection, ReadsBackTheValueItWasWrittenFrom) {
     EXPECT_EQ(r.lines.banner, 1);
     EXPECT_EQ(lineOf(r.lines.convention).rfind("Distinct under: ", 0), 0u);
     EXPECT_EQ(r.lines.part, c.part.parts == 0 ? 0 : 4);
+    EXPECT_EQ(r.lines.cut, c.part.parts == 0 ? 0 : 5);
     EXPECT_EQ(lineOf(r.puzzle.target_line).rfind("Target: ", 0), 0u);
     for (const puzzle::PuzzlePiece& piece : r.puzzle.pieces) {
       EXPECT_EQ(lineOf(piece.line).rfind("Piece ", 0), 0u);
@@ -134,9 +136,13 @@ struct Damage {
   const char* message;
 };
 
+constexpr const char* kCutFault =
+    "expected 'Cut: U work units, digest H, korvandel-cube VERSION' with H of 16 hexadecimal "
+    "digits";
+
 // Lines of the fixture, part 1 of 1 of the built-in pieces as a puzzle: 1 banner, 3 convention,
-// 4 part, 6 target and 7-9 its drawing, 11 14 17 20 23 25 the pieces, 29 and 33 the assemblies,
-// 38 the totals.
+// 4 part, 5 cut, 7 target and 8-10 its drawing, 12 15 18 21 24 26 the pieces, 30 and 34 the
+// assemblies, 39 the totals.
 const Damage kDamages[] = {
     {"a title without its closing quote", [](auto& l) { l[0].pop_back(); }, 1,
      "the banner's title does not end with a quote"},
@@ -154,102 +160,122 @@ const Damage kDamages[] = {
      "expected 'Part: K of N' with whole numbers 1 <= K <= N"},
     {"a part with a leading zero", [](auto& l) { l[3] = "Part: 01 of 1"; }, 4,
      "expected 'Part: K of N' with whole numbers 1 <= K <= N"},
-    {"a target line garbled", [](auto& l) { l[5] = "Target: 27 cells"; }, 6,
+    {"a part without its cut", [](auto& l) { l.erase(l.begin() + 4); }, 5, kCutFault},
+    {"a cut garbled", [](auto& l) { l[4] = "Cut: 6 work units"; }, 5, kCutFault},
+    {"a cut's digest of 15 digits",
+     [](auto& l) { l[4] = "Cut: 6 work units, digest 0123456789abcde, korvandel-cube 1.0"; }, 5,
+     kCutFault},
+    {"a cut's digest in capitals",
+     [](auto& l) { l[4] = "Cut: 6 work units, digest 0123456789ABCDEF, korvandel-cube 1.0"; }, 5,
+     kCutFault},
+    {"a cut by another program",
+     [](auto& l) { l[4] = "Cut: 6 work units, digest 0123456789abcdef, other-cube 1.0"; }, 5,
+     kCutFault},
+    {"a version with a blank",
+     [](auto& l) { l[4] = "Cut: 6 work units, digest 0123456789abcdef, korvandel-cube 1.0 beta"; },
+     5, kCutFault},
+    {"a cut with a leading zero",
+     [](auto& l) { l[4] = "Cut: 06 work units, digest 0123456789abcdef, korvandel-cube 1.0"; }, 5,
+     "expected 'Cut: 6 work units, digest 0123456789abcdef, korvandel-cube 1.0'"},
+    {"one work unit in the plural",
+     [](auto& l) { l[4] = "Cut: 1 work units, digest 0123456789abcdef, korvandel-cube 1.0"; }, 5,
+     "expected 'Cut: 1 work unit, digest 0123456789abcdef, korvandel-cube 1.0'"},
+    {"a target line garbled", [](auto& l) { l[6] = "Target: 27 cells"; }, 7,
      "expected 'Target: N cells in a X x Y x Z box'"},
-    {"a box side beyond the limit", [](auto& l) { l[5] = "Target: 27 cells in a 3 x 3 x 17 box"; },
-     6, "a box side beyond 1 to 16 (the limit)"},
+    {"a box side beyond the limit", [](auto& l) { l[6] = "Target: 27 cells in a 3 x 3 x 17 box"; },
+     7, "a box side beyond 1 to 16 (the limit)"},
     {"a target count not its drawing's",
-     [](auto& l) { l[5] = "Target: 26 cells in a 3 x 3 x 3 box"; }, 6,
+     [](auto& l) { l[6] = "Target: 26 cells in a 3 x 3 x 3 box"; }, 7,
      "expected 'Target: 27 cells in a 3 x 3 x 3 box'"},
-    {"a drawing row out of its columns", [](auto& l) { l[6] = " X  X  X    X  X  X    X  X  X"; },
-     7, "a drawing row of 30 characters, not 31 as its box takes"},
-    {"a glyph in a drawing", [](auto& l) { l[6][2] = 'O'; }, 7,
+    {"a drawing row out of its columns", [](auto& l) { l[7] = " X  X  X    X  X  X    X  X  X"; },
+     8, "a drawing row of 30 characters, not 31 as its box takes"},
+    {"a glyph in a drawing", [](auto& l) { l[7][2] = 'O'; }, 8,
      "column 1: '  O' where '  X' or '  .' belongs"},
-    {"no blanks between layers", [](auto& l) { l[7][9] = '|'; }, 8,
+    {"no blanks between layers", [](auto& l) { l[8][9] = '|'; }, 9,
      "column 10: '| ' where the two blanks between layers belong"},
-    {"control characters in a drawing", [](auto& l) { l[6][1] = '\x1b'; }, 7,
+    {"control characters in a drawing", [](auto& l) { l[7][1] = '\x1b'; }, 8,
      "column 1: ' \\x1bX' where '  X' or '  .' belongs"},
-    {"a carriage return between layers", [](auto& l) { l[7][9] = '\r'; }, 8,
+    {"a carriage return between layers", [](auto& l) { l[8][9] = '\r'; }, 9,
      "column 10: '\\r ' where the two blanks between layers belong"},
     {"a target with an empty outer layer",
      [](auto& l) {
-       l[5] = "Target: 18 cells in a 3 x 3 x 3 box";
-       for (int r = 6; r < 9; ++r) l[r].replace(22, 9, "  .  .  .");
+       l[6] = "Target: 18 cells in a 3 x 3 x 3 box";
+       for (int r = 7; r < 10; ++r) l[r].replace(22, 9, "  .  .  .");
      },
-     6, "the target's drawing has an empty outer row, column or layer"},
+     7, "the target's drawing has an empty outer row, column or layer"},
     {"a piece torn apart",
      [](auto& l) {
-       l[11] = "  .  X  X    .  .  .";
-       l[12] = "  .  .  .    X  X  X";
+       l[12] = "  .  X  X    .  .  .";
+       l[13] = "  .  .  .    X  X  X";
      },
-     11, "piece 'Z-twisted' is not face-connected"},
+     12, "piece 'Z-twisted' is not face-connected"},
     {"an orientation count that is not the piece's",
-     [](auto& l) { l[10].replace(l[10].size() - 15, 2, "13"); }, 11,
+     [](auto& l) { l[11].replace(l[11].size() - 15, 2, "13"); }, 12,
      "expected 'Piece 1 'Z-twisted': 5 cubes, 1 copy numbered 1, 12 orientations'"},
     {"copies numbered out of turn",
-     [](auto& l) { l[13] = "Piece 2 'L-bump': 5 cubes, 1 copy numbered 3, 24 orientations"; }, 14,
+     [](auto& l) { l[14] = "Piece 2 'L-bump': 5 cubes, 1 copy numbered 3, 24 orientations"; }, 15,
      "expected 'Piece 2 'L-bump': 5 cubes, 1 copy numbered 2, 24 orientations'"},
     {"a piece name used twice",
-     [](auto& l) { l[13] = "Piece 2 'Z-twisted': 5 cubes, 1 copy numbered 2, 24 orientations"; },
-     14, "piece name 'Z-twisted' is used twice (first on line 11)"},
+     [](auto& l) { l[14] = "Piece 2 'Z-twisted': 5 cubes, 1 copy numbered 2, 24 orientations"; },
+     15, "piece name 'Z-twisted' is used twice (first on line 12)"},
     {"a piece name a puzzle file cannot hold",
-     [](auto& l) { l[13] = "Piece 2 'L bump': 5 cubes, 1 copy numbered 2, 24 orientations"; }, 14,
+     [](auto& l) { l[14] = "Piece 2 'L bump': 5 cubes, 1 copy numbered 2, 24 orientations"; }, 15,
      "piece name 'L bump' holds a blank or '#'"},
     {"a piece name that is not UTF-8",
-     [](auto& l) { l[13] = "Piece 2 'L-bump\xC3': 5 cubes, 1 copy numbered 2, 24 orientations"; },
-     14, "piece name 'L-bump\\xc3' is not well-formed UTF-8"},
+     [](auto& l) { l[14] = "Piece 2 'L-bump\xC3': 5 cubes, 1 copy numbered 2, 24 orientations"; },
+     15, "piece name 'L-bump\\xc3' is not well-formed UTF-8"},
     {"more copies than the limit",
      [](auto& l) {
-       l[13] = "Piece 2 'L-bump': 5 cubes, 99 copies numbered 2-100, 24 orientations";
+       l[14] = "Piece 2 'L-bump': 5 cubes, 99 copies numbered 2-100, 24 orientations";
      },
-     14, "piece 'L-bump' has 99 copies, not 1 to 64"},
+     15, "piece 'L-bump' has 99 copies, not 1 to 64"},
     {"a piece drawing with an empty outer column",
-     [](auto& l) { l[23] = "  X  X  .    X  .  .    X  .  ."; }, 23,
+     [](auto& l) { l[24] = "  X  X  .    X  .  .    X  .  ."; }, 24,
      "the drawing of piece 'L' has an empty outer row, column or layer"},
     {"more cubes than target cells",
      [](auto& l) {
-       l[24] = "Piece 6 'twist-left': 4 cubes, 2 copies numbered 6-7, 12 orientations";
+       l[25] = "Piece 6 'twist-left': 4 cubes, 2 copies numbered 6-7, 12 orientations";
      },
-     6, "the pieces have 31 cubes, the target 27"},
-    {"no piece drawing", [](auto& l) { l.erase(l.begin() + 25, l.begin() + 27); }, 26,
+     7, "the pieces have 31 cubes, the target 27"},
+    {"no piece drawing", [](auto& l) { l.erase(l.begin() + 26, l.begin() + 28); }, 27,
      "expected the drawing of piece 'twist-left'"},
-    {"a copy number beyond the copies", [](auto& l) { l[29].replace(0, 3, "  7"); }, 30,
+    {"a copy number beyond the copies", [](auto& l) { l[30].replace(0, 3, "  7"); }, 31,
      "assembly 1: no copy number 1 to 6 where target cell (0, 0, 0) is"},
-    {"text in a grid row's closing blanks", [](auto& l) { l[29] += "  9"; }, 30,
+    {"text in a grid row's closing blanks", [](auto& l) { l[30] += "  9"; }, 31,
      "assembly 1: expected '  1  1  3    4  3  3    4  4  3'"},
-    {"a copy with too many cells", [](auto& l) { l[31][13] = '5'; }, 29,
+    {"a copy with too many cells", [](auto& l) { l[32][13] = '5'; }, 30,
      "assembly 1: copy 5 covers 5 cells, but piece 'L' has 4 cubes"},
-    {"two copies trading cells", [](auto& l) { std::swap(l[29][2], l[29][8]); }, 29,
+    {"two copies trading cells", [](auto& l) { std::swap(l[30][2], l[30][8]); }, 30,
      "assembly 1: the cells of copy 3 are not face-connected"},
-    {"an assembly numbered out of turn", [](auto& l) { l[32] = "Assembly 3"; }, 33,
+    {"an assembly numbered out of turn", [](auto& l) { l[33] = "Assembly 3"; }, 34,
      "expected 'Assembly 2'"},
     {"assemblies out of order",
      [](auto& l) {
-       for (int i = 0; i < 3; ++i) std::swap(l[29 + i], l[33 + i]);
+       for (int i = 0; i < 3; ++i) std::swap(l[30 + i], l[34 + i]);
      },
-     33, "assembly 2 does not come after the one before in the order of representatives"},
-    {"a grid row too many", [](auto& l) { l.insert(l.begin() + 36, l[35]); }, 37,
+     34, "assembly 2 does not come after the one before in the order of representatives"},
+    {"a grid row too many", [](auto& l) { l.insert(l.begin() + 37, l[36]); }, 38,
      "an empty line belongs here"},
     {"totals garbled",
-     [](auto& l) { l[37] = "Search complete: 2 distinct assembly, 48 assemblies in all"; }, 38,
+     [](auto& l) { l[38] = "Search complete: 2 distinct assembly, 48 assemblies in all"; }, 39,
      "expected 'Search complete: D distinct assemblies, A assemblies in all' (or 'Search "
      "interrupted: ...')"},
     {"totals that disagree with the grids",
-     [](auto& l) { l[37] = "Search complete: 3 distinct assemblies, 48 assemblies in all"; }, 38,
+     [](auto& l) { l[38] = "Search complete: 3 distinct assemblies, 48 assemblies in all"; }, 39,
      "the totals give 3 distinct assemblies, the section shows 2"},
     {"fewer in all than distinct",
-     [](auto& l) { l[37] = "Search complete: 2 distinct assemblies, 1 assemblies in all"; }, 38,
+     [](auto& l) { l[38] = "Search complete: 2 distinct assemblies, 1 assemblies in all"; }, 39,
      "fewer assemblies in all than distinct ones"},
-    {"a line after the totals", [](auto& l) { l.push_back("more"); }, 39,
+    {"a line after the totals", [](auto& l) { l.push_back("more"); }, 40,
      "a line after the section's closing line"},
 };
 
 TEST(PuzzleSection, RefusesADamagedSectionAtItsLine) {
   const std::vector<std::string> good =
       linesOf(writtenText(searchedSection("korvandel.txt", false, {1, 1})));
-  ASSERT_EQ(good.size(), 38u);
-  ASSERT_EQ(good[28], "Assembly 1");
-  ASSERT_EQ(good[32], "Assembly 2");
+  ASSERT_EQ(good.size(), 39u);
+  ASSERT_EQ(good[29], "Assembly 1");
+  ASSERT_EQ(good[33], "Assembly 2");
   for (const Damage& d : kDamages) {
     SCOPED_TRACE(d.name);
     std::vector<std::string> lines = good;

@@ -20,7 +20,11 @@ PuzzleSection searched(puzzle::Puzzle puzzle, bool mirror, RunPart part, bool co
   section.part = part;
   const std::unique_ptr<packing::PreparedSearch> search = packing::searchOf(section.puzzle);
   std::vector<packing::WorkUnit> units = packing::planWorkUnits(*search);
-  if (part.parts != 0) units = packing::unitsOfPart(std::move(units), part.part, part.parts);
+  if (part.parts != 0) {
+    const packing::CutDigest cut = packing::digestOf(search->problem(), units);
+    section.cut = {static_cast<int64_t>(cut.units), cut.digest, "korvandel-cube 1.0"};
+    units = packing::unitsOfPart(std::move(units), part.part, part.parts);
+  }
   const std::atomic<bool> never{false};
   const packing::ParallelOutcome outcome =
       packing::ParallelSearch(*search, packing::targetSymmetries(search->problem(), mirror),

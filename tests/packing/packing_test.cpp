@@ -228,6 +228,68 @@ TEST(Packing, WorkUnitsTogetherAreTheWholeSearch) {
   EXPECT_EQ(search->searchSubtree({last}, [](std::span<const uint32_t>) {}), 0);
 }
 
+// The assembly that a rotation turns these placements into, its placements ascending.
+std::vector<uint32_t> rotatedAssembly(const PackingProblem& problem, const TargetSymmetry& rotation,
+                                      std::span<const uint32_t> placements) {
+  std::vector<uint32_t> image;
+  for (const uint32_t p : placements) {
+    CellMask cells = 0;
+    for (CellMask m = problem.masks[p]; m != 0; m &= m - 1) {
+      cells |= cellBit(problem.search_of[rotation.image[problem.scan_of[lowestCell(m)]]]);
+    }
+    for (uint32_t q = 0; q < problem.masks.size(); ++q) {
+      if (problem.masks[q] == cells && problem.placement_type[q] == problem.placement_type[p]) {
+        image.push_back(q);
+      }
+    }
+  }
+  std::sort(image.begin(), image.end());
+  return image;
+}
+
+// The path to an assembly is the order in which the search hands it over, whatever the order of
+// its placements; the assemblies it does not hand over (rotated ones it counts in a weight) have
+// none.
+TEST(Packing, ThePathToAnAssemblyIsTheOneTheSearchTakes) {
+  struct Case {
+    const char* file;
+    size_t handed_over;  // of the assemblies in the fixed target
+    size_t every;
+  };
+  // The blocks have no piece of one copy, so the search restricts none and hands over all.
+  for (const Case& c : {Case{"soma.txt", 480, 11520}, Case{"pentomino-2x3x10.txt", 24, 96},
+                        Case{"blocks-and-units.txt", 8, 8}}) {
+    SCOPED_TRACE(c.file);
+    const std::unique_ptr<PreparedSearch> search = shippedSearch(c.file);
+    const PackingProblem& problem = search->problem();
+    std::set<std::vector<uint32_t>> handed_over, every;
+    search->searchSubtree({}, [&](std::span<const uint32_t> placements) {
+      std::vector<uint32_t> shuffled(placements.rbegin(), placements.rend());
+      EXPECT_EQ(search->pathTo(shuffled), WorkUnit(placements.begin(), placements.end()));
+      std::sort(shuffled.begin(), shuffled.end());
+      handed_over.insert(shuffled);
+      for (const TargetSymmetry& rotation : targetSymmetries(problem, false)) {
+        every.insert(rotatedAssembly(problem, rotation, placements));
+      }
+    });
+    int64_t weights = 0;
+    for (const std::vector<uint32_t>& assembly : every) {
+      const bool has_path = !search->pathTo(assembly).empty();
+      EXPECT_EQ(has_path, handed_over.count(assembly) == 1);
+      if (has_path) weights += search->assemblyWeight(assembly);
+    }
+    EXPECT_EQ(weights, static_cast<int64_t>(every.size())) << "every assembly in the fixed target";
+    EXPECT_EQ(handed_over.size(), c.handed_over);
+    EXPECT_EQ(every.size(), c.every);
+    // Not an assembly: a copy too few, or one more.
+    const std::vector<uint32_t> some = *every.begin();
+    EXPECT_TRUE(search->pathTo(std::span(some).first(some.size() - 1)).empty());
+    std::vector<uint32_t> more = some;
+    more.push_back(some.front());
+    EXPECT_TRUE(search->pathTo(more).empty());
+  }
+}
+
 }  // namespace
 
 }  // namespace korvandel::packing

@@ -80,7 +80,8 @@ TEST(ParallelSearch, TheSplitOfARunInPartsIsPinned) {
 }
 
 // The cut as literals: --part K/N takes every N-th unit of it, so every machine and every build
-// must make it alike for the parts of one search to make the whole.
+// must make it alike for the parts of one search to make the whole. A part's section records the
+// digest, by which the merge tells parts of another cut.
 TEST(ParallelSearch, TheCutOfAShippedPuzzleIsTheSameOnEveryMachine) {
   struct Cut {
     const char* file;
@@ -88,22 +89,35 @@ TEST(ParallelSearch, TheCutOfAShippedPuzzleIsTheSameOnEveryMachine) {
     size_t units;
     WorkUnit first;
     WorkUnit last;
+    uint64_t digest;
   };
   const Cut cuts[] = {
       {"pentomino-6x10.txt", kMinWorkUnits, 51972, {140, 4, 174, 556, 700, 935, 1024},
-       {914, 36, 138, 174, 290, 768, 1253}},
+       {914, 36, 138, 174, 290, 768, 1253}, 0xd753cb981a256475},
       // In the search order that the estimate picks, not the problem's own.
       {"pentomino-2x5x6.txt", kMinWorkUnits, 54251, {126, 4, 145, 289, 624},
-       {568, 58, 114, 161, 285}},
-      {"soma.txt", kWorkUnitsPerThread, 636, {33, 121, 162}, {94, 52, 138}},
+       {568, 58, 114, 161, 285}, 0x931070ca0f8776a4},
+      {"soma.txt", kWorkUnitsPerThread, 636, {33, 121, 162}, {94, 52, 138}, 0x1938d5aded086ce7},
   };
   for (const Cut& cut : cuts) {
     SCOPED_TRACE(cut.file);
-    const std::vector<WorkUnit> units = planWorkUnits(*shippedSearch(cut.file), cut.aim);
+    const std::unique_ptr<PreparedSearch> search = shippedSearch(cut.file);
+    const std::vector<WorkUnit> units = planWorkUnits(*search, cut.aim);
     ASSERT_EQ(units.size(), cut.units);
     EXPECT_EQ(units.front(), cut.first);
     EXPECT_EQ(units.back(), cut.last);
+    EXPECT_EQ(digestOf(search->problem(), units), (CutDigest{cut.units, cut.digest}));
   }
+  // The digest tells apart cuts that differ in one placement, or in where a unit ends.
+  const std::unique_ptr<PreparedSearch> soma = shippedSearch("soma.txt");
+  std::vector<WorkUnit> units = planWorkUnits(*soma, kWorkUnitsPerThread);
+  const uint64_t digest = digestOf(soma->problem(), units).digest;
+  std::vector<WorkUnit> moved = units;
+  moved[1].insert(moved[1].begin(), moved[0].back());
+  moved[0].pop_back();
+  EXPECT_NE(digestOf(soma->problem(), moved).digest, digest);
+  std::swap(units[5][1], units[5][2]);
+  EXPECT_NE(digestOf(soma->problem(), units).digest, digest);
 }
 
 TEST(ParallelSearch, PartsTogetherAreExactlyTheWholeSearch) {

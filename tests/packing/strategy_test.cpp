@@ -41,6 +41,7 @@ class Estimated final : public SearchStrategy {
     std::vector<WorkUnit> splitSearch(int) const override { return {}; }
     int64_t searchSubtree(const WorkUnit&, const AssemblyHandler&) const override { return 0; }
     int64_t assemblyWeight(std::span<const uint32_t>) const override { return 1; }
+    WorkUnit pathTo(std::span<const uint32_t>) const override { return {}; }
     double estimatedNodes() const override {
       ++by.asked;
       return by.nodes;

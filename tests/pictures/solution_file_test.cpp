@@ -119,6 +119,9 @@ TEST(SectionModel, readsAPuzzleRunsTargetPiecesCopiesAndAssemblies) {
 
 TEST(SectionModel, readsEveryFormOfAPuzzleRunsSection) {
   const std::string corner = cornerPuzzleSection();
+  // A part's lines, and the empty line after them.
+  const char* const kPartLines =
+      "Part: 2 of 4\nCut: 3 work units, digest 0123456789abcdef, korvandel-cube 1.0\n";
   const struct {
     const char* name;
     std::string text;
@@ -128,7 +131,7 @@ TEST(SectionModel, readsEveryFormOfAPuzzleRunsSection) {
       {"after a built-in run's section", goldenSection() + corner, 29, 2},
       {"before an unfinished run", corner + firstLines(goldenSection(), 20), 1, 2},
       {"CRLF line ends", withCrlf(corner), 1, 2},
-      {"a part run", withLine(corner, 4, "Part: 2 of 4\n"), 1, 2},
+      {"a part run", withLine(corner, 4, kPartLines), 1, 2},
       {"mirror images counted as one",
        withLine(corner, 3, "Distinct under: rotations and reflections"), 1, 2},
       {"an interrupted run",
@@ -154,7 +157,7 @@ TEST(SectionModel, readsEveryFormOfAPuzzleRunsSection) {
   }
   Section section;
   io::FileError error{};
-  ASSERT_EQ(parseSolutionText(withLine(corner, 4, "Part: 2 of 4\n"), &section, &error), 1);
+  ASSERT_EQ(parseSolutionText(withLine(corner, 4, kPartLines), &section, &error), 1);
   EXPECT_EQ(section.part, "2 of 4");
   ASSERT_EQ(parseSolutionText(withLine(corner, 1, "Korvandel Cube Solver - puzzle 'Bob's'"),
                               &section, &error),
