@@ -49,7 +49,13 @@ bool readPart(const std::string& path, Part* part) {
   if (!s.complete) {
     return refuse(path, s.lines.totals,
                   "part " + std::to_string(s.part.part) + " of " + std::to_string(s.part.parts) +
-                      " was interrupted: run it again");
+                      (s.stop == format::SearchStop::kSignal ? " was interrupted" : " stopped") +
+                      ": run it again");
+  }
+  if (s.counted_only) {
+    return refuse(path, s.lines.last,
+                  "part " + std::to_string(s.part.part) + " of " + std::to_string(s.part.parts) +
+                      " was counted with --count-only: without its grids it cannot be merged");
   }
   return true;
 }
@@ -180,6 +186,7 @@ int runMerge(const PuzzleOptions& options) {
   report.assemblies = whole.assemblies;
   report.seconds = secondsSince(start);
   report.merged_parts = parts.front().section.part.parts;
+  report.closing = format::closingText(whole, whole.grids.size());
   if (options.json) {
     printJsonReport(report);
   } else {

@@ -21,12 +21,14 @@ struct RunReport {
   double seconds = 0;
   format::RunPart part;  // a run of part K of N: "part" and "parts" in the JSON object
   int merged_parts = 0;  // a merge of N parts: "parts"
+  std::string closing;   // the section's closing lines (format::closingText), shown as they are
 };
 
 // The seconds since start.
 double secondsSince(std::chrono::steady_clock::time_point start);
 
-// "Search complete: ..." (or "Search interrupted: ...") and "Section appended to OUTPUT".
+// The section's closing lines ("Search complete: ..." and any notes after it) and "Section
+// appended to OUTPUT".
 void printClosingLines(const RunReport& report);
 
 // The JSON object, on lines of its own.

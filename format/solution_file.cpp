@@ -21,7 +21,9 @@ Kind kindOfBanner(std::string_view banner) {
 bool isClosingLine(Kind kind, std::string_view line) {
   switch (kind) {
     case Kind::kBuiltIn: return line.starts_with(kBuiltInTotals);
-    case Kind::kPuzzle: return line.starts_with(kComplete) || line.starts_with(kInterrupted);
+    case Kind::kPuzzle:
+      return line.starts_with(kComplete) || line.starts_with(kInterrupted) ||
+             line.starts_with(kStopped);
     case Kind::kOther: return false;
   }
   return false;

@@ -220,7 +220,7 @@ const Damage kDamages[] = {
     {"totals garbled",
      [](auto& l) { l[37] = "Search complete: 2 distinct assembly, 48 assemblies in all"; }, 38,
      "expected 'Search complete: D distinct assemblies, A assemblies in all' (or 'Search "
-     "interrupted: ...')"},
+     "interrupted: ...', 'Search stopped: ...')"},
     {"totals that disagree with the grids",
      [](auto& l) { l[37] = "Search complete: 3 distinct assemblies, 48 assemblies in all"; }, 38,
      "the totals give 3 distinct assemblies, the section shows 2"},

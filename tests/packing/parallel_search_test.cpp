@@ -29,6 +29,16 @@ Plain plainSearch(const PreparedSearch& search, bool mirror) {
   return {distinct.forms(), assemblies};
 }
 
+std::set<AssemblyForm> distinctOf(const ParallelOutcome& outcome) {
+  std::set<AssemblyForm> forms;
+  outcome.distinctForms([&forms](const AssemblyForm& form) {
+    EXPECT_TRUE(forms.insert(form).second);
+    return true;
+  });
+  EXPECT_EQ(static_cast<int64_t>(forms.size()), outcome.distinct);
+  return forms;
+}
+
 ParallelOutcome searchOn(const PreparedSearch& prepared, bool mirror, std::vector<WorkUnit> units,
                          int threads) {
   const std::atomic<bool> never{false};
@@ -52,9 +62,9 @@ TEST(ParallelSearch, EveryThreadCountGivesThePlainSearchsOutcome) {
     for (const int threads : {1, 7}) {
       SCOPED_TRACE(threads);
       const ParallelOutcome outcome = searchOn(*search, c.mirror, planWorkUnits(*search), threads);
-      EXPECT_TRUE(outcome.complete);
+      EXPECT_TRUE(outcome.complete());
       EXPECT_EQ(outcome.assemblies, plain.assemblies);
-      EXPECT_EQ(outcome.distinct.forms(), plain.forms);
+      EXPECT_EQ(distinctOf(outcome), plain.forms);
     }
   }
 }
@@ -121,7 +131,8 @@ TEST(ParallelSearch, PartsTogetherAreExactlyTheWholeSearch) {
       unit_count += share.size();
       EXPECT_EQ(share.front(), units[static_cast<size_t>(part - 1)]);
       const ParallelOutcome outcome = searchOn(*search, false, std::move(share), 3);
-      forms.insert(outcome.distinct.forms().begin(), outcome.distinct.forms().end());
+      const std::set<AssemblyForm> found = distinctOf(outcome);
+      forms.insert(found.begin(), found.end());
       assemblies += outcome.assemblies;
     }
     EXPECT_EQ(unit_count, units.size());
@@ -149,20 +160,21 @@ TEST(ParallelSearch, AStopKeepsWhatWasFoundAndMarksTheOutcomeIncomplete) {
       if (distinct == 10) stop = true;
     });
     const ParallelOutcome outcome = search.run(stop);
-    EXPECT_FALSE(outcome.complete);
-    EXPECT_GE(outcome.distinct.count(), 10);
+    EXPECT_FALSE(outcome.complete());
+    const std::set<AssemblyForm> found = distinctOf(outcome);
+    EXPECT_GE(found.size(), 10u);
     EXPECT_LT(outcome.assemblies, plain.assemblies);
     EXPECT_LT(search.progress().units_done, search.progress().units);
     EXPECT_EQ(search.progress().assemblies, outcome.assemblies);
-    for (const AssemblyForm& form : outcome.distinct.forms()) EXPECT_EQ(plain.forms.count(form), 1u);
-    EXPECT_EQ(announced, outcome.distinct.count()) << "every distinct assembly kept was announced once";
+    for (const AssemblyForm& form : found) EXPECT_EQ(plain.forms.count(form), 1u);
+    EXPECT_EQ(announced, static_cast<int64_t>(found.size())) << "every distinct assembly kept was announced once";
   }
   // A stop before the start takes no unit at all.
   const std::atomic<bool> stopped{true};
   ParallelSearch search(*prepared, targetSymmetries(prepared->problem(), false),
                         planWorkUnits(*prepared), 2);
   const ParallelOutcome outcome = search.run(stopped);
-  EXPECT_FALSE(outcome.complete);
+  EXPECT_FALSE(outcome.complete());
   EXPECT_EQ(outcome.assemblies, 0);
 }
 
