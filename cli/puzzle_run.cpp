@@ -88,6 +88,25 @@ packing::ParallelOutcome searchPuzzle(const puzzle::Puzzle& puzzle,
 // soon whatever it found; the rest are counted only, and the section says so.
 constexpr auto kStopWriteBudget = std::chrono::seconds(3);
 
+// Memory set aside during the search for writing the section and the report afterwards, which a
+// search that runs out of memory would leave none of: the grids' 64 KiB buffer, the head's and
+// the closing lines' texts, a few small vectors. Held through a volatile pointer, since a compiler
+// may drop an allocation that nothing reads.
+class WritingReserve {
+ public:
+  WritingReserve() : block_(new char[size_t{1} << 20]) {}
+  ~WritingReserve() { release(); }
+  WritingReserve(const WritingReserve&) = delete;
+  WritingReserve& operator=(const WritingReserve&) = delete;
+  void release() {
+    delete[] block_;
+    block_ = nullptr;
+  }
+
+ private:
+  char* volatile block_;
+};
+
 // Writes the distinct assemblies kept, in ascending order, each as its grid, until the deadline
 // (when there is one) has passed. Returns the grids written.
 size_t writeGrids(FILE* file, const puzzle::Puzzle& puzzle, const packing::ParallelOutcome& outcome,
@@ -181,7 +200,9 @@ int searchAndWrite(const PuzzleOptions& options) {
   section.part = options.part;
   const bool report = !options.quiet && !options.json;
   if (report) std::fputs(format::headText(section).c_str(), stdout);
+  WritingReserve reserve;
   const packing::ParallelOutcome outcome = searchPuzzle(puzzle, *prepared, options, report, stop.requested());
+  reserve.release();
   if (outcome.end == packing::SearchEnd::kOutOfMemory) {
     std::fprintf(stderr, "korvandel-cube: out of memory: the search stopped; the section holds what it found\n");
   }
