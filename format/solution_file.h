@@ -2,8 +2,8 @@
 // after another. A section starts at a line that starts with "Korvandel Cube Solver - " and runs
 // to the next such line or to the end of the text. It is complete when it holds its closing line:
 // the built-in run's section (its banner exactly the run's) "Total permutations = ...", a puzzle
-// run's ("Korvandel Cube Solver - puzzle '...") "Search complete: ..." or "Search interrupted:
-// ...". The last complete section is read strictly (format/builtin_section.h,
+// run's ("Korvandel Cube Solver - puzzle '...") "Search complete: ...", "Search interrupted: ..."
+// or "Search stopped: ...". The last complete section is read strictly (format/builtin_section.h,
 // format/puzzle_section_reader.h); the sections before it, and unfinished ones after it (a run
 // stopped or cut off), are only scanned for their bounds.
 #pragma once
