@@ -12,6 +12,7 @@
 #include "cli/merge_run.h"
 #include "cli/puzzle_run.h"
 #include "io/shown_text.h"
+#include "format/byte_size.h"
 
 namespace korvandel::cli {
 namespace {
@@ -52,10 +53,18 @@ bool givesEmptyOutput(int argc, const char* const* argv) {
   return false;
 }
 
+// Returns an empty string when text is a size that format::parseByteSize reads, or what is wrong.
+std::string byteSizeFault(std::string& text) {
+  if (format::parseByteSize(text)) return "";
+  return "'" + text + "' is not a size: a whole number of bytes, or of K, M, G or T (KiB to TiB), "
+         "at least 1";
+}
+
 // What the line gives that is checked or split up before it becomes PuzzleOptions.
 struct Flags {
   bool merge = false;
   std::string part;
+  std::string max_memory;
   std::vector<std::string> files;
 };
 
@@ -80,13 +89,26 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
                                      "Search only part K of N of the search, the same share on every "
                                      "machine; merge the N sections with --merge")
                           ->option_text("K/N");
+  CLI::Option* max_memory =
+      app.add_option("--max-memory", flags.max_memory,
+                     "The memory the distinct assemblies kept may take, e.g. 512M or 4G; the search "
+                     "stops there (default: 1G)")
+          ->option_text("SIZE")
+          ->check(CLI::Validator(byteSizeFault, ""));
+  CLI::Option* count_only =
+      app.add_flag("--count-only", options.count_only,
+                   "Count the distinct assemblies without keeping them: no grid in the section, "
+                   "the memory flat")
+          ->excludes(max_memory);
   CLI::Option* merge =
       app.add_flag("--merge", flags.merge,
                    "Merge the sections of the parts of one search, read from the PART_FILEs, into "
                    "the whole search's section")
           ->excludes(mirror)
           ->excludes(threads)
-          ->excludes(part);
+          ->excludes(part)
+          ->excludes(max_memory)
+          ->excludes(count_only);
   app.add_flag("--exact-cover", options.exact_cover,
                "Write the puzzle as an exact-cover problem (DLX text format) on standard output and "
                "solve nothing; no solution file")
@@ -96,7 +118,9 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
       ->excludes(json)
       ->excludes(threads)
       ->excludes(merge)
-      ->excludes(part);
+      ->excludes(part)
+      ->excludes(max_memory)
+      ->excludes(count_only);
   app.set_version_flag("--version", std::string(kProgramVersion), "Print the version and exit");
   app.add_option("PUZZLE_FILE", flags.files,
                  "The puzzle file to solve (with --merge: PART_FILE..., the parts' solution files)");
@@ -143,6 +167,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     const std::string fault = readPart(flags.part, &result.options.part);
     if (!fault.empty()) return usageError(fault);
   }
+  if (!flags.max_memory.empty()) result.options.max_memory = *format::parseByteSize(flags.max_memory);
   return result;
 }
 

@@ -3,6 +3,7 @@
 // The run without any argument is the built-in puzzle's and never comes here.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,12 @@ inline constexpr int kMaxThreads = 1024;
 inline constexpr std::string_view kProgramVersion = "korvandel-cube 1.0";
 static_assert(kProgramVersion.starts_with(format::kProgramName));
 
+// The default of --max-memory, the memory the distinct assemblies kept may take: 1 GiB, the same
+// on every machine, so that a run (and each part of a run in parts) stops at the same bound
+// wherever it runs. It holds about 4.8 million distinct assemblies of a 128-cell target, whose
+// section is already about 2 GB of text.
+inline constexpr uint64_t kDefaultMaxMemory = uint64_t{1} << 30;
+
 struct PuzzleOptions {
   std::string puzzle_file;
   std::string output;  // empty: STEM-solutions.txt (a merge: merged-solutions.txt) here
@@ -28,6 +35,8 @@ struct PuzzleOptions {
   format::RunPart part;                 // parts == 0: the whole search
   std::vector<std::string> part_files;  // a merge's parts
   bool exact_cover = false;  // write the exact-cover problem on standard output, solve nothing
+  uint64_t max_memory = kDefaultMaxMemory;  // bytes for the distinct assemblies kept
+  bool count_only = false;                  // count the distinct assemblies, keep no grid
 };
 
 struct CommandLine {

@@ -66,7 +66,14 @@ bool readPart(const std::string& path, Part* part) {
                   "the section of a whole search, not of a part (no 'Part: K of N' line)");
   }
   if (!s.complete) {
-    return refuse(path, s.lines.totals, partName(s.part) + " was interrupted: run it again");
+    return refuse(path, s.lines.totals,
+                  partName(s.part) +
+                      (s.stop == format::SearchStop::kSignal ? " was interrupted" : " stopped") +
+                      ": run it again");
+  }
+  if (s.counted_only) {
+    return refuse(path, s.lines.last,
+                  partName(s.part) + " was counted with --count-only: without its grids it cannot be merged");
   }
   return true;
 }
@@ -314,6 +321,7 @@ int runMerge(const PuzzleOptions& options) {
   report.written = file_written;
   report.seconds = secondsSince(start);
   report.merged_parts = parts.front().section.part.parts;
+  report.closing = format::closingText(whole, whole.grids.size());
   if (options.json) {
     printJsonReport(report);
   } else {

@@ -1,12 +1,16 @@
 // The puzzle run. Every check of the puzzle comes before the solution file is opened, so a bad
 // puzzle leaves no trace; the section is written whole once the search is over (or stopped),
-// because its assemblies are listed in the order of their representatives.
+// because its assemblies are listed in the order of their representatives. The grids go to the
+// file straight from the threads' sets, merged as they are written: nothing is copied, so what
+// the search kept is all the memory the run takes.
 #include "cli/puzzle_run.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <new>
+#include <optional>
 
 #include "cli/progress_meter.h"
 #include "cli/run_report.h"
@@ -82,10 +86,12 @@ packing::ParallelOutcome searchPuzzle(const puzzle::Puzzle& puzzle,
                                       std::vector<packing::WorkUnit> units,
                                       const PuzzleOptions& options, bool report,
                                       const std::atomic<bool>& stop) {
+  const packing::KeptAssemblies keep{!options.count_only, options.max_memory};
   const int threads = threadCount(options);
   const packing::PackingProblem& problem = prepared.problem();
-  packing::ParallelSearch search(prepared, packing::targetSymmetries(problem, options.mirror), std::move(units), threads);
-  if (report) {
+  packing::ParallelSearch search(prepared, packing::targetSymmetries(problem, options.mirror),
+                                 std::move(units), threads, keep);
+  if (report && keep.forms) {
     search.announceNewDistinct([&puzzle](const packing::AssemblyForm& form, int64_t distinct, int64_t assemblies) {
       char notice[96];
       std::snprintf(notice, sizeof notice, "\nFound distinct assembly %" PRId64 " (%" PRId64 " assemblies in all so far)\n",
@@ -97,9 +103,94 @@ packing::ParallelOutcome searchPuzzle(const puzzle::Puzzle& puzzle,
   return search.run(stop);
 }
 
-}  // namespace
+// After a stop by a signal the grids are written for at most this long, so that the run ends
+// soon whatever it found; the rest are counted only, and the section says so.
+constexpr auto kStopWriteBudget = std::chrono::seconds(3);
 
-int runPuzzle(const PuzzleOptions& options) {
+// Memory set aside during the search for writing the section and the report afterwards, which a
+// search that runs out of memory would leave none of: the grids' 64 KiB buffer, the head's and
+// the closing lines' texts, a few small vectors. Held through a volatile pointer, since a compiler
+// may drop an allocation that nothing reads.
+class WritingReserve {
+ public:
+  WritingReserve() : block_(new char[size_t{1} << 20]) {}
+  ~WritingReserve() { release(); }
+  WritingReserve(const WritingReserve&) = delete;
+  WritingReserve& operator=(const WritingReserve&) = delete;
+  void release() {
+    delete[] block_;
+    block_ = nullptr;
+  }
+
+ private:
+  char* volatile block_;
+};
+
+// Writes the distinct assemblies kept, in ascending order, each as its grid, until the deadline
+// (when there is one) has passed. Returns the grids written.
+size_t writeGrids(FILE* file, const puzzle::Puzzle& puzzle, const packing::ParallelOutcome& outcome,
+                  std::optional<std::chrono::steady_clock::time_point> deadline) {
+  constexpr size_t kGridsBetweenClockReads = 1024;
+  format::GridWriter grids(file, puzzle);
+  outcome.distinctForms([&](const packing::AssemblyForm& form) {
+    if (deadline && grids.written() % kGridsBetweenClockReads == 0 &&
+        std::chrono::steady_clock::now() > *deadline) {
+      return false;
+    }
+    grids.write(form);
+    return true;
+  });
+  grids.flush();
+  return grids.written();
+}
+
+format::SearchStop sectionStop(packing::SearchEnd end) {
+  switch (end) {
+    case packing::SearchEnd::kMemoryBound: return format::SearchStop::kMemoryBound;
+    case packing::SearchEnd::kOutOfMemory: return format::SearchStop::kOutOfMemory;
+    case packing::SearchEnd::kComplete:
+    case packing::SearchEnd::kStopped: break;
+  }
+  return format::SearchStop::kSignal;
+}
+
+// Writes the section of what the search found: the head, the grids (none when counting only;
+// after a stop by a signal those there is time for) and the closing lines, which it returns for
+// the console too.
+std::string writeSection(FILE* file, format::PuzzleSection& section,
+                         const packing::ParallelOutcome& outcome, const PuzzleOptions& options) {
+  const auto search_end = std::chrono::steady_clock::now();
+  section.assemblies = outcome.assemblies;
+  section.complete = outcome.complete();
+  section.stop = sectionStop(outcome.end);
+  section.memory_bound = options.max_memory;
+  section.counted_only = options.count_only;
+  const std::string head = format::headText(section);
+  std::fwrite(head.data(), 1, head.size(), file);
+  size_t shown = 0;
+  if (!options.count_only) {
+    const bool signalled = outcome.end == packing::SearchEnd::kStopped;
+    shown = writeGrids(file, section.puzzle, outcome,
+                       signalled ? std::optional(search_end + kStopWriteBudget) : std::nullopt);
+  }
+  section.unshown = outcome.distinct - static_cast<int64_t>(shown);
+  const std::string closing = format::closingText(section, shown);
+  std::fputs(("\n" + closing).c_str(), file);
+  return closing;
+}
+
+// The status of a run whose output all went where it should.
+int statusOf(const packing::ParallelOutcome& outcome, const StopSignals& stop) {
+  switch (outcome.end) {
+    case packing::SearchEnd::kComplete: return 0;
+    case packing::SearchEnd::kStopped: return stop.status();
+    case packing::SearchEnd::kMemoryBound: return kMemoryBoundStatus;
+    case packing::SearchEnd::kOutOfMemory: return 1;
+  }
+  return 1;
+}
+
+int searchAndWrite(const PuzzleOptions& options) {
   const auto start = std::chrono::steady_clock::now();
   io::prepareStandardStreams();
   puzzle::Puzzle puzzle;
@@ -135,21 +226,25 @@ int runPuzzle(const PuzzleOptions& options) {
   std::vector<packing::WorkUnit> units = unitsToSearch(*prepared, options, &section.cut);
   const bool report = !options.quiet && !options.json;
   if (report) std::fputs(format::headText(section).c_str(), stdout);
+  WritingReserve reserve;
   const packing::ParallelOutcome outcome =
       searchPuzzle(puzzle, *prepared, std::move(units), options, report, stop.requested());
-  section.grids.assign(outcome.distinct.forms().begin(), outcome.distinct.forms().end());
-  section.assemblies = outcome.assemblies;
-  section.complete = outcome.complete;
-  format::writePuzzleSection(file, section);
-  const bool file_written = io::closeOutput(file, output);
+  reserve.release();
+  if (outcome.end == packing::SearchEnd::kOutOfMemory) {
+    std::fprintf(
+        stderr,
+        "korvandel-cube: out of memory: the search stopped; the section holds what it found\n");
+  }
   RunReport run;
+  run.closing = writeSection(file, section, outcome, options);
+  const bool file_written = io::closeOutput(file, output);
   run.title = section.title;
   run.puzzle_file = options.puzzle_file;
   run.output = output;
   run.mirror = options.mirror;
-  run.distinct = outcome.distinct.count();
+  run.distinct = outcome.distinct;
   run.assemblies = outcome.assemblies;
-  run.complete = outcome.complete;
+  run.complete = outcome.complete();
   run.written = file_written;
   run.seconds = secondsSince(start);
   run.part = options.part;
@@ -161,7 +256,20 @@ int runPuzzle(const PuzzleOptions& options) {
   }
   const bool console_written = io::flushConsole();
   if (!file_written || !console_written) return 1;
-  return outcome.complete ? 0 : stop.status();
+  return statusOf(outcome, stop);
+}
+
+}  // namespace
+
+int runPuzzle(const PuzzleOptions& options) {
+  try {
+    return searchAndWrite(options);
+  } catch (const std::bad_alloc&) {
+    // Outside the search's threads, which stop and keep what they found: the problem's tables
+    // before the file is opened (nothing written), or the section cut short while writing it.
+    std::fprintf(stderr, "korvandel-cube: out of memory\n");
+    return 1;
+  }
 }
 
 }  // namespace korvandel::cli

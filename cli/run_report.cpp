@@ -13,8 +13,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 void printClosingLines(const RunReport& report) {
-  std::fputs(format::totalsText(report.distinct, report.assemblies, report.complete).c_str(),
-             stdout);
+  std::fputs(report.closing.c_str(), stdout);
   if (report.written) std::printf("Section appended to %s\n", io::shownText(report.output).c_str());
 }
 

@@ -24,13 +24,14 @@ struct RunReport {
   double seconds = 0;
   format::RunPart part;  // a run of part K of N: "part" and "parts" in the JSON object
   int merged_parts = 0;  // a merge of N parts: "parts"
+  std::string closing;   // the section's closing lines (format::closingText), shown as they are
 };
 
 // The seconds since start.
 double secondsSince(std::chrono::steady_clock::time_point start);
 
-// "Search complete: ..." (or "Search interrupted: ...") and, when the section was written,
-// "Section appended to OUTPUT"; when it was not, standard error has said why.
+// The section's closing lines ("Search complete: ..." and any notes after it) and, when the
+// section was written, "Section appended to OUTPUT"; when it was not, standard error has said why.
 void printClosingLines(const RunReport& report);
 
 // The JSON object, on lines of its own.

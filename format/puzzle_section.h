@@ -42,6 +42,15 @@ struct PuzzleSectionLines {
   int cut = 0;             // "Cut: ..."; 0 without one
   std::vector<int> grids;  // the "Assembly N" line of each grid
   int totals = 0;
+  int last = 0;  // the section's last line: the totals line, or the last line after it
+};
+
+// Why a search that did not complete ended (docs/section.md).
+enum class SearchStop {
+  kSignal,       // "Search interrupted: ...": SIGINT or SIGTERM
+  kMemoryBound,  // "Search stopped: ..." and "Stopped: ...": the distinct assemblies kept would
+                 // have passed --max-memory
+  kOutOfMemory,  // "Search stopped: ..." and "Stopped: out of memory"
 };
 
 struct PuzzleSection {
@@ -49,11 +58,17 @@ struct PuzzleSection {
   puzzle::Puzzle puzzle;  // its own title is not written (a read section leaves it empty)
   bool mirror = false;    // distinct under rotations and reflections, not rotations alone
   RunPart part;
-  RunCut cut;                // in a part's section only
-  std::vector<Grid> grids;   // the distinct assemblies, each once, in ascending order
-  int64_t assemblies = 0;    // the assemblies in all, at least as many as grids
-  bool complete = true;      // false: the search was interrupted
-  PuzzleSectionLines lines;  // a read section's; all 0 in one made to be written
+  RunCut cut;                 // in a part's section only
+  std::vector<Grid> grids;   // the distinct assemblies shown, each once, in ascending order
+  // The distinct assemblies counted but not shown: with counted_only all of them; after a stop by
+  // a signal those beyond the grids there was no time left to write.
+  int64_t unshown = 0;
+  bool counted_only = false;  // --count-only: no grid kept
+  int64_t assemblies = 0;     // the assemblies in all, at least as many as distinct ones
+  bool complete = true;       // false: the search was interrupted or stopped
+  SearchStop stop = SearchStop::kSignal;  // how, when it did not complete
+  uint64_t memory_bound = 0;  // the --max-memory that a kMemoryBound stop met, in bytes
+  PuzzleSectionLines lines;   // a read section's; all 0 in one made to be written
 };
 
 }  // namespace korvandel::format

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "format/assembly_copies.h"
+#include "format/byte_size.h"
 #include "format/line_reading.h"
 #include "format/puzzle_section_writer.h"
 #include "format/section_texts.h"
@@ -427,25 +429,79 @@ class Reader {
     if (!take(&line)) return false;
     const std::string_view whole = line;
     section_->lines.totals = lastLine();
-    section_->complete = line.starts_with(kComplete);
+    std::string_view start = kComplete;
+    if (line.starts_with(kInterrupted) || line.starts_with(kStopped)) {
+      section_->complete = false;
+      section_->stop = line.starts_with(kInterrupted) ? SearchStop::kSignal : SearchStop::kOutOfMemory;
+      start = line.starts_with(kInterrupted) ? kInterrupted : kStopped;
+    }
     int64_t distinct = 0, assemblies = 0;
-    if (!takeText(&line, section_->complete ? kComplete : kInterrupted) ||
-        !takeNumber(&line, &distinct) || !takeText(&line, " distinct assemblies, ") ||
-        !takeNumber(&line, &assemblies) || line != " assemblies in all" ||
-        whole != totalsLine(distinct, assemblies, section_->complete)) {
+    if (!takeText(&line, start) || !takeNumber(&line, &distinct) ||
+        !takeText(&line, " distinct assemblies, ") || !takeNumber(&line, &assemblies) ||
+        line != " assemblies in all" ||
+        whole != totalsLine(distinct, assemblies, section_->complete, section_->stop)) {
       return failHere(
           "expected 'Search complete: D distinct assemblies, A assemblies in all' (or "
-          "'Search interrupted: ...')");
+          "'Search interrupted: ...', 'Search stopped: ...')");
     }
-    const auto shown = static_cast<int64_t>(section_->grids.size());
-    if (distinct != shown) {
-      return failHere("the totals give " + std::to_string(distinct) +
-                      " distinct assemblies, the section shows " + std::to_string(shown));
+    if (!section_->complete && section_->stop != SearchStop::kSignal && !readStopLine()) return false;
+    if (!readUnshown(distinct)) return false;
+    if (assemblies < distinct) {
+      return fail(section_->lines.totals, "fewer assemblies in all than distinct ones");
     }
-    if (assemblies < distinct) return failHere("fewer assemblies in all than distinct ones");
     section_->assemblies = assemblies;
+    section_->lines.last = lastLine();
     if (!lines_.atEnd()) return fail(lines_.number(), "a line after the section's closing line");
     return true;
+  }
+
+  // Why a search stopped, after its "Search stopped: ..." line.
+  bool readStopLine() {
+    std::string_view line;
+    if (!take(&line)) return false;
+    if (line == kStoppedOutOfMemory) return true;
+    std::string_view size = line;
+    if (takeText(&size, kStoppedAtBound)) {
+      const std::optional<uint64_t> bound = parseByteSize(size);
+      if (bound && line == stopLine(SearchStop::kMemoryBound, *bound)) {
+        section_->stop = SearchStop::kMemoryBound;
+        section_->memory_bound = *bound;
+        return true;
+      }
+    }
+    return failHere("expected " + quoted(kStoppedOutOfMemory) + " or " +
+                    quoted(std::string(kStoppedAtBound) + "SIZE"));
+  }
+
+  // The distinct assemblies not shown: none, without an "Assemblies shown: ..." line; all of them
+  // in a section counted with --count-only; those beyond the grids shown after a stop by a signal.
+  bool readUnshown(int64_t distinct) {
+    const auto shown = static_cast<int64_t>(section_->grids.size());
+    if (!lines_.peek().starts_with(kShown)) {
+      if (distinct == shown) return true;
+      return fail(section_->lines.totals, "the totals give " + std::to_string(distinct) +
+                                              " distinct assemblies, the section shows " +
+                                              std::to_string(shown));
+    }
+    std::string_view line = lines_.take();
+    const std::string_view whole = line;
+    takeText(&line, kShown);
+    section_->counted_only = line.starts_with(kShownNone);
+    int64_t first = 0;
+    if (section_->counted_only) {
+      if (shown != 0) return failHere("a section counted with --count-only shows no assembly");
+      if (section_->stop == SearchStop::kMemoryBound && !section_->complete) {
+        return failHere("a search counted with --count-only keeps no assembly: no memory bound stops it");
+      }
+    } else if (!takeText(&line, kShownFirst) || !takeNumber(&line, &first) || first != shown ||
+               shown >= distinct || section_->complete || section_->stop != SearchStop::kSignal) {
+      return failHere("expected 'Assemblies shown: none (--count-only)', or after a stop by a "
+                      "signal 'Assemblies shown: the first G ...' with G the grids shown, fewer "
+                      "than the distinct ones");
+    }
+    section_->unshown = distinct - shown;
+    const std::string written = unshownLine(*section_, static_cast<size_t>(shown));
+    return whole == written || failHere("expected " + quoted(written));
   }
 
   LineCursor lines_;

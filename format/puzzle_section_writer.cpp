@@ -7,8 +7,11 @@
 //                                               outside the target, stay blank
 #include "format/puzzle_section_writer.h"
 
+#include <charconv>
 #include <cinttypes>
+#include <cstring>
 
+#include "format/byte_size.h"
 #include "format/section_texts.h"
 #include "geometry/rotations.h"
 
@@ -28,10 +31,12 @@ class DrawingBuffer {
   }
 
   // Puts the three characters of a cell's text.
-  void put(const geometry::Cell& c, const char* cell_text) {
-    const size_t at = static_cast<size_t>(c.y) * (row_width_ + 1) +
-                      static_cast<size_t>(c.z) * layer_width_ + 3 * static_cast<size_t>(c.x);
-    text_.replace(at, 3, cell_text, 3);
+  void put(const geometry::Cell& c, const char* cell_text) { text_.replace(offsetOf(c), 3, cell_text, 3); }
+
+  // Where the three characters of a cell's text are.
+  size_t offsetOf(const geometry::Cell& c) const {
+    return static_cast<size_t>(c.y) * (row_width_ + 1) + static_cast<size_t>(c.z) * layer_width_ +
+           3 * static_cast<size_t>(c.x);
   }
 
   std::string take() { return std::move(text_); }
@@ -41,6 +46,9 @@ class DrawingBuffer {
   size_t row_width_;
   std::string text_;
 };
+
+// How much text a GridWriter gathers before it writes.
+constexpr size_t kBlock = size_t{64} << 10;
 
 const char* plural(int64_t n, const char* one, const char* many) { return n == 1 ? one : many; }
 
@@ -118,13 +126,72 @@ std::string pieceLine(int piece_number, const puzzle::PuzzlePiece& piece, int fi
 
 std::string assemblyLine(size_t number) { return std::string(kAssembly) + std::to_string(number); }
 
-std::string totalsLine(int64_t distinct, int64_t assemblies, bool complete) {
-  return std::string(complete ? kComplete : kInterrupted) + number(distinct) +
-         " distinct assemblies, " + number(assemblies) + " assemblies in all";
+std::string totalsLine(int64_t distinct, int64_t assemblies, bool complete, SearchStop stop) {
+  const std::string_view start = complete                     ? kComplete
+                                 : stop == SearchStop::kSignal ? kInterrupted
+                                                               : kStopped;
+  return std::string(start) + number(distinct) + " distinct assemblies, " + number(assemblies) +
+         " assemblies in all";
 }
 
-std::string totalsText(int64_t distinct, int64_t assemblies, bool complete) {
-  return totalsLine(distinct, assemblies, complete) + "\n";
+std::string stopLine(SearchStop stop, uint64_t memory_bound) {
+  if (stop == SearchStop::kMemoryBound) return std::string(kStoppedAtBound) + byteSizeText(memory_bound);
+  return std::string(kStoppedOutOfMemory);
+}
+
+std::string unshownLine(const PuzzleSection& section, size_t shown) {
+  if (section.counted_only) {
+    const bool lower_bound = !section.complete || section.part.parts != 0;
+    return std::string(kShown) + std::string(kShownNone) + std::string(lower_bound ? kLowerBound : "");
+  }
+  return std::string(kShown) + std::string(kShownFirst) + std::to_string(shown) + std::string(kNoTimeLeft);
+}
+
+std::string closingText(const PuzzleSection& section, size_t shown) {
+  const int64_t distinct = static_cast<int64_t>(shown) + section.unshown;
+  std::string text = totalsLine(distinct, section.assemblies, section.complete, section.stop) + "\n";
+  if (!section.complete && section.stop != SearchStop::kSignal) {
+    text += stopLine(section.stop, section.memory_bound) + "\n";
+  }
+  if (section.counted_only || section.unshown != 0) text += unshownLine(section, shown) + "\n";
+  return text;
+}
+
+GridWriter::GridWriter(FILE* out, const puzzle::Puzzle& puzzle) : out_(out) {
+  DrawingBuffer drawing(puzzle.box);
+  for (const geometry::Cell& c : puzzle.target) cell_at_.push_back(drawing.offsetOf(c));
+  blank_ = drawing.take();
+  buffer_.reserve(kBlock + blank_.size() + 32);
+}
+
+GridWriter::~GridWriter() { flush(); }
+
+void GridWriter::write(std::string_view grid) {
+  // "%3d" of every copy number, three characters each.
+  static const std::string kCellTexts = [] {
+    std::string texts;
+    for (int n = 0; n < 256; ++n) {
+      char text[8];
+      std::snprintf(text, sizeof text, "%3d", n);
+      texts.append(text, 3);
+    }
+    return texts;
+  }();
+  char number[24];
+  char* const end = std::to_chars(number, number + sizeof number, ++written_).ptr;
+  (buffer_ += kAssembly).append(number, static_cast<size_t>(end - number)).push_back('\n');
+  const size_t rows = buffer_.size();
+  buffer_ += blank_;
+  char* const at = buffer_.data() + rows;
+  for (size_t i = 0; i < cell_at_.size(); ++i) {
+    std::memcpy(at + cell_at_[i], kCellTexts.data() + 3 * static_cast<unsigned char>(grid[i]), 3);
+  }
+  if (buffer_.size() >= kBlock) flush();
+}
+
+void GridWriter::flush() {
+  std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+  buffer_.clear();
 }
 
 std::string headText(const PuzzleSection& section) {
@@ -144,11 +211,11 @@ std::string headText(const PuzzleSection& section) {
 
 void writePuzzleSection(FILE* out, const PuzzleSection& section) {
   put(out, headText(section));
-  for (size_t g = 0; g < section.grids.size(); ++g) {
-    put(out, assemblyLine(g + 1) + "\n" + gridText(section.puzzle, section.grids[g]));
+  {
+    GridWriter grids(out, section.puzzle);
+    for (const Grid& grid : section.grids) grids.write(grid);
   }
-  put(out, '\n' + totalsText(static_cast<int64_t>(section.grids.size()), section.assemblies,
-                             section.complete));
+  put(out, '\n' + closingText(section, section.grids.size()));
 }
 
 }  // namespace korvandel::format

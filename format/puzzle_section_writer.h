@@ -7,13 +7,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "format/puzzle_section.h"
 
 namespace korvandel::format {
 
 // The whole section: head, "Assembly N" and the grid of each grid in turn, an empty line, and
-// the totals line. The grids and totals are the section's; its lines are not used.
+// the closing lines. The grids and totals are the section's; its lines are not used.
 void writePuzzleSection(FILE* out, const PuzzleSection& section);
 
 // From the banner through the empty line after the pieces.
@@ -22,8 +24,37 @@ std::string headText(const PuzzleSection& section);
 // The rows of one grid, without its "Assembly N" line.
 std::string gridText(const puzzle::Puzzle& puzzle, const Grid& grid);
 
-// The totals line and its line end.
-std::string totalsText(int64_t distinct, int64_t assemblies, bool complete);
+// Writes grids one after another, each as "Assembly N" (N counted from 1) and its rows, the
+// bytes writePuzzleSection writes; for a section written while its grids are visited, and fast
+// for millions of them: the rows of every grid are a copy of blank rows laid out once, into which
+// each cell's copy number goes, and the text reaches the file in blocks of about 64 KiB.
+class GridWriter {
+ public:
+  // The puzzle must outlive the writer.
+  GridWriter(FILE* out, const puzzle::Puzzle& puzzle);
+  ~GridWriter();  // flushes
+  GridWriter(const GridWriter&) = delete;
+  GridWriter& operator=(const GridWriter&) = delete;
+
+  void write(std::string_view grid);
+  // Hands what is buffered to the file.
+  void flush();
+  // The grids written so far.
+  size_t written() const { return written_; }
+
+ private:
+  FILE* out_;
+  std::string blank_;             // a grid's rows, every cell blank
+  std::vector<size_t> cell_at_;   // where each target cell's three characters are in them
+  std::string buffer_;
+  size_t written_ = 0;
+};
+
+// The closing lines, each with its line end, of a section that shows `shown` grids and counts
+// section.unshown distinct assemblies more: the totals line, then the section's notes (why a
+// stopped search stopped; which distinct assemblies are not shown). The section's grids are not
+// used.
+std::string closingText(const PuzzleSection& section, size_t shown);
 
 // Single lines, without their line ends.
 std::string conventionLine(bool mirror);
@@ -33,7 +64,9 @@ std::string targetLine(const puzzle::Puzzle& puzzle);
 std::string pieceLine(int number, const puzzle::PuzzlePiece& piece, int first_copy,
                       size_t orientations);
 std::string assemblyLine(size_t number);
-std::string totalsLine(int64_t distinct, int64_t assemblies, bool complete);
+std::string totalsLine(int64_t distinct, int64_t assemblies, bool complete, SearchStop stop);
+std::string stopLine(SearchStop stop, uint64_t memory_bound);  // after "Search stopped: ..."
+std::string unshownLine(const PuzzleSection& section, size_t shown);
 
 // A cut's digest as its line gives it: 16 lowercase hexadecimal digits.
 std::string digestText(uint64_t digest);

@@ -123,8 +123,10 @@ bool isBuiltInClosingLine(std::string_view line) {
 }
 
 bool isPuzzleClosingLine(std::string_view line) {
-  return (takeText(&line, kComplete) || takeText(&line, kInterrupted)) && takeDigits(&line) &&
-         takeText(&line, " distinct assemblies, ") && takeDigits(&line) &&
+  const bool totals =
+      takeText(&line, kComplete) || takeText(&line, kInterrupted) || takeText(&line, kStopped);
+  return totals && takeDigits(&line) && takeText(&line, " distinct assemblies, ") &&
+         takeDigits(&line) &&
          line == " assemblies in all";
 }
 

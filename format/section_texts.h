@@ -23,6 +23,16 @@ inline constexpr std::string_view kPiece = "Piece ";
 inline constexpr std::string_view kAssembly = "Assembly ";
 inline constexpr std::string_view kComplete = "Search complete: ";
 inline constexpr std::string_view kInterrupted = "Search interrupted: ";
+inline constexpr std::string_view kStopped = "Search stopped: ";
+// The notes after the totals line: why a search stopped, and which assemblies are not shown.
+inline constexpr std::string_view kStoppedOutOfMemory = "Stopped: out of memory";
+inline constexpr std::string_view kStoppedAtBound =
+    "Stopped: the distinct assemblies kept would pass --max-memory ";  // SIZE
+inline constexpr std::string_view kShown = "Assemblies shown: ";
+inline constexpr std::string_view kShownNone = "none (--count-only)";
+inline constexpr std::string_view kLowerBound = "; the distinct count is a lower bound";
+inline constexpr std::string_view kShownFirst = "the first ";  // G (...)
+inline constexpr std::string_view kNoTimeLeft = " (no time was left after the stop for the rest)";
 
 // The built-in run's section, which that run writes itself.
 inline constexpr std::string_view kBuiltInBanner =

@@ -1,6 +1,7 @@
 // The representative of an assembly: its smallest renumbered image.
 #include "packing/distinct_assemblies.h"
 
+#include <algorithm>
 #include <array>
 
 namespace korvandel::packing {
@@ -25,30 +26,72 @@ AssemblyForm renumberedForm(const PackingProblem& problem, const std::vector<uin
   return form;
 }
 
+// Where each placement's cells are: slot_of[c] is the index of the placement covering target cell
+// c; type_of[s] is placement s's type.
+struct Slots {
+  std::vector<uint8_t> slot_of;
+  std::vector<uint8_t> type_of;
+};
+
+Slots slotsOf(const PackingProblem& problem, std::span<const uint32_t> placements) {
+  Slots slots{std::vector<uint8_t>(static_cast<size_t>(problem.cell_count)),
+              std::vector<uint8_t>(placements.size())};
+  for (size_t s = 0; s < placements.size(); ++s) {
+    slots.type_of[s] = problem.placement_type[placements[s]];
+    CellMask mask = problem.masks[placements[s]];
+    while (mask != 0) {
+      slots.slot_of[problem.scan_of[lowestCell(mask)]] = static_cast<uint8_t>(s);
+      mask &= mask - 1;
+    }
+  }
+  return slots;
+}
+
+// Calls visit with the renumbered form of the assembly's image under each symmetry, in turn.
+template <class Visit>
+void forEachImage(const PackingProblem& problem, const std::vector<TargetSymmetry>& symmetries,
+                  std::span<const uint32_t> placements, Visit&& visit) {
+  const Slots slots = slotsOf(problem, placements);
+  const size_t n = slots.slot_of.size();
+  std::vector<uint8_t> slot_at(n), slot_type(placements.size());
+  for (const TargetSymmetry& symmetry : symmetries) {
+    for (size_t c = 0; c < n; ++c) slot_at[symmetry.image[c]] = slots.slot_of[c];
+    for (size_t s = 0; s < placements.size(); ++s) {
+      const int type = slots.type_of[s];
+      slot_type[s] = static_cast<uint8_t>(symmetry.reflected ? problem.types[type].mirror_type : type);
+    }
+    visit(renumberedForm(problem, slot_at, slot_type));
+  }
+}
+
+// glibc's malloc: a block holds the request and 8 bytes of bookkeeping, in 16-byte granules, at
+// least 32 bytes.
+size_t allocatedBytes(size_t request) { return std::max<size_t>(32, (request + 8 + 15) / 16 * 16); }
+
 }  // namespace
 
 AssemblyForm canonicalForm(const PackingProblem& problem, const std::vector<TargetSymmetry>& symmetries,
                            std::span<const uint32_t> placements) {
-  const size_t n = static_cast<size_t>(problem.cell_count);
-  std::vector<uint8_t> slot_of(n), type_of(placements.size());
-  for (size_t s = 0; s < placements.size(); ++s) {
-    type_of[s] = problem.placement_type[placements[s]];
-    CellMask mask = problem.masks[placements[s]];
-    while (mask != 0) {
-      slot_of[problem.scan_of[lowestCell(mask)]] = static_cast<uint8_t>(s);
-      mask &= mask - 1;
-    }
-  }
   AssemblyForm best;
-  std::vector<uint8_t> slot_at(n), slot_type(placements.size());
-  for (const TargetSymmetry& symmetry : symmetries) {
-    for (size_t c = 0; c < n; ++c) slot_at[symmetry.image[c]] = slot_of[c];
-    for (size_t s = 0; s < placements.size(); ++s)
-      slot_type[s] = static_cast<uint8_t>(symmetry.reflected ? problem.types[type_of[s]].mirror_type : type_of[s]);
-    AssemblyForm form = renumberedForm(problem, slot_at, slot_type);
+  forEachImage(problem, symmetries, placements, [&best](AssemblyForm&& form) {
     if (best.empty() || form < best) best = std::move(form);
-  }
+  });
   return best;
+}
+
+int classSize(const PackingProblem& problem, const std::vector<TargetSymmetry>& symmetries,
+              std::span<const uint32_t> placements) {
+  AssemblyForm itself;  // the identity's image, which comes first
+  int fixing = 0;
+  forEachImage(problem, symmetries, placements, [&](AssemblyForm&& form) {
+    if (fixing == 0) {
+      itself = std::move(form);
+      fixing = 1;
+    } else if (form == itself) {
+      ++fixing;
+    }
+  });
+  return static_cast<int>(symmetries.size()) / fixing;
 }
 
 int typeOfCopy(const PackingProblem& problem, int copy_number) {
@@ -58,6 +101,55 @@ int typeOfCopy(const PackingProblem& problem, int copy_number) {
       return static_cast<int>(t);
   }
   return -1;
+}
+
+size_t keptFormBytes(size_t cells) {
+  constexpr size_t kNode = 32 + sizeof(AssemblyForm);  // links and colour, then the string
+  constexpr size_t kInlineRoom = 15;
+  return allocatedBytes(kNode) + (cells > kInlineRoom ? allocatedBytes(cells + 1) : 0);
+}
+
+void forEachInUnion(std::span<FormRange> ranges,
+                    const std::function<bool(const AssemblyForm&)>& visit) {
+  // A heap of the ranges left, the one with the smallest next form on top.
+  const auto later = [](const FormRange& a, const FormRange& b) { return *a.first > *b.first; };
+  const auto begin = ranges.begin();
+  auto end = std::remove_if(begin, ranges.end(), [](const FormRange& r) { return r.first == r.second; });
+  std::make_heap(begin, end, later);
+  const AssemblyForm* last = nullptr;
+  while (begin != end) {
+    std::pop_heap(begin, end, later);
+    FormRange& smallest = *(end - 1);
+    if (last == nullptr || *last != *smallest.first) {
+      last = &*smallest.first;
+      if (!visit(*last)) return;
+    }
+    if (++smallest.first == smallest.second) {
+      --end;
+    } else {
+      std::push_heap(begin, end, later);
+    }
+  }
+}
+
+void DistinctCount::add(const DistinctCount& other) {
+  for (size_t k = 0; k < weights_.size(); ++k) weights_[k] += other.weights_[k];
+}
+
+int64_t DistinctCount::distinct() const {
+  int64_t classes = 0;
+  for (size_t k = 1; k < weights_.size(); ++k) {
+    const auto size = static_cast<int64_t>(k);
+    classes += (weights_[k] + size - 1) / size;
+  }
+  return classes;
+}
+
+bool DistinctCount::whole() const {
+  for (size_t k = 1; k < weights_.size(); ++k) {
+    if (weights_[k] % static_cast<int64_t>(k) != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace korvandel::packing

@@ -9,6 +9,9 @@
 
 namespace korvandel::packing {
 
+// The most symmetries a target can have: the 24 rotations and the 24 reflections of a cube.
+inline constexpr int kMaxSymmetries = 48;
+
 struct TargetSymmetry {
   std::vector<uint8_t> image;  // target cell i goes to target cell image[i]
   bool reflected;              // a reflection: each copy becomes its type's mirror_type

@@ -61,6 +61,7 @@ struct Section {
       assemblies;            // assembly a at [a * T, (a + 1) * T): copy index per target cell
   int banner_line = 0;       // 1-based line number of the section's banner
   bool interrupted = false;  // the run was stopped before its search was complete
+  int64_t unshown = 0;       // distinct assemblies the section counts but does not draw
   LayerLayout layers = {2, -1, 1, -1, "Z"};
 
   int assemblyCount() const {

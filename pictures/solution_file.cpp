@@ -89,6 +89,7 @@ Section puzzleModel(const format::PuzzleSection& read) {
   }
   section.banner_line = read.lines.banner;
   section.interrupted = !read.complete;
+  section.unshown = read.unshown;
   section.layers = {1, 1, 2, 1, "layer"};
   return section;
 }

@@ -442,10 +442,13 @@ std::string buildSolutionPage(const Section& s, const std::string& source_name) 
   if (s.interrupted)
     appendf(&page, " <strong>The run was interrupted: these are the %s it found before.</strong>",
             noun(s, 2));
+  if (s.unshown > 0)
+    appendf(&page, " <strong>The section counts %s distinct %s that it does not draw.</strong>",
+            std::to_string(s.unshown).c_str(), noun(s, 2));
   appendf(&page, "</p>\n<p id=\"script-errors\" class=\"notice\" hidden></p>\n");
   appendPieces(&page, s);
   if (s.kind == SectionKind::kPuzzle) appendTarget(&page, s);
-  if (count == 0) appendf(&page, "<p>This run found no %s.</p>\n", noun(s, 1));
+  if (count == 0 && s.unshown == 0) appendf(&page, "<p>This run found no %s.</p>\n", noun(s, 1));
   if (count > 0) appendViewer(&page, s);
   for (int i = 0; i < count && i < kStaticAssemblies; ++i) appendStaticAssembly(&page, s, i);
   if (count > kStaticAssemblies) {

@@ -104,13 +104,14 @@ TEST(Representatives, ClassSharesAreWhatEachPartFinds) {
                                   packing::unitsOfPart(units, k, c.parts), 2)
               .run(never);
       int64_t in_part = 0;
-      for (const packing::AssemblyForm& form : part.distinct.forms()) {
+      part.distinctForms([&](const packing::AssemblyForm& form) {
         parts_of_class[form].insert(k);
         for (const auto& [share_part, assemblies] :
              representatives.sharesOf(form, c.parts).in_parts) {
           if (share_part == k) in_part += assemblies;
         }
-      }
+        return true;
+      });
       EXPECT_EQ(in_part, part.assemblies) << "part " << k;
       whole += part.assemblies;
     }

@@ -77,6 +77,112 @@ TEST(PuzzleSection, ReadsBackTheValueItWasWrittenFrom) {
   }
 }
 
+// The notes after the totals line: why a search stopped, and which distinct assemblies are not
+// shown. Each closing is written, read back as the value it was written from, and written again.
+TEST(PuzzleSection, ReadsBackTheNotesAfterItsTotals) {
+  struct Case {
+    const char* name;
+    std::function<void(PuzzleSection&)> make;  // from the whole search's section, 2 grids
+    std::vector<std::string> closing;          // the lines from the totals on
+  };
+  const auto countedOnly = [](PuzzleSection& s) {
+    s.grids.clear();
+    s.unshown = 2;
+    s.counted_only = true;
+  };
+  const auto stopped = [](SearchStop stop) {
+    return [stop](PuzzleSection& s) {
+      s.complete = false;
+      s.stop = stop;
+    };
+  };
+  const Case cases[] = {
+      {"counted only", countedOnly,
+       {"Search complete: 2 distinct assemblies, 48 assemblies in all",
+        "Assemblies shown: none (--count-only)"}},
+      {"counted only, a part",
+       [&](PuzzleSection& s) {
+         countedOnly(s);
+         s.part = {2, 3};
+         s.cut = {6, 0x0123456789abcdef, "korvandel-cube 1.0"};
+       },
+       {"Search complete: 2 distinct assemblies, 48 assemblies in all",
+        "Assemblies shown: none (--count-only); the distinct count is a lower bound"}},
+      {"counted only, interrupted",
+       [&](PuzzleSection& s) {
+         countedOnly(s);
+         stopped(SearchStop::kSignal)(s);
+       },
+       {"Search interrupted: 2 distinct assemblies, 48 assemblies in all",
+        "Assemblies shown: none (--count-only); the distinct count is a lower bound"}},
+      {"counted only, out of memory",
+       [&](PuzzleSection& s) {
+         countedOnly(s);
+         stopped(SearchStop::kOutOfMemory)(s);
+       },
+       {"Search stopped: 2 distinct assemblies, 48 assemblies in all", "Stopped: out of memory",
+        "Assemblies shown: none (--count-only); the distinct count is a lower bound"}},
+      {"at the memory bound",
+       [&](PuzzleSection& s) {
+         stopped(SearchStop::kMemoryBound)(s);
+         s.memory_bound = 1536 << 10;
+       },
+       {"Search stopped: 2 distinct assemblies, 48 assemblies in all",
+        "Stopped: the distinct assemblies kept would pass --max-memory 1536K"}},
+      {"at a memory bound in bytes",
+       [&](PuzzleSection& s) {
+         stopped(SearchStop::kMemoryBound)(s);
+         s.memory_bound = 100000;
+       },
+       {"Search stopped: 2 distinct assemblies, 48 assemblies in all",
+        "Stopped: the distinct assemblies kept would pass --max-memory 100000"}},
+      {"out of memory", stopped(SearchStop::kOutOfMemory),
+       {"Search stopped: 2 distinct assemblies, 48 assemblies in all", "Stopped: out of memory"}},
+      {"the first grids only, after a signal",
+       [&](PuzzleSection& s) {
+         stopped(SearchStop::kSignal)(s);
+         s.grids.pop_back();
+         s.unshown = 1;
+       },
+       {"Search interrupted: 2 distinct assemblies, 48 assemblies in all",
+        "Assemblies shown: the first 1 (no time was left after the stop for the rest)"}},
+  };
+  const PuzzleSection whole = searchedSection("korvandel.txt", false);
+  ASSERT_EQ(whole.grids.size(), 2u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PuzzleSection written = whole;
+    c.make(written);
+    const std::string text = writtenText(written);
+    const std::vector<std::string> lines = linesOf(text);
+    ASSERT_GE(lines.size(), c.closing.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.closing.size()), lines.end()),
+              c.closing);
+    const PuzzleSection r = read(text);
+    EXPECT_EQ(r.grids, written.grids);
+    EXPECT_EQ(r.unshown, written.unshown);
+    EXPECT_EQ(r.counted_only, written.counted_only);
+    EXPECT_EQ(r.complete, written.complete);
+    EXPECT_EQ(r.stop, written.stop);
+    EXPECT_EQ(r.memory_bound, written.memory_bound);
+    EXPECT_EQ(r.lines.last, static_cast<int>(lines.size()));
+    EXPECT_EQ(r.lines.totals, static_cast<int>(lines.size() - c.closing.size()) + 1);
+    EXPECT_EQ(writtenText(r), text) << "written again, the same bytes";
+  }
+}
+
+// A GridWriter's blocks joined are the grids as gridText draws them, each after its "Assembly N".
+TEST(PuzzleSection, WritesManyGridsInBlocksAsGridTextDrawsThem) {
+  const PuzzleSection section = searchedSection("pentomino-6x10.txt", false);
+  std::string grids;
+  for (size_t g = 0; g < section.grids.size(); ++g) {
+    grids += assemblyLine(g + 1) + "\n" + gridText(section.puzzle, section.grids[g]);
+  }
+  ASSERT_GT(grids.size(), size_t{4} << 16) << "several blocks";
+  std::string expected = headText(section) + grids + "\n" + closingText(section, section.grids.size());
+  EXPECT_EQ(writtenText(section), test_support::textModeBytes(expected));
+}
+
 TEST(PuzzleSection, ReadsLineNumbersFromWhereTheSectionStarts) {
   const std::string text = writtenText(searchedSection("frame.txt", false));
   PuzzleSection section;
@@ -259,7 +365,7 @@ const Damage kDamages[] = {
     {"totals garbled",
      [](auto& l) { l[38] = "Search complete: 2 distinct assembly, 48 assemblies in all"; }, 39,
      "expected 'Search complete: D distinct assemblies, A assemblies in all' (or 'Search "
-     "interrupted: ...')"},
+     "interrupted: ...', 'Search stopped: ...')"},
     {"totals that disagree with the grids",
      [](auto& l) { l[38] = "Search complete: 3 distinct assemblies, 48 assemblies in all"; }, 39,
      "the totals give 3 distinct assemblies, the section shows 2"},
@@ -268,6 +374,53 @@ const Damage kDamages[] = {
      "fewer assemblies in all than distinct ones"},
     {"a line after the totals", [](auto& l) { l.push_back("more"); }, 40,
      "a line after the section's closing line"},
+    {"a stopped search without its reason",
+     [](auto& l) { l[38] = "Search stopped: 2 distinct assemblies, 48 assemblies in all"; }, 39,
+     "the section ends here, unfinished"},
+    {"a reason that is none",
+     [](auto& l) {
+       l[38] = "Search stopped: 2 distinct assemblies, 48 assemblies in all";
+       l.push_back("Stopped: tired");
+     },
+     40,
+     "expected 'Stopped: out of memory' or 'Stopped: the distinct assemblies kept would pass "
+     "--max-memory SIZE'"},
+    {"a memory bound not written as a run writes it",
+     [](auto& l) {
+       l[38] = "Search stopped: 2 distinct assemblies, 48 assemblies in all";
+       l.push_back("Stopped: the distinct assemblies kept would pass --max-memory 1024K");
+     },
+     40,
+     "expected 'Stopped: out of memory' or 'Stopped: the distinct assemblies kept would pass "
+     "--max-memory SIZE'"},
+    {"a reason after a complete search",
+     [](auto& l) { l.push_back("Stopped: out of memory"); }, 40,
+     "a line after the section's closing line"},
+    {"grids in a section counted only",
+     [](auto& l) { l.push_back("Assemblies shown: none (--count-only); the distinct count is a lower bound"); },
+     40, "a section counted with --count-only shows no assembly"},
+    {"the first grids only, after a complete search",
+     [](auto& l) {
+       l[38] = "Search complete: 3 distinct assemblies, 48 assemblies in all";
+       l.push_back("Assemblies shown: the first 2 (no time was left after the stop for the rest)");
+     },
+     40,
+     "expected 'Assemblies shown: none (--count-only)', or after a stop by a signal 'Assemblies "
+     "shown: the first G ...' with G the grids shown, fewer than the distinct ones"},
+    {"the first grids only, counted wrong",
+     [](auto& l) {
+       l[38] = "Search interrupted: 3 distinct assemblies, 48 assemblies in all";
+       l.push_back("Assemblies shown: the first 1 (no time was left after the stop for the rest)");
+     },
+     40,
+     "expected 'Assemblies shown: none (--count-only)', or after a stop by a signal 'Assemblies "
+     "shown: the first G ...' with G the grids shown, fewer than the distinct ones"},
+    {"the first grids only, said otherwise",
+     [](auto& l) {
+       l[38] = "Search interrupted: 3 distinct assemblies, 48 assemblies in all";
+       l.push_back("Assemblies shown: the first 2 (out of time)");
+     },
+     40, "expected 'Assemblies shown: the first 2 (no time was left after the stop for the rest)'"},
 };
 
 TEST(PuzzleSection, RefusesADamagedSectionAtItsLine) {

@@ -30,7 +30,10 @@ PuzzleSection searched(puzzle::Puzzle puzzle, bool mirror, RunPart part, bool co
       packing::ParallelSearch(*search, packing::targetSymmetries(search->problem(), mirror),
                               std::move(units), 2)
           .run(never);
-  section.grids.assign(outcome.distinct.forms().begin(), outcome.distinct.forms().end());
+  outcome.distinctForms([&section](const packing::AssemblyForm& form) {
+    section.grids.push_back(form);
+    return true;
+  });
   section.assemblies = outcome.assemblies;
   section.complete = complete;
   return section;

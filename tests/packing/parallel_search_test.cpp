@@ -7,6 +7,7 @@
 
 #include "packing/parallel/parallel_search.h"
 #include "packing/parallel/work_units.h"
+#include "puzzle/puzzle_file.h"
 #include "tests/packing/shipped_puzzles.h"
 
 namespace korvandel::packing {
@@ -28,11 +29,21 @@ Plain plainSearch(const PreparedSearch& search, bool mirror) {
   return {distinct.forms(), assemblies};
 }
 
+std::set<AssemblyForm> distinctOf(const ParallelOutcome& outcome) {
+  std::set<AssemblyForm> forms;
+  outcome.distinctForms([&forms](const AssemblyForm& form) {
+    EXPECT_TRUE(forms.insert(form).second);
+    return true;
+  });
+  EXPECT_EQ(static_cast<int64_t>(forms.size()), outcome.distinct);
+  return forms;
+}
+
 ParallelOutcome searchOn(const PreparedSearch& prepared, bool mirror, std::vector<WorkUnit> units,
-                         int threads) {
+                         int threads, KeptAssemblies keep = {}) {
   const std::atomic<bool> never{false};
   ParallelSearch search(prepared, targetSymmetries(prepared.problem(), mirror), std::move(units),
-                        threads);
+                        threads, keep);
   return search.run(never);
 }
 
@@ -51,9 +62,9 @@ TEST(ParallelSearch, EveryThreadCountGivesThePlainSearchsOutcome) {
     for (const int threads : {1, 7}) {
       SCOPED_TRACE(threads);
       const ParallelOutcome outcome = searchOn(*search, c.mirror, planWorkUnits(*search), threads);
-      EXPECT_TRUE(outcome.complete);
+      EXPECT_TRUE(outcome.complete());
       EXPECT_EQ(outcome.assemblies, plain.assemblies);
-      EXPECT_EQ(outcome.distinct.forms(), plain.forms);
+      EXPECT_EQ(distinctOf(outcome), plain.forms);
     }
   }
 }
@@ -134,7 +145,8 @@ TEST(ParallelSearch, PartsTogetherAreExactlyTheWholeSearch) {
       unit_count += share.size();
       EXPECT_EQ(share.front(), units[static_cast<size_t>(part - 1)]);
       const ParallelOutcome outcome = searchOn(*search, false, std::move(share), 3);
-      forms.insert(outcome.distinct.forms().begin(), outcome.distinct.forms().end());
+      const std::set<AssemblyForm> found = distinctOf(outcome);
+      forms.insert(found.begin(), found.end());
       assemblies += outcome.assemblies;
     }
     EXPECT_EQ(unit_count, units.size());
@@ -162,21 +174,120 @@ TEST(ParallelSearch, AStopKeepsWhatWasFoundAndMarksTheOutcomeIncomplete) {
       if (distinct == 10) stop = true;
     });
     const ParallelOutcome outcome = search.run(stop);
-    EXPECT_FALSE(outcome.complete);
-    EXPECT_GE(outcome.distinct.count(), 10);
+    EXPECT_FALSE(outcome.complete());
+    const std::set<AssemblyForm> found = distinctOf(outcome);
+    EXPECT_GE(found.size(), 10u);
     EXPECT_LT(outcome.assemblies, plain.assemblies);
     EXPECT_LT(search.progress().units_done, search.progress().units);
     EXPECT_EQ(search.progress().assemblies, outcome.assemblies);
-    for (const AssemblyForm& form : outcome.distinct.forms()) EXPECT_EQ(plain.forms.count(form), 1u);
-    EXPECT_EQ(announced, outcome.distinct.count()) << "every distinct assembly kept was announced once";
+    for (const AssemblyForm& form : found) EXPECT_EQ(plain.forms.count(form), 1u);
+    EXPECT_EQ(announced, static_cast<int64_t>(found.size())) << "every distinct assembly kept was announced once";
   }
   // A stop before the start takes no unit at all.
   const std::atomic<bool> stopped{true};
   ParallelSearch search(*prepared, targetSymmetries(prepared->problem(), false),
                         planWorkUnits(*prepared), 2);
   const ParallelOutcome outcome = search.run(stopped);
-  EXPECT_FALSE(outcome.complete);
+  EXPECT_FALSE(outcome.complete());
   EXPECT_EQ(outcome.assemblies, 0);
+}
+
+// Counting by class sizes (--count-only) gives the distinct assemblies that keeping them finds, for
+// every shipped puzzle that takes seconds at most and for a few whose assemblies have symmetries of
+// their own (classes smaller than the group), with a restricted single-copy piece and without,
+// under both conventions.
+TEST(ParallelSearch, CountingOnlyGivesTheDistinctAssembliesKept) {
+  std::vector<std::pair<std::string, Puzzle>> puzzles;
+  for (const char* file : {"corner.txt", "korvandel.txt", "soma.txt", "blocks-and-units.txt", "frame.txt",
+                           "turn-over.txt", "no-solution.txt", "cube9.txt", "pentomino-2x3x10.txt",
+                           "pentomino-2x5x6.txt", "pentomino-4x15.txt", "pentomino-5x12.txt", "pentomino-6x10.txt"}) {
+    puzzles.emplace_back(file, shippedPuzzle(file));
+  }
+  for (const char* text : {"box 4 4 1\npiece d 8\nXX\n", "box 3 3 3\npiece u\nX\npiece d 13\nXX\n",
+                           "box 3 3 2\npiece u\nX\npiece v\nXX\nX.\npiece d 7\nXX\n"}) {
+    Puzzle puzzle;
+    io::FileError error;
+    ASSERT_TRUE(puzzle::parsePuzzleText(text, &puzzle, &error)) << error.message;
+    puzzles.emplace_back(text, std::move(puzzle));
+  }
+  for (const auto& [name, puzzle] : puzzles) {
+    const std::unique_ptr<PreparedSearch> search = searchOf(puzzle);
+    for (const bool mirror : {false, true}) {
+      SCOPED_TRACE(name + (mirror ? " --mirror" : ""));
+      const std::vector<WorkUnit> units = planWorkUnits(*search, 3 * kWorkUnitsPerThread);  // as a run cuts
+      const ParallelOutcome kept = searchOn(*search, mirror, units, 3);
+      const ParallelOutcome counted = searchOn(*search, mirror, units, 3, {false});
+      EXPECT_EQ(counted.distinct, kept.distinct);
+      EXPECT_EQ(counted.counted.distinct(), kept.distinct);
+      EXPECT_TRUE(counted.counted.whole());
+      EXPECT_EQ(counted.assemblies, kept.assemblies);
+      EXPECT_TRUE(counted.complete());
+      for (const DistinctAssemblies& set : counted.kept) EXPECT_EQ(set.count(), 0) << "no form kept";
+    }
+  }
+}
+
+// Each class met in part stands for less than its size: a part's count is a lower bound, which
+// the parts' class weights added up make exact again.
+TEST(ParallelSearch, CountingOnlyInPartsGivesLowerBounds) {
+  Puzzle dominoes;  // 36 assemblies in 9 classes of 1 to 8; weights of 1, none restricted
+  io::FileError error;
+  ASSERT_TRUE(puzzle::parsePuzzleText("box 4 4 1\npiece d 8\nXX\n", &dominoes, &error));
+  const std::unique_ptr<PreparedSearch> search = searchOf(dominoes);
+  DistinctCount whole;
+  bool some_part_not_whole = false;
+  for (int part = 1; part <= 4; ++part) {
+    const std::vector<WorkUnit> units = unitsOfPart(planWorkUnits(*search), part, 4);
+    const ParallelOutcome kept = searchOn(*search, false, units, 2);
+    const ParallelOutcome counted = searchOn(*search, false, units, 2, {false});
+    EXPECT_LE(counted.distinct, kept.distinct);
+    EXPECT_GT(counted.distinct, 0);
+    some_part_not_whole = some_part_not_whole || !counted.counted.whole();
+    whole.add(counted.counted);
+  }
+  EXPECT_TRUE(some_part_not_whole);
+  EXPECT_TRUE(whole.whole());
+  EXPECT_EQ(whole.distinct(), 9);
+}
+
+// The memory of a kept form, as the bound counts it: glibc's blocks for the set node and, beyond
+// 15 cells, the form's own buffer.
+TEST(ParallelSearch, AKeptFormTakesItsNodeAndItsBuffer) {
+  EXPECT_EQ(keptFormBytes(1), 80u);
+  EXPECT_EQ(keptFormBytes(15), 80u);
+  EXPECT_EQ(keptFormBytes(16), 112u);
+  EXPECT_EQ(keptFormBytes(60), 160u);
+  EXPECT_EQ(keptFormBytes(128), 224u);
+}
+
+// A search that would keep more than its bound stops, keeping only what fits, each form found by
+// the search; on one thread exactly as many as fit.
+TEST(ParallelSearch, TheMemoryBoundStopsTheSearchWithWhatFits) {
+  const std::unique_ptr<PreparedSearch> prepared = shippedSearch("pentomino-6x10.txt");
+  const Plain plain = plainSearch(*prepared, false);
+  const uint64_t form_bytes = keptFormBytes(60);
+  const uint64_t bound = 100 * form_bytes + form_bytes / 2;
+  for (const int threads : {1, 4}) {
+    for (const bool announcing : {false, true}) {
+      SCOPED_TRACE(std::to_string(threads) + (announcing ? " threads, announcing" : " threads"));
+      ParallelSearch search(*prepared, targetSymmetries(prepared->problem(), false),
+                            planWorkUnits(*prepared), threads, {true, bound});
+      if (announcing) search.announceNewDistinct([](const AssemblyForm&, int64_t, int64_t) {});
+      const std::atomic<bool> never{false};
+      const ParallelOutcome outcome = search.run(never);
+      EXPECT_EQ(outcome.end, SearchEnd::kMemoryBound);
+      uint64_t kept_bytes = 0;
+      for (const DistinctAssemblies& set : outcome.kept) kept_bytes += static_cast<uint64_t>(set.count()) * form_bytes;
+      EXPECT_LE(kept_bytes, bound) << "never past the bound";
+      if (threads == 1) {
+        EXPECT_EQ(outcome.distinct, 100);
+      }
+      EXPECT_GT(outcome.distinct, 0);
+      EXPECT_LT(outcome.assemblies, plain.assemblies);
+      EXPECT_EQ(search.progress().assemblies, outcome.assemblies);
+      for (const AssemblyForm& form : distinctOf(outcome)) EXPECT_EQ(plain.forms.count(form), 1u);
+    }
+  }
 }
 
 }  // namespace

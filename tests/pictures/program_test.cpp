@@ -92,6 +92,21 @@ TEST_F(ProgramTest, drawsThePuzzleRunsOfEveryShippedPuzzle) {
   }
 }
 
+// A section counted with --count-only draws no assembly but says how many it counts.
+TEST_F(ProgramTest, saysHowManyDistinctAssembliesASectionCountsWithoutDrawing) {
+  const fs::path soma = fs::path(KORVANDEL_GOLDEN_DIR) / ".." / ".." / "puzzles" / "soma.txt";
+  ASSERT_EQ(run(std::string(KORVANDEL_CUBE_EXE) + " --quiet --count-only --output run.txt '" +
+                soma.string() + "'")
+                .status,
+            0);
+  EXPECT_EQ(run(std::string(KORVANDEL_PICTURES_EXE) + " run.txt").status, 0);
+  const std::string page = readFile(dir_.path() / "run.html");
+  EXPECT_NE(page.find("The section counts 480 distinct assemblies that it does not draw."),
+            std::string::npos);
+  EXPECT_EQ(page.find("id=\"assembly-1-top\""), std::string::npos);
+  EXPECT_EQ(page.find("This run found no"), std::string::npos);
+}
+
 TEST_F(ProgramTest, writesThePageBesideTheFileNamed) {
   fs::create_directories(dir_.path() / "runs");
   writeFile(dir_.path() / "runs" / "solutions.txt", goldenSection());

@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!format::readLastPuzzleSection(text, &section, &error)) return 0;
   const std::string written = writtenText(section);
   if (static_cast<int64_t>(section.grids.size()) > section.assemblies ||
-      trimmedLines(text, section.lines.banner, section.lines.totals) !=
-          trimmedLines(written, 1, section.lines.totals - section.lines.banner + 1)) {
+      trimmedLines(text, section.lines.banner, section.lines.last) !=
+          trimmedLines(written, 1, section.lines.last - section.lines.banner + 1)) {
     std::abort();
   }
   return 0;
