@@ -70,8 +70,8 @@ packing::ParallelOutcome searchPuzzle(const puzzle::Puzzle& puzzle,
           ? packing::unitsOfPart(packing::planWorkUnits(prepared), options.part.part, options.part.parts)
           : packing::planWorkUnits(prepared, packing::kWorkUnitsPerThread * static_cast<size_t>(threads));
   const packing::PackingProblem& problem = prepared.problem();
-  packing::ParallelSearch search(prepared, packing::targetSymmetries(problem, options.mirror), std::move(units), threads,
-                                 keep);
+  packing::ParallelSearch search(prepared, packing::targetSymmetries(problem, options.mirror),
+                                 std::move(units), threads, keep);
   if (report && keep.forms) {
     search.announceNewDistinct([&puzzle](const packing::AssemblyForm& form, int64_t distinct, int64_t assemblies) {
       char notice[96];
@@ -138,8 +138,8 @@ format::SearchStop sectionStop(packing::SearchEnd end) {
 // Writes the section of what the search found: the head, the grids (none when counting only;
 // after a stop by a signal those there is time for) and the closing lines, which it returns for
 // the console too.
-std::string writeSection(FILE* file, format::PuzzleSection& section, const packing::ParallelOutcome& outcome,
-                         const PuzzleOptions& options) {
+std::string writeSection(FILE* file, format::PuzzleSection& section,
+                         const packing::ParallelOutcome& outcome, const PuzzleOptions& options) {
   const auto search_end = std::chrono::steady_clock::now();
   section.assemblies = outcome.assemblies;
   section.complete = outcome.complete();
@@ -204,7 +204,9 @@ int searchAndWrite(const PuzzleOptions& options) {
   const packing::ParallelOutcome outcome = searchPuzzle(puzzle, *prepared, options, report, stop.requested());
   reserve.release();
   if (outcome.end == packing::SearchEnd::kOutOfMemory) {
-    std::fprintf(stderr, "korvandel-cube: out of memory: the search stopped; the section holds what it found\n");
+    std::fprintf(
+        stderr,
+        "korvandel-cube: out of memory: the search stopped; the section holds what it found\n");
   }
   RunReport run;
   run.closing = writeSection(file, section, outcome, options);

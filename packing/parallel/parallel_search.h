@@ -111,7 +111,7 @@ class ParallelSearch {
   std::vector<std::unique_ptr<Worker>> workers_;
   std::atomic<size_t> next_unit_{0};
   std::atomic<int64_t> units_done_{0};
-  std::atomic<uint64_t> memory_granted_{0};  // to the workers, in shares, up to the bound
+  std::atomic<uint64_t> memory_granted_{0};            // to the workers, in shares, up to the bound
   std::atomic<SearchEnd> halt_{SearchEnd::kComplete};  // the first reason a thread stopped them all
   NewDistinctHandler announce_;
   std::mutex announce_mutex_;
