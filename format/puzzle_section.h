@@ -58,8 +58,8 @@ struct PuzzleSection {
   puzzle::Puzzle puzzle;  // its own title is not written (a read section leaves it empty)
   bool mirror = false;    // distinct under rotations and reflections, not rotations alone
   RunPart part;
-  RunCut cut;                 // in a part's section only
-  std::vector<Grid> grids;   // the distinct assemblies shown, each once, in ascending order
+  RunCut cut;               // in a part's section only
+  std::vector<Grid> grids;  // the distinct assemblies shown, each once, in ascending order
   // The distinct assemblies counted but not shown: with counted_only all of them; after a stop by
   // a signal those beyond the grids there was no time left to write.
   int64_t unshown = 0;
@@ -67,8 +67,8 @@ struct PuzzleSection {
   int64_t assemblies = 0;     // the assemblies in all, at least as many as distinct ones
   bool complete = true;       // false: the search was interrupted or stopped
   SearchStop stop = SearchStop::kSignal;  // how, when it did not complete
-  uint64_t memory_bound = 0;  // the --max-memory that a kMemoryBound stop met, in bytes
-  PuzzleSectionLines lines;   // a read section's; all 0 in one made to be written
+  uint64_t memory_bound = 0;              // the --max-memory that a kMemoryBound stop met, in bytes
+  PuzzleSectionLines lines;               // a read section's; all 0 in one made to be written
 };
 
 }  // namespace korvandel::format

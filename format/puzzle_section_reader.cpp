@@ -432,7 +432,8 @@ class Reader {
     std::string_view start = kComplete;
     if (line.starts_with(kInterrupted) || line.starts_with(kStopped)) {
       section_->complete = false;
-      section_->stop = line.starts_with(kInterrupted) ? SearchStop::kSignal : SearchStop::kOutOfMemory;
+      section_->stop =
+          line.starts_with(kInterrupted) ? SearchStop::kSignal : SearchStop::kOutOfMemory;
       start = line.starts_with(kInterrupted) ? kInterrupted : kStopped;
     }
     int64_t distinct = 0, assemblies = 0;
@@ -444,7 +445,8 @@ class Reader {
           "expected 'Search complete: D distinct assemblies, A assemblies in all' (or "
           "'Search interrupted: ...', 'Search stopped: ...')");
     }
-    if (!section_->complete && section_->stop != SearchStop::kSignal && !readStopLine()) return false;
+    if (!section_->complete && section_->stop != SearchStop::kSignal && !readStopLine())
+      return false;
     if (!readUnshown(distinct)) return false;
     if (assemblies < distinct) {
       return fail(section_->lines.totals, "fewer assemblies in all than distinct ones");
@@ -491,13 +493,15 @@ class Reader {
     if (section_->counted_only) {
       if (shown != 0) return failHere("a section counted with --count-only shows no assembly");
       if (section_->stop == SearchStop::kMemoryBound && !section_->complete) {
-        return failHere("a search counted with --count-only keeps no assembly: no memory bound stops it");
+        return failHere(
+            "a search counted with --count-only keeps no assembly: no memory bound stops it");
       }
     } else if (!takeText(&line, kShownFirst) || !takeNumber(&line, &first) || first != shown ||
                shown >= distinct || section_->complete || section_->stop != SearchStop::kSignal) {
-      return failHere("expected 'Assemblies shown: none (--count-only)', or after a stop by a "
-                      "signal 'Assemblies shown: the first G ...' with G the grids shown, fewer "
-                      "than the distinct ones");
+      return failHere(
+          "expected 'Assemblies shown: none (--count-only)', or after a stop by a "
+          "signal 'Assemblies shown: the first G ...' with G the grids shown, fewer "
+          "than the distinct ones");
     }
     section_->unshown = distinct - shown;
     const std::string written = unshownLine(*section_, static_cast<size_t>(shown));

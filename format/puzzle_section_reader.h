@@ -17,8 +17,8 @@
 namespace korvandel::format {
 
 // Reads the section in text, banner first, to its totals line and the notes after it, which must
-// be its last lines; the banner is line first_line of the file. Returns true with the section and the numbers of its
-// lines in *section, or false with the first fault in *error.
+// be its last lines; the banner is line first_line of the file. Returns true with the section and
+// the numbers of its lines in *section, or false with the first fault in *error.
 bool readPuzzleSection(std::string_view text, int first_line, PuzzleSection* section,
                        io::FileError* error);
 

@@ -31,7 +31,9 @@ class DrawingBuffer {
   }
 
   // Puts the three characters of a cell's text.
-  void put(const geometry::Cell& c, const char* cell_text) { text_.replace(offsetOf(c), 3, cell_text, 3); }
+  void put(const geometry::Cell& c, const char* cell_text) {
+    text_.replace(offsetOf(c), 3, cell_text, 3);
+  }
 
   // Where the three characters of a cell's text are.
   size_t offsetOf(const geometry::Cell& c) const {
@@ -127,7 +129,7 @@ std::string pieceLine(int piece_number, const puzzle::PuzzlePiece& piece, int fi
 std::string assemblyLine(size_t number) { return std::string(kAssembly) + std::to_string(number); }
 
 std::string totalsLine(int64_t distinct, int64_t assemblies, bool complete, SearchStop stop) {
-  const std::string_view start = complete                     ? kComplete
+  const std::string_view start = complete                      ? kComplete
                                  : stop == SearchStop::kSignal ? kInterrupted
                                                                : kStopped;
   return std::string(start) + number(distinct) + " distinct assemblies, " + number(assemblies) +
@@ -135,21 +137,25 @@ std::string totalsLine(int64_t distinct, int64_t assemblies, bool complete, Sear
 }
 
 std::string stopLine(SearchStop stop, uint64_t memory_bound) {
-  if (stop == SearchStop::kMemoryBound) return std::string(kStoppedAtBound) + byteSizeText(memory_bound);
+  if (stop == SearchStop::kMemoryBound)
+    return std::string(kStoppedAtBound) + byteSizeText(memory_bound);
   return std::string(kStoppedOutOfMemory);
 }
 
 std::string unshownLine(const PuzzleSection& section, size_t shown) {
   if (section.counted_only) {
     const bool lower_bound = !section.complete || section.part.parts != 0;
-    return std::string(kShown) + std::string(kShownNone) + std::string(lower_bound ? kLowerBound : "");
+    return std::string(kShown) + std::string(kShownNone) +
+           std::string(lower_bound ? kLowerBound : "");
   }
-  return std::string(kShown) + std::string(kShownFirst) + std::to_string(shown) + std::string(kNoTimeLeft);
+  return std::string(kShown) + std::string(kShownFirst) + std::to_string(shown) +
+         std::string(kNoTimeLeft);
 }
 
 std::string closingText(const PuzzleSection& section, size_t shown) {
   const int64_t distinct = static_cast<int64_t>(shown) + section.unshown;
-  std::string text = totalsLine(distinct, section.assemblies, section.complete, section.stop) + "\n";
+  std::string text =
+      totalsLine(distinct, section.assemblies, section.complete, section.stop) + "\n";
   if (!section.complete && section.stop != SearchStop::kSignal) {
     text += stopLine(section.stop, section.memory_bound) + "\n";
   }

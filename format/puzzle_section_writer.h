@@ -44,8 +44,8 @@ class GridWriter {
 
  private:
   FILE* out_;
-  std::string blank_;             // a grid's rows, every cell blank
-  std::vector<size_t> cell_at_;   // where each target cell's three characters are in them
+  std::string blank_;            // a grid's rows, every cell blank
+  std::vector<size_t> cell_at_;  // where each target cell's three characters are in them
   std::string buffer_;
   size_t written_ = 0;
 };

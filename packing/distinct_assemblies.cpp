@@ -58,7 +58,8 @@ void forEachImage(const PackingProblem& problem, const std::vector<TargetSymmetr
     for (size_t c = 0; c < n; ++c) slot_at[symmetry.image[c]] = slots.slot_of[c];
     for (size_t s = 0; s < placements.size(); ++s) {
       const int type = slots.type_of[s];
-      slot_type[s] = static_cast<uint8_t>(symmetry.reflected ? problem.types[type].mirror_type : type);
+      slot_type[s] =
+          static_cast<uint8_t>(symmetry.reflected ? problem.types[type].mirror_type : type);
     }
     visit(renumberedForm(problem, slot_at, slot_type));
   }
@@ -70,7 +71,8 @@ size_t allocatedBytes(size_t request) { return std::max<size_t>(32, (request + 8
 
 }  // namespace
 
-AssemblyForm canonicalForm(const PackingProblem& problem, const std::vector<TargetSymmetry>& symmetries,
+AssemblyForm canonicalForm(const PackingProblem& problem,
+                           const std::vector<TargetSymmetry>& symmetries,
                            std::span<const uint32_t> placements) {
   AssemblyForm best;
   forEachImage(problem, symmetries, placements, [&best](AssemblyForm&& form) {
@@ -114,7 +116,8 @@ void forEachInUnion(std::span<FormRange> ranges,
   // A heap of the ranges left, the one with the smallest next form on top.
   const auto later = [](const FormRange& a, const FormRange& b) { return *a.first > *b.first; };
   const auto begin = ranges.begin();
-  auto end = std::remove_if(begin, ranges.end(), [](const FormRange& r) { return r.first == r.second; });
+  auto end =
+      std::remove_if(begin, ranges.end(), [](const FormRange& r) { return r.first == r.second; });
   std::make_heap(begin, end, later);
   const AssemblyForm* last = nullptr;
   while (begin != end) {

@@ -69,7 +69,8 @@ class DistinctAssemblies {
 };
 
 // A stretch of a set's forms, [first, second).
-using FormRange = std::pair<std::set<AssemblyForm>::const_iterator, std::set<AssemblyForm>::const_iterator>;
+using FormRange =
+    std::pair<std::set<AssemblyForm>::const_iterator, std::set<AssemblyForm>::const_iterator>;
 
 // Calls visit once for each form in any of the ranges, in ascending order, until it returns false:
 // a merge of the sorted ranges as they are, which copies no form and allocates nothing (the

@@ -26,7 +26,8 @@ constexpr int64_t kFormsWorthAThread = 100000;
 
 std::vector<FormRange> wholeSets(const std::vector<DistinctAssemblies>& sets) {
   std::vector<FormRange> ranges;
-  for (const DistinctAssemblies& set : sets) ranges.emplace_back(set.forms().begin(), set.forms().end());
+  for (const DistinctAssemblies& set : sets)
+    ranges.emplace_back(set.forms().begin(), set.forms().end());
   return ranges;
 }
 
@@ -107,7 +108,8 @@ ParallelOutcome::~ParallelOutcome() {
   for (const DistinctAssemblies& set : kept) forms += set.count();
   if (forms < kFormsWorthAThread) return;
   try {
-    onThreads(kept.size(), static_cast<int>(kept.size()), [this](size_t set) { kept[set].clear(); });
+    onThreads(kept.size(), static_cast<int>(kept.size()),
+              [this](size_t set) { kept[set].clear(); });
   } catch (const std::bad_alloc&) {
     // No room to start them: the sets are freed here, one after another.
   }
@@ -150,7 +152,8 @@ bool ParallelSearch::grantMemory(Worker& worker, size_t bytes) {
     uint64_t granted = memory_granted_.load(std::memory_order_relaxed);
     do {
       if (more > keep_.memory_bound - granted) return false;
-    } while (!memory_granted_.compare_exchange_weak(granted, granted + more, std::memory_order_relaxed));
+    } while (
+        !memory_granted_.compare_exchange_weak(granted, granted + more, std::memory_order_relaxed));
     return true;
   };
   if (worker.memory_left < bytes) {

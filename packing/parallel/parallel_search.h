@@ -1,9 +1,10 @@
 // A prepared search on many threads, over the work units of a run (work_units.h): threads take
 // the units one at a time, in order, through one atomic index, so none sits idle while units are
 // left. Each thread keeps its own set of distinct assemblies (or, counting only, its own counts
-// by class size) and its own count of assemblies, joined when all are done: the outcome is the
-// same for every number of threads. The memory the kept forms take is bounded, and a search
-// stops, keeping what it found, when another form would pass the bound or when memory runs out.
+// by class size) and its own count of assemblies, joined when all are done: the outcome of a
+// whole search is the same for every number of threads. The memory the kept forms take is
+// bounded, and a search stops, keeping what it found, when another form would pass the bound or
+// when memory runs out.
 #pragma once
 
 #include <atomic>
@@ -84,10 +85,11 @@ class ParallelSearch {
   // thread ever takes a lock while searching.
   void announceNewDistinct(NewDistinctHandler handler) { announce_ = std::move(handler); }
 
-  // Searches every unit, on the calling thread and threads - 1 more (fewer when the system cannot
-  // start them all). Once `stop` is true, or a thread met the memory bound or ran out of memory,
-  // no thread takes another unit, and a thread in a unit leaves it at its next assembly (what it
-  // found up to there is kept; the assembly that met the bound is neither kept nor counted).
+  // Searches every unit, once, on the calling thread and threads - 1 more (fewer when the system
+  // cannot start them all). Once `stop` is true, or a thread met the memory bound or ran out of
+  // memory, no thread takes another unit, and a thread in a unit leaves it at its next assembly
+  // (what it found up to there is kept; the assembly that met the bound is neither kept nor
+  // counted).
   ParallelOutcome run(const std::atomic<bool>& stop);
 
   SearchProgress progress() const;
@@ -109,7 +111,7 @@ class ParallelSearch {
   std::vector<std::unique_ptr<Worker>> workers_;
   std::atomic<size_t> next_unit_{0};
   std::atomic<int64_t> units_done_{0};
-  std::atomic<uint64_t> memory_granted_{0};  // to the workers, in shares, up to the bound
+  std::atomic<uint64_t> memory_granted_{0};            // to the workers, in shares, up to the bound
   std::atomic<SearchEnd> halt_{SearchEnd::kComplete};  // the first reason a thread stopped them all
   NewDistinctHandler announce_;
   std::mutex announce_mutex_;

@@ -38,7 +38,8 @@ using Workspace = SolverWorkspace;
 format::PuzzleSection lastSection(const std::string& text) {
   format::PuzzleSection section;
   io::FileError error;
-  EXPECT_TRUE(format::readLastPuzzleSection(text, &section, &error)) << error.line << ": " << error.message;
+  EXPECT_TRUE(format::readLastPuzzleSection(text, &section, &error))
+      << error.line << ": " << error.message;
   return section;
 }
 
@@ -51,8 +52,8 @@ std::vector<std::string> lastLines(const std::string& text, size_t n) {
 // On one thread the bound of 100 KiB holds exactly 640 forms of the 60-cell box, 160 bytes each.
 TEST(MemoryBound, StopsTheRunWithTheSectionOfWhatFits) {
   const Workspace w;
-  const ChildResult result = w.run({"--quiet", "--threads", "1", "--max-memory", "100K", "--output", "out.txt",
-                                    shippedPuzzleFile("pentomino-6x10.txt")});
+  const ChildResult result = w.run({"--quiet", "--threads", "1", "--max-memory", "100K", "--output",
+                                    "out.txt", shippedPuzzleFile("pentomino-6x10.txt")});
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(result.err, "");
   const format::PuzzleSection section = lastSection(w.file("out.txt"));
@@ -61,8 +62,9 @@ TEST(MemoryBound, StopsTheRunWithTheSectionOfWhatFits) {
   EXPECT_EQ(section.memory_bound, 100u << 10);
   EXPECT_EQ(section.grids.size(), 640u);
   EXPECT_EQ(section.unshown, 0);
-  const std::string closing = "Search stopped: 640 distinct assemblies, " + std::to_string(section.assemblies) +
-                              " assemblies in all\nStopped: the distinct assemblies kept would pass --max-memory 100K\n";
+  const std::string closing =
+      "Search stopped: 640 distinct assemblies, " + std::to_string(section.assemblies) +
+      " assemblies in all\nStopped: the distinct assemblies kept would pass --max-memory 100K\n";
   EXPECT_EQ(result.out, textModeBytes(closing + "Section appended to out.txt\n"));
   EXPECT_EQ(lastLines(w.file("out.txt"), 2), linesOf(closing));
 
@@ -75,7 +77,8 @@ TEST(MemoryBound, StopsTheRunWithTheSectionOfWhatFits) {
   EXPECT_GT(object.at("distinct"), 0);
   EXPECT_LE(object.at("distinct"), 640);
   EXPECT_EQ(lastLines(w.file("json.txt"), 1),
-            std::vector<std::string>{"Stopped: the distinct assemblies kept would pass --max-memory 100K"});
+            std::vector<std::string>{
+                "Stopped: the distinct assemblies kept would pass --max-memory 100K"});
 }
 
 // --count-only counts what the normal run finds (the packing tests check the counting on every
@@ -85,13 +88,16 @@ TEST(CountOnly, GivesTheNormalRunsCountsWithoutAGrid) {
     const char* puzzle;
     bool mirror;
   };
-  const Case cases[] = {{"korvandel.txt", false}, {"soma.txt", false},          {"soma.txt", true},
-                        {"frame.txt", true},      {"pentomino-2x5x6.txt", true}, {"no-solution.txt", false}};
+  const Case cases[] = {
+      {"korvandel.txt", false}, {"soma.txt", false},           {"soma.txt", true},
+      {"frame.txt", true},      {"pentomino-2x5x6.txt", true}, {"no-solution.txt", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.puzzle) + (c.mirror ? " --mirror" : ""));
     const Workspace w;
-    std::vector<std::string> normal = {"--json", "--output", "normal.txt", shippedPuzzleFile(c.puzzle)};
-    std::vector<std::string> counted = {"--json", "--count-only", "--output", "counted.txt", shippedPuzzleFile(c.puzzle)};
+    std::vector<std::string> normal = {"--json", "--output", "normal.txt",
+                                       shippedPuzzleFile(c.puzzle)};
+    std::vector<std::string> counted = {"--json", "--count-only", "--output", "counted.txt",
+                                        shippedPuzzleFile(c.puzzle)};
     if (c.mirror) {
       normal.insert(normal.begin(), "--mirror");
       counted.insert(counted.begin(), "--mirror");
@@ -108,25 +114,34 @@ TEST(CountOnly, GivesTheNormalRunsCountsWithoutAGrid) {
     EXPECT_TRUE(section.counted_only);
     EXPECT_TRUE(section.grids.empty());
     EXPECT_EQ(section.unshown, a.at("distinct").get<int64_t>());
-    EXPECT_EQ(lastLines(w.file("counted.txt"), 1), std::vector<std::string>{"Assemblies shown: none (--count-only)"});
+    EXPECT_EQ(lastLines(w.file("counted.txt"), 1),
+              std::vector<std::string>{"Assemblies shown: none (--count-only)"});
   }
   // A part's count is a lower bound, and says so; the console closes with the section's lines.
   const Workspace w;
-  const ChildResult part = w.run({"--quiet", "--count-only", "--part", "1/2", "--output", "part.txt",
-                                  shippedPuzzleFile("soma.txt")});
+  const ChildResult part = w.run({"--quiet", "--count-only", "--part", "1/2", "--output",
+                                  "part.txt", shippedPuzzleFile("soma.txt")});
   EXPECT_EQ(part.status, 0);
   const std::vector<std::string> closing = lastLines(w.file("part.txt"), 2);
-  EXPECT_EQ(closing.back(), "Assemblies shown: none (--count-only); the distinct count is a lower bound");
-  EXPECT_EQ(part.out, textModeBytes(closing.front() + "\n" + closing.back() + "\nSection appended to part.txt\n"));
+  EXPECT_EQ(closing.back(),
+            "Assemblies shown: none (--count-only); the distinct count is a lower bound");
+  EXPECT_EQ(part.out, textModeBytes(closing.front() + "\n" + closing.back() +
+                                    "\nSection appended to part.txt\n"));
 }
 
 TEST(MemoryBound, BadSizesAndOptionsThatExcludeThemAreUsageErrors) {
   const std::string puzzle = shippedPuzzleFile("corner.txt");
   const std::vector<std::string> cases[] = {
-      {"--max-memory", "0", puzzle},    {"--max-memory", "1.5G", puzzle},  {"--max-memory", "12X", puzzle},
-      {"--max-memory", "-1", puzzle},   {"--max-memory", "1GB", puzzle},   {"--max-memory", "16777216T", puzzle},
-      {"--max-memory", puzzle},         {"--count-only", "--max-memory", "1G", puzzle},
-      {"--merge", "--count-only", "a.txt"}, {"--merge", "--max-memory", "1G", "a.txt"},
+      {"--max-memory", "0", puzzle},
+      {"--max-memory", "1.5G", puzzle},
+      {"--max-memory", "12X", puzzle},
+      {"--max-memory", "-1", puzzle},
+      {"--max-memory", "1GB", puzzle},
+      {"--max-memory", "16777216T", puzzle},
+      {"--max-memory", puzzle},
+      {"--count-only", "--max-memory", "1G", puzzle},
+      {"--merge", "--count-only", "a.txt"},
+      {"--merge", "--max-memory", "1G", "a.txt"},
       {"--exact-cover", "--count-only", puzzle},
   };
   for (const std::vector<std::string>& args : cases) {
@@ -139,10 +154,12 @@ TEST(MemoryBound, BadSizesAndOptionsThatExcludeThemAreUsageErrors) {
     EXPECT_TRUE(w.files().empty());
   }
   const Workspace w;
-  EXPECT_EQ(w.run({"--max-memory", "1.5G", puzzle}).err,
-            textModeBytes("korvandel-cube: --max-memory: '1.5G' is not a size: a whole number of bytes, or "
-                          "of K, M, G or T (KiB to TiB), at least 1\nUsage: korvandel-cube [OPTIONS] PUZZLE_FILE, "
-                          "or korvandel-cube --merge [--json] [--output FILE] PART_FILE... (--help for more)\n"));
+  EXPECT_EQ(
+      w.run({"--max-memory", "1.5G", puzzle}).err,
+      textModeBytes(
+          "korvandel-cube: --max-memory: '1.5G' is not a size: a whole number of bytes, or "
+          "of K, M, G or T (KiB to TiB), at least 1\nUsage: korvandel-cube [OPTIONS] PUZZLE_FILE, "
+          "or korvandel-cube --merge [--json] [--output FILE] PART_FILE... (--help for more)\n"));
 }
 
 #ifndef _WIN32
@@ -152,10 +169,10 @@ TEST(MemoryBound, BadSizesAndOptionsThatExcludeThemAreUsageErrors) {
 constexpr const char* kManyDominoes = "box 16 8 1\npiece d 64\nXX\n";
 
 struct TimedRun {
-  int status = -1;       // -1: still running when the test stopped waiting, then killed
+  int status = -1;  // -1: still running when the test stopped waiting, then killed
   std::string out;
   std::string err;
-  double seconds = 0;    // from the signal (or the start, without one) to the end
+  double seconds = 0;  // from the signal (or the start, without one) to the end
 };
 
 struct Limits {
@@ -165,7 +182,8 @@ struct Limits {
 };
 
 // Runs exe in dir under the limits, waiting at most two minutes.
-TimedRun runLimited(const char* exe, std::vector<std::string> args, const fs::path& dir, const Limits& limits) {
+TimedRun runLimited(const char* exe, std::vector<std::string> args, const fs::path& dir,
+                    const Limits& limits) {
   args.insert(args.begin(), exe);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -177,7 +195,8 @@ TimedRun runLimited(const char* exe, std::vector<std::string> args, const fs::pa
     const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const rlimit limit{limits.address_space, limits.address_space};
-    if (out_fd < 0 || err_fd < 0 || chdir(dir.c_str()) != 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    if (out_fd < 0 || err_fd < 0 || chdir(dir.c_str()) != 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+      _exit(126);
     dup2(out_fd, STDOUT_FILENO);
     dup2(err_fd, STDERR_FILENO);
     execv(argv[0], argv.data());
@@ -218,17 +237,20 @@ constexpr rlim_t kAddressSpace = rlim_t{48} << 20;
 TEST(MemoryBound, RunningOutOfMemoryEndsWithOneLineAndTheSectionOfWhatWasFound) {
   const Workspace w;
   writeFile(w.work / "dominoes.txt", kManyDominoes);
-  const TimedRun run = runLimited(KORVANDEL_CUBE_UNSANITIZED, {"--quiet", "--threads", "2", "--output", "out.txt",
-                                                               "dominoes.txt"},
-                                  w.work, {kAddressSpace});
+  const TimedRun run =
+      runLimited(KORVANDEL_CUBE_UNSANITIZED,
+                 {"--quiet", "--threads", "2", "--output", "out.txt", "dominoes.txt"}, w.work,
+                 {kAddressSpace});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "korvandel-cube: out of memory: the search stopped; the section holds what it found\n");
+  EXPECT_EQ(run.err,
+            "korvandel-cube: out of memory: the search stopped; the section holds what it found\n");
   const format::PuzzleSection section = lastSection(w.file("out.txt"));
   EXPECT_FALSE(section.complete);
   EXPECT_EQ(section.stop, format::SearchStop::kOutOfMemory);
   EXPECT_GT(section.grids.size(), 0u);
-  const std::string closing = "Search stopped: " + std::to_string(section.grids.size()) + " distinct assemblies, " +
-                              std::to_string(section.assemblies) + " assemblies in all\nStopped: out of memory\n";
+  const std::string closing = "Search stopped: " + std::to_string(section.grids.size()) +
+                              " distinct assemblies, " + std::to_string(section.assemblies) +
+                              " assemblies in all\nStopped: out of memory\n";
   EXPECT_EQ(run.out, closing + "Section appended to out.txt\n");
 }
 
@@ -237,9 +259,10 @@ TEST(MemoryBound, RunningOutOfMemoryEndsWithOneLineAndTheSectionOfWhatWasFound) 
 TEST(CountOnly, KeepsItsMemoryFlat) {
   const Workspace w;
   writeFile(w.work / "dominoes.txt", kManyDominoes);
-  const TimedRun run = runLimited(KORVANDEL_CUBE_UNSANITIZED, {"--quiet", "--count-only", "--threads", "2",
-                                                               "--output", "out.txt", "dominoes.txt"},
-                                  w.work, {kAddressSpace, SIGTERM, std::chrono::milliseconds(1500)});
+  const TimedRun run = runLimited(
+      KORVANDEL_CUBE_UNSANITIZED,
+      {"--quiet", "--count-only", "--threads", "2", "--output", "out.txt", "dominoes.txt"}, w.work,
+      {kAddressSpace, SIGTERM, std::chrono::milliseconds(1500)});
   EXPECT_EQ(run.status, 143) << run.err;
   EXPECT_EQ(run.err, "");
   const format::PuzzleSection section = lastSection(w.file("out.txt"));
@@ -247,7 +270,8 @@ TEST(CountOnly, KeepsItsMemoryFlat) {
   EXPECT_TRUE(section.counted_only);
   EXPECT_GT(section.assemblies, 0);
   EXPECT_EQ(lastLines(w.file("out.txt"), 1),
-            std::vector<std::string>{"Assemblies shown: none (--count-only); the distinct count is a lower bound"});
+            std::vector<std::string>{
+                "Assemblies shown: none (--count-only); the distinct count is a lower bound"});
 }
 
 // A stop returns within seconds whatever was found: the run keeps millions of distinct assemblies
@@ -256,15 +280,19 @@ TEST(CountOnly, KeepsItsMemoryFlat) {
 TEST(MemoryBound, AStopEndsTheRunWithinSecondsOfTheSignal) {
   const Workspace w;
   writeFile(w.work / "dominoes.txt", kManyDominoes);
-  const TimedRun run = runLimited(KORVANDEL_CUBE_EXE, {"--quiet", "--max-memory", "2G", "--output", "/dev/null",
-                                                       "dominoes.txt"},
-                                  w.work, {RLIM_INFINITY, SIGINT, std::chrono::milliseconds(1000)});
+  const TimedRun run =
+      runLimited(KORVANDEL_CUBE_EXE,
+                 {"--quiet", "--max-memory", "2G", "--output", "/dev/null", "dominoes.txt"}, w.work,
+                 {RLIM_INFINITY, SIGINT, std::chrono::milliseconds(1000)});
   EXPECT_LT(run.seconds, 10.0);
-  ASSERT_TRUE(run.status == 130 || run.status == 3) << run.status << " " << run.err;  // 3: the bound came first
+  ASSERT_TRUE(run.status == 130 || run.status == 3)
+      << run.status << " " << run.err;  // 3: the bound came first
   EXPECT_EQ(run.err, "");
   const std::vector<std::string> lines = linesOf(run.out);
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines.front().rfind(run.status == 130 ? "Search interrupted: " : "Search stopped: ", 0), 0u) << run.out;
+  EXPECT_EQ(lines.front().rfind(run.status == 130 ? "Search interrupted: " : "Search stopped: ", 0),
+            0u)
+      << run.out;
   EXPECT_EQ(lines.back(), "Section appended to /dev/null");
 }
 

@@ -135,7 +135,8 @@ TEST(ThreadsAndParts, PartsThatMakeNoWholeSearchAreRefused) {
   w.solve({"--quiet", "--part", "3/3", "--output", "corner3.txt", shippedPuzzleFile("corner.txt")});
   w.solve({"--quiet", "--part", "2/4", "--output", "q2.txt", shippedPuzzleFile("soma.txt")});
   w.solve({"--quiet", "--output", "whole.txt", shippedPuzzleFile("corner.txt")});
-  w.solve({"--quiet", "--count-only", "--part", "3/3", "--output", "counted3.txt", shippedPuzzleFile("soma.txt")});
+  w.solve({"--quiet", "--count-only", "--part", "3/3", "--output", "counted3.txt",
+           shippedPuzzleFile("soma.txt")});
   EXPECT_EQ(w.run({"--quiet", "--max-memory", "1K", "--part", "3/3", "--output", "bound3.txt",
                    shippedPuzzleFile("soma.txt")})
                 .status,
@@ -162,18 +163,21 @@ TEST(ThreadsAndParts, PartsThatMakeNoWholeSearchAreRefused) {
   };
   const Case cases[] = {
       {{"p1.txt", "p2.txt"}, "korvandel-cube: --merge: part 3 of 3 is missing"},
-      {{"p1.txt", "p2.txt", "p1.txt", "p3.txt"}, "p1.txt:4: part 1 is given twice (also in p1.txt)"},
+      {{"p1.txt", "p2.txt", "p1.txt", "p3.txt"},
+       "p1.txt:4: part 1 is given twice (also in p1.txt)"},
       {{"p1.txt", "p2.txt", "corner3.txt"}, "corner3.txt:1: another puzzle than in p1.txt"},
       {{"p1.txt", "p2.txt", "m3.txt"}, "m3.txt:3: another convention than in p1.txt"},
       {{"p1.txt", "q2.txt"}, "q2.txt:4: a part of 4, but p1.txt holds a part of 3"},
       {{"p1.txt", "p2.txt", "stopped3.txt"},
        "stopped3.txt:" + std::to_string(last_line) + ": part 3 of 3 was interrupted: run it again"},
       {{"p1.txt", "p2.txt", "bound3.txt"},
-       "bound3.txt:" + std::to_string(std::stoi(lineCount("bound3.txt")) - 1) + ": part 3 of 3 stopped: run it again"},
+       "bound3.txt:" + std::to_string(std::stoi(lineCount("bound3.txt")) - 1) +
+           ": part 3 of 3 stopped: run it again"},
       {{"p1.txt", "p2.txt", "counted3.txt"},
        "counted3.txt:" + lineCount("counted3.txt") +
            ": part 3 of 3 was counted with --count-only: without its grids it cannot be merged"},
-      {{"whole.txt"}, "whole.txt:1: the section of a whole search, not of a part (no 'Part: K of N' line)"},
+      {{"whole.txt"},
+       "whole.txt:1: the section of a whole search, not of a part (no 'Part: K of N' line)"},
       {{"p1.txt", "p2.txt", "damaged3.txt"},
        "damaged3.txt:35: assembly 1: no copy number 1 to 7 where target cell (0, 0, 0) is"},
       {{"up1.txt", "p2.txt", "p3.txt"},

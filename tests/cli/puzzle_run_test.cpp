@@ -71,7 +71,8 @@ Section parseSection(const std::string& text) {
   EXPECT_TRUE(format::readLastPuzzleSection(text, &read, &error)) << error.line << ": " << error.message;
   const std::vector<std::string> lines = linesOf(text);
   EXPECT_EQ(read.lines.banner, 1);
-  EXPECT_EQ(read.lines.last, static_cast<int>(lines.size())) << "the section ends with its closing lines";
+  EXPECT_EQ(read.lines.last, static_cast<int>(lines.size()))
+      << "the section ends with its closing lines";
   Section s;
   s.title = read.title;
   s.mirror = read.mirror;

@@ -97,7 +97,8 @@ TEST(PuzzleSection, ReadsBackTheNotesAfterItsTotals) {
     };
   };
   const Case cases[] = {
-      {"counted only", countedOnly,
+      {"counted only",
+       countedOnly,
        {"Search complete: 2 distinct assemblies, 48 assemblies in all",
         "Assemblies shown: none (--count-only)"}},
       {"counted only, a part",
@@ -136,7 +137,8 @@ TEST(PuzzleSection, ReadsBackTheNotesAfterItsTotals) {
        },
        {"Search stopped: 2 distinct assemblies, 48 assemblies in all",
         "Stopped: the distinct assemblies kept would pass --max-memory 100000"}},
-      {"out of memory", stopped(SearchStop::kOutOfMemory),
+      {"out of memory",
+       stopped(SearchStop::kOutOfMemory),
        {"Search stopped: 2 distinct assemblies, 48 assemblies in all", "Stopped: out of memory"}},
       {"the first grids only, after a signal",
        [&](PuzzleSection& s) {
@@ -156,8 +158,9 @@ TEST(PuzzleSection, ReadsBackTheNotesAfterItsTotals) {
     const std::string text = writtenText(written);
     const std::vector<std::string> lines = linesOf(text);
     ASSERT_GE(lines.size(), c.closing.size());
-    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.closing.size()), lines.end()),
-              c.closing);
+    EXPECT_EQ(
+        std::vector<std::string>(lines.end() - static_cast<long>(c.closing.size()), lines.end()),
+        c.closing);
     const PuzzleSection r = read(text);
     EXPECT_EQ(r.grids, written.grids);
     EXPECT_EQ(r.unshown, written.unshown);
@@ -179,7 +182,8 @@ TEST(PuzzleSection, WritesManyGridsInBlocksAsGridTextDrawsThem) {
     grids += assemblyLine(g + 1) + "\n" + gridText(section.puzzle, section.grids[g]);
   }
   ASSERT_GT(grids.size(), size_t{4} << 16) << "several blocks";
-  std::string expected = headText(section) + grids + "\n" + closingText(section, section.grids.size());
+  std::string expected =
+      headText(section) + grids + "\n" + closingText(section, section.grids.size());
   EXPECT_EQ(writtenText(section), test_support::textModeBytes(expected));
 }
 
@@ -393,11 +397,12 @@ const Damage kDamages[] = {
      40,
      "expected 'Stopped: out of memory' or 'Stopped: the distinct assemblies kept would pass "
      "--max-memory SIZE'"},
-    {"a reason after a complete search",
-     [](auto& l) { l.push_back("Stopped: out of memory"); }, 40,
+    {"a reason after a complete search", [](auto& l) { l.push_back("Stopped: out of memory"); }, 40,
      "a line after the section's closing line"},
     {"grids in a section counted only",
-     [](auto& l) { l.push_back("Assemblies shown: none (--count-only); the distinct count is a lower bound"); },
+     [](auto& l) {
+       l.push_back("Assemblies shown: none (--count-only); the distinct count is a lower bound");
+     },
      40, "a section counted with --count-only shows no assembly"},
     {"the first grids only, after a complete search",
      [](auto& l) {

@@ -1,11 +1,12 @@
 // The search on many threads and in parts: the same outcome as one plain search for every thread
 // count, parts that together are exactly the whole search, and a stop that keeps what was found.
+#include "packing/parallel/parallel_search.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "packing/parallel/parallel_search.h"
 #include "packing/parallel/work_units.h"
 #include "puzzle/puzzle_file.h"
 #include "tests/packing/shipped_puzzles.h"
@@ -181,7 +182,8 @@ TEST(ParallelSearch, AStopKeepsWhatWasFoundAndMarksTheOutcomeIncomplete) {
     EXPECT_LT(search.progress().units_done, search.progress().units);
     EXPECT_EQ(search.progress().assemblies, outcome.assemblies);
     for (const AssemblyForm& form : found) EXPECT_EQ(plain.forms.count(form), 1u);
-    EXPECT_EQ(announced, static_cast<int64_t>(found.size())) << "every distinct assembly kept was announced once";
+    EXPECT_EQ(announced, static_cast<int64_t>(found.size()))
+        << "every distinct assembly kept was announced once";
   }
   // A stop before the start takes no unit at all.
   const std::atomic<bool> stopped{true};
@@ -198,9 +200,10 @@ TEST(ParallelSearch, AStopKeepsWhatWasFoundAndMarksTheOutcomeIncomplete) {
 // under both conventions.
 TEST(ParallelSearch, CountingOnlyGivesTheDistinctAssembliesKept) {
   std::vector<std::pair<std::string, Puzzle>> puzzles;
-  for (const char* file : {"corner.txt", "korvandel.txt", "soma.txt", "blocks-and-units.txt", "frame.txt",
-                           "turn-over.txt", "no-solution.txt", "cube9.txt", "pentomino-2x3x10.txt",
-                           "pentomino-2x5x6.txt", "pentomino-4x15.txt", "pentomino-5x12.txt", "pentomino-6x10.txt"}) {
+  for (const char* file :
+       {"corner.txt", "korvandel.txt", "soma.txt", "blocks-and-units.txt", "frame.txt",
+        "turn-over.txt", "no-solution.txt", "cube9.txt", "pentomino-2x3x10.txt",
+        "pentomino-2x5x6.txt", "pentomino-4x15.txt", "pentomino-5x12.txt", "pentomino-6x10.txt"}) {
     puzzles.emplace_back(file, shippedPuzzle(file));
   }
   for (const char* text : {"box 4 4 1\npiece d 8\nXX\n", "box 3 3 3\npiece u\nX\npiece d 13\nXX\n",
@@ -214,7 +217,8 @@ TEST(ParallelSearch, CountingOnlyGivesTheDistinctAssembliesKept) {
     const std::unique_ptr<PreparedSearch> search = searchOf(puzzle);
     for (const bool mirror : {false, true}) {
       SCOPED_TRACE(name + (mirror ? " --mirror" : ""));
-      const std::vector<WorkUnit> units = planWorkUnits(*search, 3 * kWorkUnitsPerThread);  // as a run cuts
+      const std::vector<WorkUnit> units =
+          planWorkUnits(*search, 3 * kWorkUnitsPerThread);  // as a run cuts
       const ParallelOutcome kept = searchOn(*search, mirror, units, 3);
       const ParallelOutcome counted = searchOn(*search, mirror, units, 3, {false});
       EXPECT_EQ(counted.distinct, kept.distinct);
@@ -222,7 +226,8 @@ TEST(ParallelSearch, CountingOnlyGivesTheDistinctAssembliesKept) {
       EXPECT_TRUE(counted.counted.whole());
       EXPECT_EQ(counted.assemblies, kept.assemblies);
       EXPECT_TRUE(counted.complete());
-      for (const DistinctAssemblies& set : counted.kept) EXPECT_EQ(set.count(), 0) << "no form kept";
+      for (const DistinctAssemblies& set : counted.kept)
+        EXPECT_EQ(set.count(), 0) << "no form kept";
     }
   }
 }
@@ -277,7 +282,8 @@ TEST(ParallelSearch, TheMemoryBoundStopsTheSearchWithWhatFits) {
       const ParallelOutcome outcome = search.run(never);
       EXPECT_EQ(outcome.end, SearchEnd::kMemoryBound);
       uint64_t kept_bytes = 0;
-      for (const DistinctAssemblies& set : outcome.kept) kept_bytes += static_cast<uint64_t>(set.count()) * form_bytes;
+      for (const DistinctAssemblies& set : outcome.kept)
+        kept_bytes += static_cast<uint64_t>(set.count()) * form_bytes;
       EXPECT_LE(kept_bytes, bound) << "never past the bound";
       if (threads == 1) {
         EXPECT_EQ(outcome.distinct, 100);
