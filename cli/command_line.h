@@ -16,7 +16,7 @@ namespace korvandel::cli {
 inline constexpr int kMaxThreads = 1024;
 
 // The program and its version, as --version prints it and a part's section records it.
-inline constexpr std::string_view kProgramVersion = "korvandel-cube 1.0";
+inline constexpr std::string_view kProgramVersion = "korvandel-cube " KORVANDEL_VERSION;
 static_assert(kProgramVersion.starts_with(format::kProgramName));
 
 // The default of --max-memory, the memory the distinct assemblies kept may take: 1 GiB, the same
