@@ -61,13 +61,6 @@ std::string gridRow(const BuiltInGrid& grid, int r) {
   return row;
 }
 
-// Appended piece by piece: the MinGW compiler warns falsely about "'" + std::string.
-std::string quoted(std::string_view text) {
-  std::string shown = "'";
-  shown += text;
-  return shown += "'";
-}
-
 class Reader {
  public:
   Reader(std::string_view text, int first_line, BuiltInSection* section, io::FileError* error)

@@ -1,6 +1,15 @@
 #include "format/line_reading.h"
 
+#include "io/shown_text.h"
+
 namespace korvandel::format {
+
+// Appended piece by piece: the MinGW compiler warns falsely about "'" + std::string.
+std::string quoted(std::string_view text) {
+  std::string shown = "'";
+  shown += io::shownText(text);
+  return shown += "'";
+}
 
 size_t LineCursor::lineEnd() const {
   const size_t end = text_.find('\n', at_);

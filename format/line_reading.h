@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace korvandel::format {
@@ -30,6 +31,10 @@ class LineCursor {
   size_t at_ = 0;
   int number_;
 };
+
+// The text in single quotes, as a message shows it: bytes read from a file may be anything, so
+// they pass through io::shownText.
+std::string quoted(std::string_view text);
 
 // Removes prefix from the front of *text. Returns false (and leaves *text) when it is not there.
 bool takeText(std::string_view* text, std::string_view prefix);

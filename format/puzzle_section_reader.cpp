@@ -14,7 +14,6 @@
 #include "format/puzzle_section_writer.h"
 #include "format/section_texts.h"
 #include "geometry/rotations.h"
-#include "io/shown_text.h"
 #include "puzzle/puzzle_check.h"
 
 namespace korvandel::format {
@@ -24,14 +23,6 @@ namespace {
 using geometry::Box;
 using geometry::Cell;
 using geometry::Shape;
-
-// Appended piece by piece: the MinGW compiler warns falsely about "'" + std::string. What the
-// writer writes passes through io::shownText unchanged; bytes read from the file may not.
-std::string quoted(std::string_view text) {
-  std::string shown = "'";
-  shown += io::shownText(text);
-  return shown += "'";
-}
 
 // The cells of one row of a drawing of box ("  X" or "  ." per cell, two blanks between layers),
 // added to *cells; returns the fault, or "".

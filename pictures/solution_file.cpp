@@ -15,6 +15,7 @@
 #include <numeric>
 
 #include "format/builtin_section.h"
+#include "format/section_texts.h"
 #include "format/solution_file.h"
 
 namespace korvandel::pictures {
@@ -26,7 +27,7 @@ Cell drawnCell(const Cell& c) { return {c.x, c.z, c.y}; }
 Section builtInModel(const format::BuiltInSection& read) {
   Section section;
   section.kind = SectionKind::kBuiltIn;
-  section.symmetry = "rotations";
+  section.symmetry = format::kRotations;
   section.box = {3, 3, 3};
   for (int i = 0; i < section.box.volume(); ++i) section.target.push_back(section.box.cellAt(i));
   for (int p = 0; p < format::kBuiltInPieces; ++p) {
@@ -64,7 +65,7 @@ Section puzzleModel(const format::PuzzleSection& read) {
   Section section;
   section.kind = SectionKind::kPuzzle;
   section.title = read.title;
-  section.symmetry = read.mirror ? "rotations and reflections" : "rotations";
+  section.symmetry = std::string(read.mirror ? format::kRotationsAndReflections : format::kRotations);
   if (read.part.parts != 0) {
     section.part = std::to_string(read.part.part) + " of " + std::to_string(read.part.parts);
   }
