@@ -53,11 +53,8 @@ int runChild(const fs::path& exe, const std::vector<std::string>& args, const fs
 
 int runChild(const fs::path& exe, const std::vector<std::string>& args, const fs::path& dir,
              const fs::path& out, const fs::path& err) {
-  std::vector<std::string> words = {exe.string()};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> words;
+  std::vector<char*> argv = execArguments(exe, args, &words);
   const pid_t child = fork();
   if (child == 0) {
     const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -72,7 +69,7 @@ int runChild(const fs::path& exe, const std::vector<std::string>& args, const fs
   }
   int wait_status = 0;
   waitpid(child, &wait_status, 0);
-  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  return exitStatusOf(wait_status);
 }
 
 #endif
@@ -88,5 +85,21 @@ ChildResult runProgram(const fs::path& exe, const std::vector<std::string>& args
   fs::remove(err);
   return result;
 }
+
+#ifndef _WIN32
+std::vector<char*> execArguments(const fs::path& exe, const std::vector<std::string>& args,
+                                 std::vector<std::string>* words) {
+  *words = {exe.string()};
+  words->insert(words->end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : *words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+int exitStatusOf(int wait_status) {
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+}
+#endif
 
 }  // namespace korvandel::cli

@@ -182,12 +182,10 @@ struct Limits {
 };
 
 // Runs exe in dir under the limits, waiting at most two minutes.
-TimedRun runLimited(const char* exe, std::vector<std::string> args, const fs::path& dir,
+TimedRun runLimited(const char* exe, const std::vector<std::string>& args, const fs::path& dir,
                     const Limits& limits) {
-  args.insert(args.begin(), exe);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> words;
+  std::vector<char*> argv = execArguments(exe, args, &words);
   const fs::path out = dir.parent_path() / "limited.out";
   const fs::path err = dir.parent_path() / "limited.err";
   const pid_t child = fork();
@@ -209,7 +207,7 @@ TimedRun runLimited(const char* exe, std::vector<std::string> args, const fs::pa
   TimedRun run;
   for (;;) {
     if (waitpid(child, &wait_status, WNOHANG) == child) {
-      run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+      run.status = exitStatusOf(wait_status);
       break;
     }
     if (!signalled && Clock::now() - from >= limits.after) {

@@ -262,11 +262,8 @@ TEST(ThreadsAndParts, FourPartsThroughGnuParallelMergeToTheWholeRun) {
 // assembly there (the console reaches the file only once the search has found some, whatever the
 // load on the machine). Returns its process id.
 pid_t startSolver(const std::vector<std::string>& args, const fs::path& dir, int ignored = 0) {
-  std::vector<std::string> words = {KORVANDEL_CUBE_EXE};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> words;
+  std::vector<char*> argv = execArguments(KORVANDEL_CUBE_EXE, args, &words);
   const pid_t child = fork();
   if (child == 0) {
     const int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -288,7 +285,7 @@ pid_t startSolver(const std::vector<std::string>& args, const fs::path& dir, int
 int exitStatus(pid_t child) {
   int wait_status = 0;
   waitpid(child, &wait_status, 0);
-  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  return exitStatusOf(wait_status);
 }
 
 // Sends the solver `signal_number` once it has found an assembly; returns the exit status.
