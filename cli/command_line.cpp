@@ -13,6 +13,7 @@
 #include "cli/puzzle_run.h"
 #include "io/shown_text.h"
 #include "format/byte_size.h"
+#include "packing/strategy/strategy.h"
 
 namespace korvandel::cli {
 namespace {
@@ -60,6 +61,20 @@ std::string byteSizeFault(std::string& text) {
          "at least 1";
 }
 
+// "auto", then every search strategy's name, separated by ", ".
+std::string strategyNames() {
+  std::string names(kAutoStrategy);
+  for (const packing::SearchStrategy* strategy : packing::searchStrategies())
+    names += ", " + std::string(strategy->name());
+  return names;
+}
+
+// Returns an empty string when text names a strategy or is "auto", or what is wrong.
+std::string strategyFault(std::string& text) {
+  if (text == kAutoStrategy || packing::findStrategy(text) != nullptr) return "";
+  return "'" + text + "' is not a search strategy: one of " + strategyNames();
+}
+
 // What the line gives that is checked or split up before it becomes PuzzleOptions.
 struct Flags {
   bool merge = false;
@@ -100,6 +115,13 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
                    "Count the distinct assemblies without keeping them: no grid in the section, "
                    "the memory flat")
           ->excludes(max_memory);
+  CLI::Option* strategy =
+      app.add_option("--strategy", options.strategy,
+                     "Search with this strategy, to measure it: " + strategyNames() +
+                         " (default: auto, chosen from the puzzle)")
+          ->option_text("NAME")
+          ->check(CLI::Validator(strategyFault, ""))
+          ->excludes(part);
   CLI::Option* merge =
       app.add_flag("--merge", flags.merge,
                    "Merge the sections of the parts of one search, read from the PART_FILEs, into "
@@ -108,7 +130,8 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
           ->excludes(threads)
           ->excludes(part)
           ->excludes(max_memory)
-          ->excludes(count_only);
+          ->excludes(count_only)
+          ->excludes(strategy);
   app.add_flag("--exact-cover", options.exact_cover,
                "Write the puzzle as an exact-cover problem (DLX text format) on standard output and "
                "solve nothing; no solution file")
@@ -120,7 +143,8 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
       ->excludes(merge)
       ->excludes(part)
       ->excludes(max_memory)
-      ->excludes(count_only);
+      ->excludes(count_only)
+      ->excludes(strategy);
   app.set_version_flag("--version", std::string(kProgramVersion), "Print the version and exit");
   app.add_option("PUZZLE_FILE", flags.files,
                  "The puzzle file to solve (with --merge: PART_FILE..., the parts' solution files)");

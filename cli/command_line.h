@@ -25,6 +25,9 @@ static_assert(kProgramVersion.starts_with(format::kProgramName));
 // section is already about 2 GB of text.
 inline constexpr uint64_t kDefaultMaxMemory = uint64_t{1} << 30;
 
+// The --strategy that lets the run choose its search strategy from the puzzle.
+inline constexpr std::string_view kAutoStrategy = "auto";
+
 struct PuzzleOptions {
   std::string puzzle_file;
   std::string output;  // empty: STEM-solutions.txt (a merge: merged-solutions.txt) here
@@ -37,6 +40,7 @@ struct PuzzleOptions {
   bool exact_cover = false;  // write the exact-cover problem on standard output, solve nothing
   uint64_t max_memory = kDefaultMaxMemory;  // bytes for the distinct assemblies kept
   bool count_only = false;                  // count the distinct assemblies, keep no grid
+  std::string strategy = std::string(kAutoStrategy);  // or a search strategy's name
 };
 
 struct CommandLine {

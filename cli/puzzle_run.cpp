@@ -61,6 +61,13 @@ bool loadPuzzle(const std::string& path, puzzle::Puzzle* puzzle, packing::Packin
   return true;
 }
 
+// The search of the strategy named, or with "auto" the one chosen from the puzzle.
+std::unique_ptr<packing::PreparedSearch> prepareSearch(const packing::PackingProblem& problem,
+                                                       const std::string& strategy) {
+  if (strategy == kAutoStrategy) return packing::prepareSearch(problem);
+  return packing::findStrategy(strategy)->prepare(problem);
+}
+
 int threadCount(const PuzzleOptions& options) {
   return options.threads > 0 ? options.threads : packing::defaultThreadCount();
 }
@@ -196,12 +203,13 @@ int searchAndWrite(const PuzzleOptions& options) {
   puzzle::Puzzle puzzle;
   packing::PackingProblem problem;
   if (!loadPuzzle(options.puzzle_file, &puzzle, &problem)) return 2;
-  const std::unique_ptr<packing::PreparedSearch> prepared = packing::prepareSearch(problem);
-  // The options in the search's own order, as the solver has always listed them.
+  // The options in the first-empty-cell search's order, as the solver has always listed them.
   if (options.exact_cover) {
+    const auto prepared = packing::findStrategy(packing::kFirstEmptyCellName)->prepare(problem);
     packing::writeExactCover(stdout, puzzle, prepared->problem());
     return io::flushConsole() ? 0 : 1;
   }
+  const std::unique_ptr<packing::PreparedSearch> prepared = prepareSearch(problem, options.strategy);
   const std::string output = options.output.empty() ? defaultOutput(options.puzzle_file) : options.output;
   if (io::isSameFile(output, options.puzzle_file)) {
     // Appending to the file it reads would spoil it for the next run.
@@ -248,6 +256,8 @@ int searchAndWrite(const PuzzleOptions& options) {
   run.written = file_written;
   run.seconds = secondsSince(start);
   run.part = options.part;
+  run.strategy = prepared->strategyName();
+  run.nodes = outcome.nodes;
   if (options.json) {
     printJsonReport(run);
   } else {

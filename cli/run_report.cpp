@@ -25,6 +25,12 @@ void printJsonReport(const RunReport& report) {
                            {"complete", report.complete},  {"written", report.written},
                            {"seconds", report.seconds}};
   if (!report.puzzle_file.empty()) object["puzzle_file"] = report.puzzle_file;
+  object["strategy"] = nullptr;
+  object["nodes"] = nullptr;
+  if (!report.strategy.empty()) {
+    object["strategy"] = report.strategy;
+    object["nodes"] = report.nodes;
+  }
   if (report.part.parts != 0) {
     object["part"] = report.part.part;
     object["parts"] = report.part.parts;

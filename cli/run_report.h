@@ -22,6 +22,8 @@ struct RunReport {
   bool complete = true;  // the search's completeness: false after a stop
   bool written = true;   // the section reached the solution file whole
   double seconds = 0;
+  std::string strategy;  // the search strategy's name; empty for a merge: null in the JSON object
+  int64_t nodes = 0;     // the search-tree nodes visited
   format::RunPart part;  // a run of part K of N: "part" and "parts" in the JSON object
   int merged_parts = 0;  // a merge of N parts: "parts"
   std::string closing;   // the section's closing lines (format::closingText), shown as they are

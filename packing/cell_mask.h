@@ -21,6 +21,11 @@ inline int lowestCell(CellMask mask) {
   return 64 + std::countr_zero(static_cast<uint64_t>(mask >> 64));
 }
 
+// The number of cells in the mask.
+inline int cellCount(CellMask mask) {
+  return std::popcount(static_cast<uint64_t>(mask)) + std::popcount(static_cast<uint64_t>(mask >> 64));
+}
+
 // The first n cells.
 inline constexpr CellMask firstCells(int n) {
   return n >= 128 ? ~CellMask{0} : (CellMask{1} << n) - 1;

@@ -127,6 +127,7 @@ struct alignas(64) ParallelSearch::Worker {
   DistinctCount counted;
   uint64_t memory_left = 0;            // granted to this thread, not yet taken by a form
   std::atomic<int64_t> assemblies{0};  // written by its thread only; read by progress()
+  int64_t nodes = 0;                   // of the units it searched to their end
 };
 
 ParallelSearch::ParallelSearch(const PreparedSearch& search, std::vector<TargetSymmetry> symmetries,
@@ -215,7 +216,7 @@ void ParallelSearch::work(Worker& worker, const std::atomic<bool>& stop) {
     while (!halted(stop)) {
       const size_t unit = next_unit_.fetch_add(1, std::memory_order_relaxed);
       if (unit >= units_.size()) return;
-      search_.searchSubtree(units_[unit], handler);
+      worker.nodes += search_.searchSubtree(units_[unit], handler).nodes;
       units_done_.fetch_add(1, std::memory_order_relaxed);
     }
   } catch (const StopSearch&) {
@@ -240,6 +241,7 @@ ParallelOutcome ParallelSearch::run(const std::atomic<bool>& stop) {
     outcome.kept.push_back(std::move(worker->distinct));
     outcome.counted.add(worker->counted);
     outcome.assemblies += worker->assemblies.load(std::memory_order_relaxed);
+    outcome.nodes += worker->nodes;
   }
   outcome.kept.push_back(std::move(announced_));
   outcome.distinct = keep_.forms ? unionSize(outcome.kept, static_cast<int>(workers_.size()))

@@ -50,6 +50,7 @@ struct ParallelOutcome {
   DistinctCount counted;  // counting only
   int64_t distinct = 0;   // the size of the union kept, or counting only counted.distinct()
   int64_t assemblies = 0;
+  int64_t nodes = 0;  // of the search tree, visited in the units searched to their end
   SearchEnd end = SearchEnd::kComplete;
 
   bool complete() const { return end == SearchEnd::kComplete; }

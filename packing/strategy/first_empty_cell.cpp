@@ -64,11 +64,12 @@ Tables fastestOrder(const PackingProblem& problem) {
 class Search final : public PreparedSearch {
  public:
   explicit Search(Tables tables) : tables_(std::move(tables)) {}
+  std::string_view strategyName() const override { return kFirstEmptyCellName; }
   const PackingProblem& problem() const override { return tables_.problem; }
   std::vector<WorkUnit> splitSearch(int depth) const override {
     return first_empty_cell::splitSearch(tables_, depth);
   }
-  int64_t searchSubtree(const WorkUnit& prefix, const AssemblyHandler& handler) const override {
+  SubtreeCount searchSubtree(const WorkUnit& prefix, const AssemblyHandler& handler) const override {
     return first_empty_cell::searchSubtree(tables_, prefix, handler);
   }
   int64_t assemblyWeight(std::span<const uint32_t> placements) const override {
@@ -78,14 +79,18 @@ class Search final : public PreparedSearch {
     return first_empty_cell::pathTo(tables_, assembly);
   }
   double estimatedNodes() const override { return estimateNodes(tables_, kEstimateProbes); }
+  // Measured on one thread of the development machine (release build): seconds of whole runs
+  // over the nodes they visited, on the shipped puzzles that take more than 20 ms.
+  double nanosecondsPerNode() const override { return kNanosecondsPerNode; }
 
  private:
+  static constexpr double kNanosecondsPerNode = 10;
   const Tables tables_;
 };
 
 class Strategy final : public SearchStrategy {
  public:
-  std::string_view name() const override { return "first empty cell"; }
+  std::string_view name() const override { return kFirstEmptyCellName; }
   std::unique_ptr<PreparedSearch> prepare(const PackingProblem& problem) const override {
     return std::make_unique<Search>(fastestOrder(problem));
   }

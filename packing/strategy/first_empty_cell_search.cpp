@@ -21,6 +21,7 @@ struct PackingState {
   uint64_t types_left;                        // bit t: type t has a copy left
   std::array<uint8_t, kMaxCopies> remaining;  // indexed by type
   std::array<uint32_t, kMaxCopies> chosen;    // chosen[0 .. depth-1]
+  int64_t nodes;                              // visited by descend
 };
 
 PackingState startState(const Tables& tables) {
@@ -99,6 +100,7 @@ void forEachChild(const Tables& tables, PackingState& state, Visit& visit) {
 template <class AtAssembly, class AtLimit>
 void descend(const Tables& tables, PackingState& state, int limit, AtAssembly& atAssembly,
              AtLimit& atLimit) {
+  ++state.nodes;
   if (state.occupied == tables.problem.all_cells) {
     atAssembly(state);
     return;
@@ -161,11 +163,11 @@ std::vector<WorkUnit> splitSearch(const Tables& tables, int depth) {
   return units;
 }
 
-int64_t searchSubtree(const Tables& tables, const WorkUnit& prefix,
-                      const AssemblyHandler& handler) {
+SubtreeCount searchSubtree(const Tables& tables, const WorkUnit& prefix,
+                           const AssemblyHandler& handler) {
   PackingState state = startState(tables);
   for (const uint32_t p : prefix) {
-    if (!placeChild(tables, state, p)) return 0;
+    if (!placeChild(tables, state, p)) return {};
   }
   int64_t found = 0;
   auto report = [&](const PackingState& s) {
@@ -175,7 +177,7 @@ int64_t searchSubtree(const Tables& tables, const WorkUnit& prefix,
   };
   auto never = [](const PackingState&) {};
   descend(tables, state, kMaxCopies + 1, report, never);
-  return found;
+  return {found, state.nodes};
 }
 
 int64_t assemblyWeight(const Tables& tables, std::span<const uint32_t> placements) {

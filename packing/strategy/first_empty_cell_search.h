@@ -35,7 +35,8 @@ std::vector<WorkUnit> splitSearch(const Tables& tables, int depth);
 // placements is not one that the search would try at that point: not one of the restricted
 // type's while that is left, not from the first empty cell's row, overlapping, of a type with no
 // copy left, or isolating a cell.
-int64_t searchSubtree(const Tables& tables, const WorkUnit& prefix, const AssemblyHandler& handler);
+SubtreeCount searchSubtree(const Tables& tables, const WorkUnit& prefix,
+                           const AssemblyHandler& handler);
 
 // The size of the orbit of the assembly's restricted placement (1 when nothing is restricted).
 int64_t assemblyWeight(const Tables& tables, std::span<const uint32_t> placements);

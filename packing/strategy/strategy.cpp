@@ -5,25 +5,35 @@ namespace korvandel::packing {
 
 // Each defined in a file of its own (strategy/<name>.cpp).
 const SearchStrategy& firstEmptyCellStrategy();
+const SearchStrategy& fewestOptionsStrategy();
 
 std::span<const SearchStrategy* const> searchStrategies() {
   static const SearchStrategy* const strategies[] = {
       &firstEmptyCellStrategy(),
+      &fewestOptionsStrategy(),
   };
   return strategies;
+}
+
+const SearchStrategy* findStrategy(std::string_view name) {
+  for (const SearchStrategy* strategy : searchStrategies()) {
+    if (strategy->name() == name) return strategy;
+  }
+  return nullptr;
 }
 
 std::unique_ptr<PreparedSearch> prepareBest(std::span<const SearchStrategy* const> strategies,
                                             const PackingProblem& problem) {
   if (strategies.size() == 1) return strategies.front()->prepare(problem);
   std::unique_ptr<PreparedSearch> best;
-  double best_nodes = 0;
+  double best_time = 0;
   for (const SearchStrategy* strategy : strategies) {
+    if (best && best_time < kWorthComparingNanoseconds) break;
     std::unique_ptr<PreparedSearch> search = strategy->prepare(problem);
-    const double nodes = search->estimatedNodes();
-    if (!best || nodes < best_nodes) {
+    const double time = search->estimatedNodes() * search->nanosecondsPerNode();
+    if (!best || time < best_time) {
       best = std::move(search);
-      best_nodes = nodes;
+      best_time = time;
     }
   }
   return best;

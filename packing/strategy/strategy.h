@@ -24,10 +24,20 @@ using AssemblyHandler = std::function<void(std::span<const uint32_t> placements)
 // whole search.
 using WorkUnit = std::vector<uint32_t>;
 
+// What the search of a subtree found: the assemblies that those handed over stand for (their
+// weights' sum), and the nodes of the search tree it visited (the subtree's root among them).
+struct SubtreeCount {
+  int64_t assemblies = 0;
+  int64_t nodes = 0;
+};
+
 // Placement indices (in units and handed to handlers) are those of the prepared search's problem().
 class PreparedSearch {
  public:
   virtual ~PreparedSearch() = default;
+
+  // The name of the strategy that prepared it.
+  virtual std::string_view strategyName() const = 0;
 
   // The problem searched: the one prepared, or the same problem in another search order.
   virtual const PackingProblem& problem() const = 0;
@@ -37,9 +47,9 @@ class PreparedSearch {
   virtual std::vector<WorkUnit> splitSearch(int depth) const = 0;
 
   // Hands every assembly found below prefix to the handler, in search order, and returns the
-  // number of assemblies they stand for (their weights' sum). A prefix that does not follow the
-  // search's own choices yields nothing.
-  virtual int64_t searchSubtree(const WorkUnit& prefix, const AssemblyHandler& handler) const = 0;
+  // number of assemblies they stand for and the nodes visited. A prefix that does not follow the
+  // search's own choices yields nothing and visits no node.
+  virtual SubtreeCount searchSubtree(const WorkUnit& prefix, const AssemblyHandler& handler) const = 0;
 
   // The number of assemblies in the fixed target that one assembly handed over stands for (a
   // search may find one of each set of rotated assemblies only).
@@ -53,11 +63,20 @@ class PreparedSearch {
   // An estimate of the number of nodes of the whole search tree, the same on every run and
   // platform.
   virtual double estimatedNodes() const = 0;
+
+  // What a node of this search costs on one thread, the same on every run and platform: a
+  // constant measured once, perhaps scaled by the sizes of the problem's tables.
+  virtual double nanosecondsPerNode() const = 0;
 };
+
+// The strategies' names, as --strategy takes them.
+inline constexpr std::string_view kFirstEmptyCellName = "first-empty-cell";
+inline constexpr std::string_view kFewestOptionsName = "fewest-options";
 
 class SearchStrategy {
  public:
   virtual ~SearchStrategy() = default;
+  // A short word, unique among the strategies.
   virtual std::string_view name() const = 0;
   // The search of a problem in which every piece fits somewhere.
   virtual std::unique_ptr<PreparedSearch> prepare(const PackingProblem& problem) const = 0;
@@ -66,8 +85,16 @@ class SearchStrategy {
 // Every strategy, in the order of preference.
 std::span<const SearchStrategy* const> searchStrategies();
 
-// The prepared search of the strategy with the smallest estimated tree, the earliest on a tie;
-// a single strategy is taken without an estimate.
+// The strategy of that name, or nullptr.
+const SearchStrategy* findStrategy(std::string_view name);
+
+// A search whose estimated time (estimatedNodes x nanosecondsPerNode) is below this is taken
+// without preparing a later strategy: preparing and estimating one costs about a millisecond.
+inline constexpr double kWorthComparingNanoseconds = 20e6;
+
+// The prepared search of the strategy with the smallest estimated time, the earliest on a tie;
+// the strategies are prepared in turn until one's estimate is below kWorthComparingNanoseconds.
+// A single strategy is taken without an estimate.
 std::unique_ptr<PreparedSearch> prepareBest(std::span<const SearchStrategy* const> strategies,
                                             const PackingProblem& problem);
 

@@ -42,7 +42,7 @@ Counts solve(const PackingProblem& problem, const WholeSearch& search, bool mirr
 
 Counts solve(const PreparedSearch& search, bool mirror) {
   auto whole = [&search](const AssemblyHandler& handler) {
-    return search.searchSubtree({}, handler);
+    return search.searchSubtree({}, handler).assemblies;
   };
   return solve(search.problem(), whole, mirror);
 }
@@ -150,7 +150,7 @@ TEST(Packing, EverySearchOrderFindsTheStraightforwardSearchsAssemblies) {
       const first_empty_cell::Tables tables =
           first_empty_cell::tablesOf(inAxisOrder(problem, axes));
       auto search = [&tables](const AssemblyHandler& handler) {
-        return first_empty_cell::searchSubtree(tables, {}, handler);
+        return first_empty_cell::searchSubtree(tables, {}, handler).assemblies;
       };
       const Counts rotations = solve(tables.problem, search, false);
       EXPECT_EQ(rotations.assemblies, reference.assemblies);
@@ -218,14 +218,14 @@ TEST(Packing, WorkUnitsTogetherAreTheWholeSearch) {
     for (const WorkUnit& unit : units) {
       assemblies += search->searchSubtree(unit, [&](std::span<const uint32_t> placements) {
         weights += search->assemblyWeight(placements);
-      });
+      }).assemblies;
     }
     EXPECT_EQ(assemblies, 11520) << "depth " << depth << ", " << units.size() << " units";
     EXPECT_EQ(weights, 11520) << "the weights of the assemblies handed over";
   }
   // A prefix the search would not take yields nothing.
   const uint32_t last = static_cast<uint32_t>(search->problem().masks.size() - 1);
-  EXPECT_EQ(search->searchSubtree({last}, [](std::span<const uint32_t>) {}), 0);
+  EXPECT_EQ(search->searchSubtree({last}, [](std::span<const uint32_t>) {}).assemblies, 0);
 }
 
 // The assembly that a rotation turns these placements into, its placements ascending.

@@ -26,7 +26,7 @@ Plain plainSearch(const PreparedSearch& search, bool mirror) {
   DistinctAssemblies distinct;
   const int64_t assemblies = search.searchSubtree({}, [&](std::span<const uint32_t> placements) {
     distinct.add(canonicalForm(search.problem(), symmetries, placements));
-  });
+  }).assemblies;
   return {distinct.forms(), assemblies};
 }
 

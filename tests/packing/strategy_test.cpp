@@ -39,13 +39,15 @@ class Estimated final : public SearchStrategy {
     Prepared(const Estimated& by, const PackingProblem& problem) : by(by), searched(problem) {}
     const PackingProblem& problem() const override { return searched; }
     std::vector<WorkUnit> splitSearch(int) const override { return {}; }
-    int64_t searchSubtree(const WorkUnit&, const AssemblyHandler&) const override { return 0; }
+    std::string_view strategyName() const override { return "estimated"; }
+    SubtreeCount searchSubtree(const WorkUnit&, const AssemblyHandler&) const override { return {}; }
     int64_t assemblyWeight(std::span<const uint32_t>) const override { return 1; }
     WorkUnit pathTo(std::span<const uint32_t>) const override { return {}; }
     double estimatedNodes() const override {
       ++by.asked;
       return by.nodes;
     }
+    double nanosecondsPerNode() const override { return 1; }
     const Estimated& by;
     const PackingProblem searched;
   };
@@ -64,11 +66,17 @@ const Estimated* strategyOf(const PreparedSearch& search) {
   return &dynamic_cast<const Estimated::Prepared&>(search).by;
 }
 
-TEST(SearchStrategy, TheSearchEstimatedSmallestIsTakenTheEarliestOnATie) {
+TEST(SearchStrategy, TheSearchEstimatedFastestIsTakenTheEarliestOnATie) {
   const PackingProblem problem = shippedProblem("corner.txt");
-  const Estimated larger(5), smaller(3), tied(3);
+  const double worth = kWorthComparingNanoseconds;
+  const Estimated larger(5 * worth), smaller(3 * worth), tied(3 * worth);
   const SearchStrategy* const strategies[] = {&larger, &smaller, &tied};
   EXPECT_EQ(strategyOf(*prepareBest(strategies, problem)), &smaller);
+  // One estimated fast enough is taken without preparing the later ones.
+  const Estimated fast(worth / 2), faster(1);
+  const SearchStrategy* const two[] = {&fast, &faster};
+  EXPECT_EQ(strategyOf(*prepareBest(two, problem)), &fast);
+  EXPECT_EQ(faster.asked, 0);
   // One strategy alone is taken as it is: nothing is estimated.
   const Estimated alone(1);
   const SearchStrategy* const one[] = {&alone};

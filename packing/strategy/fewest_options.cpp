@@ -1,0 +1,68 @@
+// The fewest-options strategy (fewest_options_search.h), registered in strategy.cpp. It searches
+// the problem in its own order: which cell it branches on does not follow the order of the cells.
+#include <memory>
+#include <utility>
+
+#include "packing/strategy/estimate.h"
+#include "packing/strategy/fewest_options_search.h"
+#include "packing/strategy/strategy.h"
+
+namespace korvandel::packing {
+
+namespace fewest_options {
+
+namespace {
+
+template <class M>
+class Search final : public PreparedSearch {
+ public:
+  explicit Search(Tables<M> tables) : tables_(std::move(tables)) {}
+  std::string_view strategyName() const override { return kFewestOptionsName; }
+  const PackingProblem& problem() const override { return tables_.problem; }
+  std::vector<WorkUnit> splitSearch(int depth) const override {
+    return fewest_options::splitSearch(tables_, depth);
+  }
+  SubtreeCount searchSubtree(const WorkUnit& prefix, const AssemblyHandler& handler) const override {
+    return fewest_options::searchSubtree(tables_, prefix, handler);
+  }
+  int64_t assemblyWeight(std::span<const uint32_t> placements) const override {
+    return fewest_options::assemblyWeight(tables_, placements);
+  }
+  WorkUnit pathTo(std::span<const uint32_t> assembly) const override {
+    return fewest_options::pathTo(tables_, assembly);
+  }
+  double estimatedNodes() const override { return estimateNodes(tables_, kEstimateProbes); }
+  // Measured on one thread of the development machine (release build): seconds of whole runs
+  // over the nodes they visited, on the solid pentomino boxes and the flat rectangles, against the
+  // number of options (each placement rules out the options of its cells, a word at a time) and
+  // of cells (each position copies and scans their counts).
+  double nanosecondsPerNode() const override {
+    return kBaseNanoseconds + kNanosecondsPerWord * tables_.plan.words +
+           kNanosecondsPerCell * tables_.plan.cell_count;
+  }
+
+ private:
+  static constexpr double kBaseNanoseconds = 0;
+  static constexpr double kNanosecondsPerWord = 4;
+  static constexpr double kNanosecondsPerCell = 1;
+  const Tables<M> tables_;
+};
+
+class Strategy final : public SearchStrategy {
+ public:
+  std::string_view name() const override { return kFewestOptionsName; }
+  std::unique_ptr<PreparedSearch> prepare(const PackingProblem& problem) const override {
+    return std::make_unique<Search<CellMask>>(tablesOf<CellMask>(problem));
+  }
+};
+
+}  // namespace
+
+}  // namespace fewest_options
+
+const SearchStrategy& fewestOptionsStrategy() {
+  static const fewest_options::Strategy strategy;
+  return strategy;
+}
+
+}  // namespace korvandel::packing

@@ -1,0 +1,136 @@
+// Options by type, their cells, the cells' option sets and the restricted type's orbits.
+#include "packing/strategy/fewest_options_plan.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "packing/target_symmetry.h"
+
+namespace korvandel::packing::fewest_options {
+
+namespace {
+
+using Cells = std::vector<uint16_t>;  // ascending, search order
+
+// The cells of every placement of the problem: the one place its masks are read.
+std::vector<Cells> placementCells(const PackingProblem& problem) {
+  std::vector<Cells> cells(problem.masks.size());
+  for (size_t p = 0; p < problem.masks.size(); ++p) {
+    for (CellMask m = problem.masks[p]; m != 0; m &= m - 1) {
+      cells[p].push_back(static_cast<uint16_t>(lowestCell(m)));
+    }
+  }
+  return cells;
+}
+
+template <class M>
+M maskOf(const Cells& cells) {
+  M mask{};
+  for (const uint16_t c : cells) mask |= cellBit(c);
+  return mask;
+}
+
+// The placements of type t, one of each orbit under the rotations (its first member in placement
+// order), with the orbit's size. A rotation maps the target onto itself and turns a placement of a
+// type into another placement of that type.
+struct Orbits {
+  std::vector<uint32_t> representatives;
+  std::vector<uint32_t> sizes;
+};
+
+Orbits orbitsOf(const PackingProblem& problem, const std::vector<Cells>& cells,
+                const std::vector<TargetSymmetry>& rotations, int t) {
+  std::map<Cells, uint32_t> placement_of;
+  for (uint32_t p = 0; p < cells.size(); ++p)
+    if (problem.placement_type[p] == t) placement_of[cells[p]] = p;
+  Orbits orbits;
+  std::vector<bool> seen(cells.size(), false);
+  for (uint32_t p = 0; p < cells.size(); ++p) {
+    if (problem.placement_type[p] != t || seen[p]) continue;
+    uint32_t size = 0;
+    for (const TargetSymmetry& rotation : rotations) {
+      Cells image;
+      for (const uint16_t c : cells[p]) {
+        image.push_back(problem.search_of[rotation.image[problem.scan_of[c]]]);
+      }
+      std::sort(image.begin(), image.end());
+      const uint32_t q = placement_of.at(image);
+      if (!seen[q]) {
+        seen[q] = true;
+        ++size;
+      }
+    }
+    orbits.representatives.push_back(p);
+    orbits.sizes.push_back(size);
+  }
+  return orbits;
+}
+
+// Restricts the single-copy type with the fewest orbits, the first on a tie, if the target has a
+// rotation other than the identity. Returns the placements of that type that are options.
+std::vector<bool> restrictOneType(const PackingProblem& problem, const std::vector<Cells>& cells,
+                                  int* restricted_type, std::vector<uint32_t>* weight) {
+  weight->assign(cells.size(), 1);
+  std::vector<bool> kept(cells.size(), true);
+  const std::vector<TargetSymmetry> rotations = targetSymmetries(problem, false);
+  if (rotations.size() < 2) return kept;
+  Orbits best;
+  for (int t = 0; t < static_cast<int>(problem.types.size()); ++t) {
+    if (problem.types[t].copies != 1) continue;
+    Orbits orbits = orbitsOf(problem, cells, rotations, t);
+    if (*restricted_type < 0 || orbits.representatives.size() < best.representatives.size()) {
+      *restricted_type = t;
+      best = std::move(orbits);
+    }
+  }
+  if (*restricted_type < 0) return kept;
+  for (size_t p = 0; p < cells.size(); ++p)
+    if (problem.placement_type[p] == *restricted_type) kept[p] = false;
+  for (size_t k = 0; k < best.representatives.size(); ++k) {
+    kept[best.representatives[k]] = true;
+    (*weight)[best.representatives[k]] = best.sizes[k];
+  }
+  return kept;
+}
+
+}  // namespace
+
+template <class M>
+Plan<M> buildPlan(const PackingProblem& problem) {
+  Plan<M> plan;
+  plan.cell_count = problem.cell_count;
+  plan.type_count = static_cast<int>(problem.types.size());
+  for (int c = 0; c < plan.cell_count; ++c) plan.all_cells |= cellBit(c);
+  const std::vector<Cells> cells = placementCells(problem);
+  const std::vector<bool> kept = restrictOneType(problem, cells, &plan.restricted_type, &plan.weight);
+  plan.option_of.assign(cells.size(), kNoOption);
+  for (int t = 0; t < plan.type_count; ++t) {
+    plan.copies.push_back(problem.types[t].copies);
+    plan.type_start.push_back(static_cast<uint32_t>(plan.placement.size()));
+    for (uint32_t p = 0; p < cells.size(); ++p) {
+      if (problem.placement_type[p] != t || !kept[p]) continue;
+      plan.option_of[p] = static_cast<uint32_t>(plan.placement.size());
+      plan.placement.push_back(p);
+      plan.type_of.push_back(static_cast<uint16_t>(t));
+      plan.mask.push_back(maskOf<M>(cells[p]));
+      plan.cell_start.push_back(static_cast<uint32_t>(plan.cells.size()));
+      plan.cells.insert(plan.cells.end(), cells[p].begin(), cells[p].end());
+    }
+  }
+  const auto options = static_cast<uint32_t>(plan.placement.size());
+  plan.type_start.push_back(options);
+  plan.cell_start.push_back(static_cast<uint32_t>(plan.cells.size()));
+  plan.words = static_cast<int>((options + 63) / 64);
+  plan.cover.assign(static_cast<size_t>(plan.cell_count) * plan.words, 0);
+  for (uint32_t q = 0; q < options; ++q) {
+    for (uint32_t i = plan.cell_start[q]; i < plan.cell_start[q + 1]; ++i) {
+      plan.cover[static_cast<size_t>(plan.cells[i]) * plan.words + q / 64] |= uint64_t{1} << (q % 64);
+    }
+  }
+  return plan;
+}
+
+template Plan<CellMask> buildPlan<CellMask>(const PackingProblem& problem);
+
+}  // namespace korvandel::packing::fewest_options

@@ -1,0 +1,311 @@
+// The search loop over a stack of positions, one level per placement made, each level a copy of
+// the one above with the options a placement rules out taken away:
+//
+//     level d:  occupied | open options (`words` words) | options per cell | per type | copies left
+//
+// A placement rules out the open options that share a cell with it (the union of its cells'
+// cover sets), and with its type's last copy, or on a type's branch below it, that type's options;
+// only the counts of the options ruled out change. A cell, once covered, gets a count no option
+// can bring down to a minimum, so the choice is one pass over the counts.
+#include "packing/strategy/fewest_options_search.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+#include "packing/strategy/estimate.h"
+
+namespace korvandel::packing::fewest_options {
+
+namespace {
+
+constexpr int32_t kCovered = int32_t{1} << 30;
+
+struct Branch {
+  enum Kind { kDead, kCell, kType } kind = kDead;
+  int index = 0;  // the cell or the type
+};
+
+// The bits first .. last-1 of word w of an option set.
+uint64_t rangeBits(int w, uint32_t first, uint32_t last) {
+  const uint32_t low = static_cast<uint32_t>(w) * 64;
+  uint64_t bits = ~uint64_t{0};
+  if (first > low) bits &= ~uint64_t{0} << (first - low);
+  if (last < low + 64) bits &= (uint64_t{1} << (last - low)) - 1;
+  return bits;
+}
+
+// Whether option q covers the cell, or is of the type, branched on (open or not).
+template <class M>
+bool inBranch(const Plan<M>& plan, const Branch& branch, uint32_t q) {
+  if (branch.kind == Branch::kCell)
+    return (plan.cover[static_cast<size_t>(branch.index) * plan.words + q / 64] >> (q % 64) & 1) != 0;
+  return branch.kind == Branch::kType && plan.type_of[q] == branch.index;
+}
+
+template <class M>
+class Walker {
+ public:
+  explicit Walker(const Plan<M>& plan)
+      : plan_(&plan), words_(plan.words), cells_(plan.cell_count), types_(plan.type_count) {
+    int levels = 1;
+    for (const int copies : plan.copies) levels += copies;
+    occupied_.assign(static_cast<size_t>(levels), M{});
+    open_.assign(static_cast<size_t>(levels) * words_, 0);
+    cell_options_.assign(static_cast<size_t>(levels) * cells_, 0);
+    type_options_.assign(static_cast<size_t>(levels) * types_, 0);
+    copies_left_.assign(static_cast<size_t>(levels) * types_, 0);
+    chosen_.assign(static_cast<size_t>(levels), 0);
+    kill_.assign(static_cast<size_t>(words_), 0);
+    const auto options = static_cast<uint32_t>(plan.placement.size());
+    for (int w = 0; w < words_; ++w) open_[w] = rangeBits(w, 0, options);
+    for (int c = 0; c < cells_; ++c) {
+      for (int w = 0; w < words_; ++w)
+        cell_options_[c] += std::popcount(plan.cover[static_cast<size_t>(c) * words_ + w]);
+    }
+    for (int t = 0; t < types_; ++t) {
+      type_options_[t] = static_cast<int32_t>(plan.type_start[t + 1] - plan.type_start[t]);
+      copies_left_[t] = plan.copies[t];
+    }
+  }
+
+  int depth() const { return depth_; }
+  bool full() const { return occupied_[depth_] == plan_->all_cells; }
+  std::span<const uint32_t> chosen() const { return {chosen_.data(), static_cast<size_t>(depth_)}; }
+
+  // The cell or type with the fewest open options, or kDead when some cell has none or some type
+  // fewer than its copies left. Not at a full target.
+  Branch branch() const {
+    const int32_t* cell_options = &cell_options_[static_cast<size_t>(depth_) * cells_];
+    Branch best{Branch::kCell, 0};
+    int32_t fewest = cell_options[0];
+    for (int c = 1; c < cells_; ++c) {
+      if (cell_options[c] < fewest) {
+        fewest = cell_options[c];
+        best.index = c;
+      }
+    }
+    if (fewest == 0) return {};
+    const int32_t* type_options = &type_options_[static_cast<size_t>(depth_) * types_];
+    const int32_t* copies_left = &copies_left_[static_cast<size_t>(depth_) * types_];
+    for (int t = 0; t < types_; ++t) {
+      if (copies_left[t] == 0) continue;
+      if (type_options[t] < copies_left[t]) return {};
+      if (type_options[t] < fewest) {
+        fewest = type_options[t];
+        best = {Branch::kType, t};
+      }
+    }
+    return best;
+  }
+
+  // Calls visit(q) for each open option of the branch, ascending.
+  template <class Visit>
+  void forEachOption(const Branch& branch, Visit& visit) const {
+    const uint64_t* open = &open_[static_cast<size_t>(depth_) * words_];
+    if (branch.kind == Branch::kCell) {
+      const uint64_t* cover = &plan_->cover[static_cast<size_t>(branch.index) * words_];
+      for (int w = 0; w < words_; ++w) visitBits(w, open[w] & cover[w], visit);
+    } else if (branch.kind == Branch::kType) {
+      const uint32_t first = plan_->type_start[branch.index], last = plan_->type_start[branch.index + 1];
+      if (first == last) return;
+      for (int w = static_cast<int>(first / 64); w <= static_cast<int>((last - 1) / 64); ++w)
+        visitBits(w, open[w] & rangeBits(w, first, last), visit);
+    }
+  }
+
+  bool isOption(const Branch& branch, uint32_t q) const {
+    if (q >= plan_->placement.size()) return false;
+    const uint64_t open = open_[static_cast<size_t>(depth_) * words_ + q / 64];
+    if ((open >> (q % 64) & 1) == 0) return false;
+    return inBranch(*plan_, branch, q);
+  }
+
+  // Places option q of the branch: the next level holds what is open after it.
+  void place(const Branch& branch, uint32_t q) {
+    const Plan<M>& plan = *plan_;
+    const size_t d = static_cast<size_t>(depth_);
+    const int t = plan.type_of[q];
+    const int32_t left = copies_left_[d * types_ + t] - 1;
+    ruleOut(plan, q, t, left == 0 ? plan.type_start[t + 1] : branch.kind == Branch::kType ? q : 0);
+    const uint64_t* open = &open_[d * words_];
+    uint64_t* next_open = &open_[(d + 1) * words_];
+    std::copy_n(&cell_options_[d * cells_], cells_, &cell_options_[(d + 1) * cells_]);
+    std::copy_n(&type_options_[d * types_], types_, &type_options_[(d + 1) * types_]);
+    std::copy_n(&copies_left_[d * types_], types_, &copies_left_[(d + 1) * types_]);
+    int32_t* cell_options = &cell_options_[(d + 1) * cells_];
+    int32_t* type_options = &type_options_[(d + 1) * types_];
+    for (int w = 0; w < words_; ++w) {
+      uint64_t ruled_out = open[w] & kill_[w];
+      next_open[w] = open[w] & ~kill_[w];
+      for (; ruled_out != 0; ruled_out &= ruled_out - 1) {
+        const uint32_t r = static_cast<uint32_t>(w) * 64 + static_cast<uint32_t>(std::countr_zero(ruled_out));
+        for (uint32_t i = plan.cell_start[r]; i < plan.cell_start[r + 1]; ++i) --cell_options[plan.cells[i]];
+        --type_options[plan.type_of[r]];
+      }
+    }
+    for (uint32_t i = plan.cell_start[q]; i < plan.cell_start[q + 1]; ++i) cell_options[plan.cells[i]] = kCovered;
+    copies_left_[(d + 1) * types_ + t] = left;
+    occupied_[d + 1] = occupied_[d] | plan.mask[q];
+    chosen_[d] = plan.placement[q];
+    ++depth_;
+  }
+
+  void lift() { --depth_; }
+
+ private:
+  template <class Visit>
+  static void visitBits(int w, uint64_t bits, Visit& visit) {
+    for (; bits != 0; bits &= bits - 1)
+      visit(static_cast<uint32_t>(w) * 64 + static_cast<uint32_t>(std::countr_zero(bits)));
+  }
+
+  // kill_: the options sharing a cell with q, and type t's options from its first to `below`.
+  void ruleOut(const Plan<M>& plan, uint32_t q, int t, uint32_t below) {
+    const uint32_t first_cell = plan.cell_start[q], last_cell = plan.cell_start[q + 1];
+    for (int w = 0; w < words_; ++w) {
+      uint64_t kill = 0;
+      for (uint32_t i = first_cell; i < last_cell; ++i)
+        kill |= plan.cover[static_cast<size_t>(plan.cells[i]) * words_ + w];
+      kill_[w] = kill;
+    }
+    const uint32_t first = plan.type_start[t];
+    if (below <= first) return;
+    for (int w = static_cast<int>(first / 64); w <= static_cast<int>((below - 1) / 64); ++w)
+      kill_[w] |= rangeBits(w, first, below);
+  }
+
+  const Plan<M>* plan_;
+  int words_, cells_, types_;
+  int depth_ = 0;
+  std::vector<M> occupied_;           // by level
+  std::vector<uint64_t> open_;        // by level, words_ each
+  std::vector<int32_t> cell_options_;  // by level, cells_ each; kCovered once covered
+  std::vector<int32_t> type_options_;  // by level, types_ each
+  std::vector<int32_t> copies_left_;   // by level, types_ each
+  std::vector<uint32_t> chosen_;      // the problem's placements, by depth
+  std::vector<uint64_t> kill_;        // the options the placement being made rules out
+};
+
+// Walks the tree below the walker's position, counting the nodes visited. At a full target it
+// calls atAssembly; at `limit` placements it calls atLimit instead of going deeper.
+template <class M, class AtAssembly, class AtLimit>
+void descend(Walker<M>& walker, int limit, AtAssembly& atAssembly, AtLimit& atLimit, int64_t& nodes) {
+  ++nodes;
+  if (walker.full()) {
+    atAssembly(walker);
+    return;
+  }
+  if (walker.depth() == limit) {
+    atLimit(walker);
+    return;
+  }
+  const Branch branch = walker.branch();
+  auto deeper = [&](uint32_t q) {
+    walker.place(branch, q);
+    descend(walker, limit, atAssembly, atLimit, nodes);
+    walker.lift();
+  };
+  walker.forEachOption(branch, deeper);
+}
+
+// Returns true when problem placement p is an option the search takes at the walker's position,
+// and places it.
+template <class M>
+bool placeChild(const Plan<M>& plan, Walker<M>& walker, uint32_t p) {
+  if (walker.full() || p >= plan.option_of.size()) return false;
+  const Branch branch = walker.branch();
+  const uint32_t q = plan.option_of[p];
+  if (!walker.isOption(branch, q)) return false;
+  walker.place(branch, q);
+  return true;
+}
+
+}  // namespace
+
+template <class M>
+Tables<M> tablesOf(PackingProblem problem) {
+  Tables<M> tables{std::move(problem), {}};
+  tables.plan = buildPlan<M>(tables.problem);
+  return tables;
+}
+
+template <class M>
+std::vector<WorkUnit> splitSearch(const Tables<M>& tables, int depth) {
+  std::vector<WorkUnit> units;
+  auto keep = [&units](const Walker<M>& walker) {
+    units.emplace_back(walker.chosen().begin(), walker.chosen().end());
+  };
+  Walker<M> walker(tables.plan);
+  int64_t nodes = 0;
+  descend(walker, depth, keep, keep, nodes);
+  return units;
+}
+
+template <class M>
+SubtreeCount searchSubtree(const Tables<M>& tables, const WorkUnit& prefix,
+                           const AssemblyHandler& handler) {
+  Walker<M> walker(tables.plan);
+  for (const uint32_t p : prefix) {
+    if (!placeChild(tables.plan, walker, p)) return {};
+  }
+  SubtreeCount count;
+  auto report = [&](const Walker<M>& w) {
+    count.assemblies += assemblyWeight(tables, w.chosen());
+    handler(w.chosen());
+  };
+  auto never = [](const Walker<M>&) {};
+  descend(walker, -1, report, never, count.nodes);
+  return count;
+}
+
+template <class M>
+int64_t assemblyWeight(const Tables<M>& tables, std::span<const uint32_t> placements) {
+  int64_t weight = 1;
+  for (const uint32_t p : placements) weight *= tables.plan.weight[p];
+  return weight;
+}
+
+template <class M>
+WorkUnit pathTo(const Tables<M>& tables, std::span<const uint32_t> assembly) {
+  const Plan<M>& plan = tables.plan;
+  std::vector<uint32_t> options;  // the assembly's, ascending
+  for (const uint32_t p : assembly) {
+    if (p >= plan.option_of.size() || plan.option_of[p] == kNoOption) return {};
+    options.push_back(plan.option_of[p]);
+  }
+  std::sort(options.begin(), options.end());
+  std::vector<bool> placed(options.size(), false);
+  Walker<M> walker(plan);
+  while (!walker.full()) {
+    const Branch branch = walker.branch();
+    size_t k = 0;
+    while (k < options.size() && (placed[k] || !inBranch(plan, branch, options[k]))) ++k;
+    if (k == options.size() || !walker.isOption(branch, options[k])) return {};
+    placed[k] = true;
+    walker.place(branch, options[k]);
+  }
+  if (static_cast<size_t>(walker.depth()) != assembly.size()) return {};
+  return WorkUnit(walker.chosen().begin(), walker.chosen().end());
+}
+
+template <class M>
+double estimateNodes(const Tables<M>& tables, int probes) {
+  auto children = [](Walker<M>& walker, std::vector<uint32_t>& out) {
+    if (walker.full()) return;
+    auto collect = [&out](uint32_t q) { out.push_back(q); };
+    walker.forEachOption(walker.branch(), collect);
+  };
+  auto step = [](Walker<M>& walker, uint32_t q) { walker.place(walker.branch(), q); };
+  return estimateTreeNodes(probes, Walker<M>(tables.plan), children, step);
+}
+
+template Tables<CellMask> tablesOf<CellMask>(PackingProblem);
+template std::vector<WorkUnit> splitSearch<CellMask>(const Tables<CellMask>&, int);
+template SubtreeCount searchSubtree<CellMask>(const Tables<CellMask>&, const WorkUnit&,
+                                              const AssemblyHandler&);
+template int64_t assemblyWeight<CellMask>(const Tables<CellMask>&, std::span<const uint32_t>);
+template WorkUnit pathTo<CellMask>(const Tables<CellMask>&, std::span<const uint32_t>);
+template double estimateNodes<CellMask>(const Tables<CellMask>&, int);
+
+}  // namespace korvandel::packing::fewest_options
