@@ -105,6 +105,7 @@ Plan<M> buildPlan(const PackingProblem& problem) {
   const std::vector<Cells> cells = placementCells(problem);
   const std::vector<bool> kept = restrictOneType(problem, cells, &plan.restricted_type, &plan.weight);
   plan.option_of.assign(cells.size(), kNoOption);
+  for (const Cells& c : cells) plan.cells_per_option = std::max(plan.cells_per_option, static_cast<int>(c.size()));
   for (int t = 0; t < plan.type_count; ++t) {
     plan.copies.push_back(problem.types[t].copies);
     plan.type_start.push_back(static_cast<uint32_t>(plan.placement.size()));
@@ -114,19 +115,23 @@ Plan<M> buildPlan(const PackingProblem& problem) {
       plan.placement.push_back(p);
       plan.type_of.push_back(static_cast<uint16_t>(t));
       plan.mask.push_back(maskOf<M>(cells[p]));
-      plan.cell_start.push_back(static_cast<uint32_t>(plan.cells.size()));
       plan.cells.insert(plan.cells.end(), cells[p].begin(), cells[p].end());
+      plan.cells.resize(plan.cells.size() + plan.cells_per_option - cells[p].size(),
+                        static_cast<uint16_t>(plan.cell_count));
     }
   }
   const auto options = static_cast<uint32_t>(plan.placement.size());
   plan.type_start.push_back(options);
-  plan.cell_start.push_back(static_cast<uint32_t>(plan.cells.size()));
   plan.words = static_cast<int>((options + 63) / 64);
-  plan.cover.assign(static_cast<size_t>(plan.cell_count) * plan.words, 0);
+  plan.cover.assign(static_cast<size_t>(plan.cell_count + 1) * plan.words, 0);
   for (uint32_t q = 0; q < options; ++q) {
-    for (uint32_t i = plan.cell_start[q]; i < plan.cell_start[q + 1]; ++i) {
-      plan.cover[static_cast<size_t>(plan.cells[i]) * plan.words + q / 64] |= uint64_t{1} << (q % 64);
-    }
+    for (const uint16_t c : cells[plan.placement[q]])
+      plan.cover[static_cast<size_t>(c) * plan.words + q / 64] |= uint64_t{1} << (q % 64);
+  }
+  for (int w = 0; w < plan.words; ++w) {
+    const int first = plan.type_of[static_cast<size_t>(w) * 64];
+    const int last = plan.type_of[std::min<size_t>(static_cast<size_t>(w) * 64 + 63, options - 1)];
+    plan.word_type.push_back(first == last ? first : -1);
   }
   return plan;
 }

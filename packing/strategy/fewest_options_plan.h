@@ -29,8 +29,12 @@ struct Plan {
   int words = 0;  // of an option set
   M all_cells{};
   std::vector<M> mask;                // per option
-  std::vector<uint32_t> cell_start;   // option q's cells: cells[cell_start[q] .. cell_start[q+1]-1]
+  // Option q's cells at cells[q*cells_per_option ..], as many as the largest piece has: a smaller
+  // piece's list ends in the spare cell cell_count, whose count no choice reads, and whose cover
+  // set is empty.
+  int cells_per_option = 0;
   std::vector<uint16_t> cells;
+  std::vector<int> word_type;         // per word of an option set: the type of all its options, or -1
   std::vector<uint16_t> type_of;      // per option
   std::vector<uint32_t> type_start;   // type_count + 1 entries
   std::vector<int> copies;            // per type

@@ -52,7 +52,7 @@ class Walker {
     for (const int copies : plan.copies) levels += copies;
     occupied_.assign(static_cast<size_t>(levels), M{});
     open_.assign(static_cast<size_t>(levels) * words_, 0);
-    cell_options_.assign(static_cast<size_t>(levels) * cells_, 0);
+    cell_options_.assign(static_cast<size_t>(levels) * (cells_ + 1), 0);
     type_options_.assign(static_cast<size_t>(levels) * types_, 0);
     copies_left_.assign(static_cast<size_t>(levels) * types_, 0);
     chosen_.assign(static_cast<size_t>(levels), 0);
@@ -76,7 +76,7 @@ class Walker {
   // The cell or type with the fewest open options, or kDead when some cell has none or some type
   // fewer than its copies left. Not at a full target.
   Branch branch() const {
-    const int32_t* cell_options = &cell_options_[static_cast<size_t>(depth_) * cells_];
+    const int32_t* cell_options = &cell_options_[static_cast<size_t>(depth_) * (cells_ + 1)];
     Branch best{Branch::kCell, 0};
     int32_t fewest = cell_options[0];
     for (int c = 1; c < cells_; ++c) {
@@ -130,21 +130,40 @@ class Walker {
     ruleOut(plan, q, t, left == 0 ? plan.type_start[t + 1] : branch.kind == Branch::kType ? q : 0);
     const uint64_t* open = &open_[d * words_];
     uint64_t* next_open = &open_[(d + 1) * words_];
-    std::copy_n(&cell_options_[d * cells_], cells_, &cell_options_[(d + 1) * cells_]);
+    std::copy_n(&cell_options_[d * (cells_ + 1)], cells_ + 1, &cell_options_[(d + 1) * (cells_ + 1)]);
     std::copy_n(&type_options_[d * types_], types_, &type_options_[(d + 1) * types_]);
     std::copy_n(&copies_left_[d * types_], types_, &copies_left_[(d + 1) * types_]);
-    int32_t* cell_options = &cell_options_[(d + 1) * cells_];
+    int32_t* cell_options = &cell_options_[(d + 1) * (cells_ + 1)];
     int32_t* type_options = &type_options_[(d + 1) * types_];
-    for (int w = 0; w < words_; ++w) {
-      uint64_t ruled_out = open[w] & kill_[w];
-      next_open[w] = open[w] & ~kill_[w];
+    // Read once: the counts written below are ints too, so the compiler would read these again.
+    const int per_option = plan.cells_per_option;
+    const uint16_t* option_cells = plan.cells.data();
+    const uint16_t* type_of = plan.type_of.data();
+    const int* word_types = plan.word_type.data();
+    const uint64_t* kill = kill_.data();
+    const int words = words_;
+    for (int w = 0; w < words; ++w) {
+      uint64_t ruled_out = open[w] & kill[w];
+      next_open[w] = open[w] & ~kill[w];
+      if (ruled_out == 0) continue;
+      // A word of one type's options counts its type down once (a chain of decrements of one
+      // count would wait on each other).
+      const int word_type = word_types[w];
+      int32_t of_word_type = 0;
       for (; ruled_out != 0; ruled_out &= ruled_out - 1) {
         const uint32_t r = static_cast<uint32_t>(w) * 64 + static_cast<uint32_t>(std::countr_zero(ruled_out));
-        for (uint32_t i = plan.cell_start[r]; i < plan.cell_start[r + 1]; ++i) --cell_options[plan.cells[i]];
-        --type_options[plan.type_of[r]];
+        const uint16_t* cells = &option_cells[static_cast<size_t>(r) * per_option];
+        for (int i = 0; i < per_option; ++i) --cell_options[cells[i]];
+        if (word_type < 0) {
+          --type_options[type_of[r]];
+        } else {
+          ++of_word_type;
+        }
       }
+      if (word_type >= 0) type_options[word_type] -= of_word_type;
     }
-    for (uint32_t i = plan.cell_start[q]; i < plan.cell_start[q + 1]; ++i) cell_options[plan.cells[i]] = kCovered;
+    const uint16_t* cells = &plan.cells[static_cast<size_t>(q) * plan.cells_per_option];
+    for (int i = 0; i < plan.cells_per_option; ++i) cell_options[cells[i]] = kCovered;
     copies_left_[(d + 1) * types_ + t] = left;
     occupied_[d + 1] = occupied_[d] | plan.mask[q];
     chosen_[d] = plan.placement[q];
@@ -162,11 +181,11 @@ class Walker {
 
   // kill_: the options sharing a cell with q, and type t's options from its first to `below`.
   void ruleOut(const Plan<M>& plan, uint32_t q, int t, uint32_t below) {
-    const uint32_t first_cell = plan.cell_start[q], last_cell = plan.cell_start[q + 1];
+    const uint16_t* cells = &plan.cells[static_cast<size_t>(q) * plan.cells_per_option];
     for (int w = 0; w < words_; ++w) {
       uint64_t kill = 0;
-      for (uint32_t i = first_cell; i < last_cell; ++i)
-        kill |= plan.cover[static_cast<size_t>(plan.cells[i]) * words_ + w];
+      for (int i = 0; i < plan.cells_per_option; ++i)
+        kill |= plan.cover[static_cast<size_t>(cells[i]) * words_ + w];
       kill_[w] = kill;
     }
     const uint32_t first = plan.type_start[t];
