@@ -31,20 +31,18 @@ class Search final : public PreparedSearch {
   WorkUnit pathTo(std::span<const uint32_t> assembly) const override {
     return fewest_options::pathTo(tables_, assembly);
   }
-  double estimatedNodes() const override { return estimateNodes(tables_, kEstimateProbes); }
+  double estimatedNodes(int probes) const override { return estimateNodes(tables_, probes); }
   // Measured on one thread of the development machine (release build): seconds of whole runs
-  // over the nodes they visited, on the solid pentomino boxes and the flat rectangles, against the
-  // number of options (each placement rules out the options of its cells, a word at a time) and
-  // of cells (each position copies and scans their counts).
+  // over the nodes they visited ("nodes" of --json), 470-580 ns on the pentomino boxes and
+  // rectangles, whose option sets take 30-38 words; a placement reads every word of its cells'
+  // cover sets.
   double nanosecondsPerNode() const override {
-    return kBaseNanoseconds + kNanosecondsPerWord * tables_.plan.words +
-           kNanosecondsPerCell * tables_.plan.cell_count;
+    return kBaseNanoseconds + kNanosecondsPerWord * tables_.plan.words;
   }
 
  private:
-  static constexpr double kBaseNanoseconds = 0;
-  static constexpr double kNanosecondsPerWord = 4;
-  static constexpr double kNanosecondsPerCell = 1;
+  static constexpr double kBaseNanoseconds = 100;
+  static constexpr double kNanosecondsPerWord = 11;
   const Tables<M> tables_;
 };
 

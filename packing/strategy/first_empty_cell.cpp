@@ -78,13 +78,14 @@ class Search final : public PreparedSearch {
   WorkUnit pathTo(std::span<const uint32_t> assembly) const override {
     return first_empty_cell::pathTo(tables_, assembly);
   }
-  double estimatedNodes() const override { return estimateNodes(tables_, kEstimateProbes); }
+  double estimatedNodes(int probes) const override { return estimateNodes(tables_, probes); }
   // Measured on one thread of the development machine (release build): seconds of whole runs
-  // over the nodes they visited, on the shipped puzzles that take more than 20 ms.
+  // over the nodes they visited ("nodes" of --json), 71-85 ns on the pentomino boxes and
+  // rectangles.
   double nanosecondsPerNode() const override { return kNanosecondsPerNode; }
 
  private:
-  static constexpr double kNanosecondsPerNode = 10;
+  static constexpr double kNanosecondsPerNode = 80;
   const Tables tables_;
 };
 

@@ -1,6 +1,8 @@
 // The registry, and the one place where a run's strategy is chosen.
 #include "packing/strategy/strategy.h"
 
+#include "packing/strategy/estimate.h"
+
 namespace korvandel::packing {
 
 // Each defined in a file of its own (strategy/<name>.cpp).
@@ -25,13 +27,16 @@ const SearchStrategy* findStrategy(std::string_view name) {
 std::unique_ptr<PreparedSearch> prepareBest(std::span<const SearchStrategy* const> strategies,
                                             const PackingProblem& problem) {
   if (strategies.size() == 1) return strategies.front()->prepare(problem);
-  std::unique_ptr<PreparedSearch> best;
-  double best_time = 0;
-  for (const SearchStrategy* strategy : strategies) {
-    if (best && best_time < kWorthComparingNanoseconds) break;
+  std::unique_ptr<PreparedSearch> best = strategies.front()->prepare(problem);
+  auto timeOf = [](const PreparedSearch& search, int probes) {
+    return search.estimatedNodes(probes) * search.nanosecondsPerNode();
+  };
+  if (timeOf(*best, kEstimateProbes) < kWorthComparingNanoseconds) return best;
+  double best_time = timeOf(*best, kComparingProbes);
+  for (const SearchStrategy* strategy : strategies.subspan(1)) {
     std::unique_ptr<PreparedSearch> search = strategy->prepare(problem);
-    const double time = search->estimatedNodes() * search->nanosecondsPerNode();
-    if (!best || time < best_time) {
+    const double time = timeOf(*search, kComparingProbes);
+    if (time < best_time) {
       best = std::move(search);
       best_time = time;
     }

@@ -60,9 +60,9 @@ class PreparedSearch {
   // holds it); empty when it does not, the assembly then counted in another's weight.
   virtual WorkUnit pathTo(std::span<const uint32_t> assembly) const = 0;
 
-  // An estimate of the number of nodes of the whole search tree, the same on every run and
-  // platform.
-  virtual double estimatedNodes() const = 0;
+  // An estimate of the number of nodes of the whole search tree from that many random paths
+  // (strategy/estimate.h), the same on every run and platform.
+  virtual double estimatedNodes(int probes) const = 0;
 
   // What a node of this search costs on one thread, the same on every run and platform: a
   // constant measured once, perhaps scaled by the sizes of the problem's tables.
@@ -88,12 +88,17 @@ std::span<const SearchStrategy* const> searchStrategies();
 // The strategy of that name, or nullptr.
 const SearchStrategy* findStrategy(std::string_view name);
 
-// A search whose estimated time (estimatedNodes x nanosecondsPerNode) is below this is taken
-// without preparing a later strategy: preparing and estimating one costs about a millisecond.
-inline constexpr double kWorthComparingNanoseconds = 20e6;
+// The first strategy's search is taken when its estimated time (estimatedNodes x
+// nanosecondsPerNode) from kEstimateProbes paths is below this: comparing the strategies costs
+// tens of milliseconds on the largest shipped puzzles.
+inline constexpr double kWorthComparingNanoseconds = 2e9;
 
-// The prepared search of the strategy with the smallest estimated time, the earliest on a tie;
-// the strategies are prepared in turn until one's estimate is below kWorthComparingNanoseconds.
+// Paths per estimate when comparing strategies. Fewer underestimate the first-empty-cell search
+// of the 3 x 4 x 5 pentomino box 2.5 times (its few long paths are seldom drawn).
+inline constexpr int kComparingProbes = 5000;
+
+// The prepared search of the strategy with the smallest estimated time from kComparingProbes
+// paths, the earliest on a tie, unless the first strategy's is below kWorthComparingNanoseconds.
 // A single strategy is taken without an estimate.
 std::unique_ptr<PreparedSearch> prepareBest(std::span<const SearchStrategy* const> strategies,
                                             const PackingProblem& problem);

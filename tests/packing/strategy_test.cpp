@@ -43,7 +43,7 @@ class Estimated final : public SearchStrategy {
     SubtreeCount searchSubtree(const WorkUnit&, const AssemblyHandler&) const override { return {}; }
     int64_t assemblyWeight(std::span<const uint32_t>) const override { return 1; }
     WorkUnit pathTo(std::span<const uint32_t>) const override { return {}; }
-    double estimatedNodes() const override {
+    double estimatedNodes(int) const override {
       ++by.asked;
       return by.nodes;
     }
