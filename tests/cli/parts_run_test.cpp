@@ -90,6 +90,8 @@ TEST(ThreadsAndParts, MergedPartsAreTheWholeRun) {
   EXPECT_EQ(object.at("mirror"), false);
   EXPECT_EQ(object.at("complete"), true);
   EXPECT_EQ(object.at("parts"), 3);
+  EXPECT_EQ(object.at("strategy"), nullptr) << "a merge searches nothing";
+  EXPECT_EQ(object.at("nodes"), nullptr);
   EXPECT_EQ(w.file("m.txt"), w.file("whole.txt"));
 }
 

@@ -241,7 +241,18 @@ TEST(PuzzleRun, ConsoleReportQuietAndJson) {
   EXPECT_EQ(object.at("complete"), true);
   EXPECT_EQ(object.at("written"), true);
   EXPECT_TRUE(object.at("seconds").is_number());
+  EXPECT_EQ(object.at("strategy"), "first-empty-cell");
+  EXPECT_GT(object.at("nodes"), 0);
   EXPECT_EQ(parseSection(readFile(w.work / "j.txt")).distinct, 240);
+
+  // A strategy forced: the same section, its own tree.
+  const ChildResult forced = w.run({"--json", "--mirror", "--strategy", "fewest-options", "--output",
+                                    "f.txt", shippedPuzzleFile("soma.txt")});
+  EXPECT_EQ(forced.status, 0);
+  const nlohmann::json fewest = nlohmann::json::parse(forced.out);
+  EXPECT_EQ(fewest.at("strategy"), "fewest-options");
+  EXPECT_NE(fewest.at("nodes"), object.at("nodes"));
+  EXPECT_EQ(readFile(w.work / "f.txt"), readFile(w.work / "j.txt"));
 }
 
 TEST(PuzzleRun, HelpVersionAndUsageErrorsRunNothing) {
@@ -269,6 +280,10 @@ TEST(PuzzleRun, HelpVersionAndUsageErrorsRunNothing) {
       {{"--exact-cover", "--output", "out.txt", puzzle}, 2, nullptr, "excludes"},
       {{"--exact-cover", "--mirror", puzzle}, 2, nullptr, "excludes"},
       {{"--exact-cover", "--threads", "2", puzzle}, 2, nullptr, "excludes"},
+      {{"--strategy", "dancing", puzzle}, 2, nullptr,
+       "--strategy: 'dancing' is not a search strategy: one of auto, first-empty-cell, fewest-options"},
+      {{"--strategy", "auto", "--part", "1/2", puzzle}, 2, nullptr, "excludes"},
+      {{"--strategy", "auto", "--exact-cover", puzzle}, 2, nullptr, "excludes"},
       {{"--exact-cover", puzzle}, 0, "x0y0z0 x1y0z0 x0y1z0 x1y1z0 x0y0z1 x1y0z1 x0y1z1 x1y1z1 p1 p2 p3", nullptr},
   };
   for (const Case& c : cases) {

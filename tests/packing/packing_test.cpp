@@ -126,14 +126,17 @@ std::vector<ReferenceCase> referenceCases() {
 TEST(Packing, CountsAndDistinctAssembliesAreThoseOfTheStraightforwardSearch) {
   for (const ReferenceCase& c : referenceCases()) {
     SCOPED_TRACE(c.name);
-    const std::unique_ptr<PreparedSearch> search = searchOf(c.puzzle);
     const ReferenceCounts reference = referenceCounts(c.puzzle);
-    const Counts rotations = solve(*search, false);
-    EXPECT_EQ(rotations.assemblies, reference.assemblies);
-    EXPECT_EQ(rotations.forms, reference.rotation_forms);
-    const Counts mirrors = solve(*search, true);
-    EXPECT_EQ(mirrors.assemblies, reference.assemblies);
-    EXPECT_EQ(mirrors.forms, reference.mirror_forms);
+    for (const SearchStrategy* strategy : searchStrategies()) {
+      SCOPED_TRACE(strategy->name());
+      const std::unique_ptr<PreparedSearch> search = strategy->prepare(problemOf(c.puzzle));
+      const Counts rotations = solve(*search, false);
+      EXPECT_EQ(rotations.assemblies, reference.assemblies);
+      EXPECT_EQ(rotations.forms, reference.rotation_forms);
+      const Counts mirrors = solve(*search, true);
+      EXPECT_EQ(mirrors.assemblies, reference.assemblies);
+      EXPECT_EQ(mirrors.forms, reference.mirror_forms);
+    }
   }
 }
 
@@ -211,21 +214,36 @@ TEST(Packing, APieceThatFitsNowhereIsNamed) {
 }
 
 TEST(Packing, WorkUnitsTogetherAreTheWholeSearch) {
-  const std::unique_ptr<PreparedSearch> search = shippedSearch("soma.txt");
-  for (const int depth : {1, 2, 3}) {
-    const std::vector<WorkUnit> units = search->splitSearch(depth);
-    int64_t assemblies = 0, weights = 0;
-    for (const WorkUnit& unit : units) {
-      assemblies += search->searchSubtree(unit, [&](std::span<const uint32_t> placements) {
-        weights += search->assemblyWeight(placements);
-      }).assemblies;
+  for (const SearchStrategy* strategy : searchStrategies()) {
+    SCOPED_TRACE(strategy->name());
+    const std::unique_ptr<PreparedSearch> search = strategy->prepare(shippedProblem("soma.txt"));
+    const SubtreeCount whole = search->searchSubtree({}, [](std::span<const uint32_t>) {});
+    for (const int depth : {1, 2, 3}) {
+      const std::vector<WorkUnit> units = search->splitSearch(depth);
+      int64_t assemblies = 0, weights = 0, nodes = 0;
+      for (const WorkUnit& unit : units) {
+        const SubtreeCount count = search->searchSubtree(unit, [&](std::span<const uint32_t> placements) {
+          weights += search->assemblyWeight(placements);
+        });
+        assemblies += count.assemblies;
+        nodes += count.nodes;
+      }
+      EXPECT_EQ(assemblies, 11520) << "depth " << depth << ", " << units.size() << " units";
+      EXPECT_EQ(weights, 11520) << "the weights of the assemblies handed over";
+      // The nodes above the units' roots are the split's.
+      EXPECT_LT(nodes, whole.nodes);
+      EXPECT_GE(nodes, whole.nodes - static_cast<int64_t>(units.size()) * depth);
     }
-    EXPECT_EQ(assemblies, 11520) << "depth " << depth << ", " << units.size() << " units";
-    EXPECT_EQ(weights, 11520) << "the weights of the assemblies handed over";
+    // A prefix the search would not take yields nothing: a placement of the last cell, or the
+    // first assembly's placements in another order.
+    const uint32_t last = static_cast<uint32_t>(search->problem().masks.size() - 1);
+    EXPECT_EQ(search->searchSubtree({last}, [](std::span<const uint32_t>) {}).nodes, 0);
+    WorkUnit first;
+    search->searchSubtree({}, [&first](std::span<const uint32_t> placements) {
+      if (first.empty()) first.assign(placements.rbegin(), placements.rend());
+    });
+    EXPECT_EQ(search->searchSubtree(first, [](std::span<const uint32_t>) {}).assemblies, 0);
   }
-  // A prefix the search would not take yields nothing.
-  const uint32_t last = static_cast<uint32_t>(search->problem().masks.size() - 1);
-  EXPECT_EQ(search->searchSubtree({last}, [](std::span<const uint32_t>) {}).assemblies, 0);
 }
 
 // The assembly that a rotation turns these placements into, its placements ascending.
@@ -259,8 +277,9 @@ TEST(Packing, ThePathToAnAssemblyIsTheOneTheSearchTakes) {
   // The blocks have no piece of one copy, so the search restricts none and hands over all.
   for (const Case& c : {Case{"soma.txt", 480, 11520}, Case{"pentomino-2x3x10.txt", 24, 96},
                         Case{"blocks-and-units.txt", 8, 8}}) {
-    SCOPED_TRACE(c.file);
-    const std::unique_ptr<PreparedSearch> search = shippedSearch(c.file);
+   for (const SearchStrategy* strategy : searchStrategies()) {
+    SCOPED_TRACE(testing::Message() << c.file << ", " << strategy->name());
+    const std::unique_ptr<PreparedSearch> search = strategy->prepare(shippedProblem(c.file));
     const PackingProblem& problem = search->problem();
     std::set<std::vector<uint32_t>> handed_over, every;
     search->searchSubtree({}, [&](std::span<const uint32_t> placements) {
@@ -287,6 +306,7 @@ TEST(Packing, ThePathToAnAssemblyIsTheOneTheSearchTakes) {
     std::vector<uint32_t> more = some;
     more.push_back(some.front());
     EXPECT_TRUE(search->pathTo(more).empty());
+   }
   }
 }
 

@@ -12,24 +12,34 @@ namespace korvandel::packing {
 
 namespace {
 
-TEST(FirstEmptyCellStrategy, SearchesInTheAxisOrderEstimatedSmallest) {
+// The strategy, and the first-empty-cell search's order, that each puzzle takes: the same on
+// every machine, since the cut into work units rests on them.
+TEST(SearchStrategy, EachPuzzleTakesTheStrategyAndOrderEstimatedFastest) {
   struct Case {
     const char* file;
+    std::string_view strategy;
     AxisOrder axes;
   };
   const Case cases[] = {
-      {"soma.txt", {0, 1, 2}},            // a cube: the problem's own order, nothing estimated
-      {"pentomino-6x10.txt", {2, 1, 0}},  // box 10 x 6 x 1: along the short side
-      {"pentomino-2x5x6.txt", {1, 2, 0}},  // face by face
-      {"pentomino-2x3x10.txt", {1, 0, 2}},  // along the long side
-      {"pentomino-3x4x5.txt", {1, 0, 2}},
+      {"soma.txt", kFirstEmptyCellName, {0, 1, 2}},            // a cube: its own order, nothing estimated
+      {"pentomino-6x10.txt", kFirstEmptyCellName, {2, 1, 0}},  // box 10 x 6 x 1: along the short side
+      {"pentomino-2x5x6.txt", kFirstEmptyCellName, {1, 2, 0}},  // face by face
+      {"pentomino-2x3x10.txt", kFirstEmptyCellName, {1, 0, 2}},  // along the long side
+      {"cube9.txt", kFirstEmptyCellName, {0, 1, 2}},
+      // A compact solid box: the fewest-options search, in the problem's own order.
+      {"pentomino-3x4x5.txt", kFewestOptionsName, {0, 1, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const PackingProblem problem = shippedProblem(c.file);
     const std::unique_ptr<PreparedSearch> search = prepareSearch(problem);
+    EXPECT_EQ(search->strategyName(), c.strategy);
     EXPECT_EQ(search->problem().axes, c.axes);
   }
+  for (const SearchStrategy* strategy : searchStrategies()) {
+    EXPECT_EQ(findStrategy(strategy->name()), strategy);
+  }
+  EXPECT_EQ(findStrategy("auto"), nullptr);
 }
 
 // A strategy whose search has only an estimate, and counts how often it is asked for it.
