@@ -277,36 +277,36 @@ TEST(Packing, ThePathToAnAssemblyIsTheOneTheSearchTakes) {
   // The blocks have no piece of one copy, so the search restricts none and hands over all.
   for (const Case& c : {Case{"soma.txt", 480, 11520}, Case{"pentomino-2x3x10.txt", 24, 96},
                         Case{"blocks-and-units.txt", 8, 8}}) {
-   for (const SearchStrategy* strategy : searchStrategies()) {
-    SCOPED_TRACE(testing::Message() << c.file << ", " << strategy->name());
-    const std::unique_ptr<PreparedSearch> search = strategy->prepare(shippedProblem(c.file));
-    const PackingProblem& problem = search->problem();
-    std::set<std::vector<uint32_t>> handed_over, every;
-    search->searchSubtree({}, [&](std::span<const uint32_t> placements) {
-      std::vector<uint32_t> shuffled(placements.rbegin(), placements.rend());
-      EXPECT_EQ(search->pathTo(shuffled), WorkUnit(placements.begin(), placements.end()));
-      std::sort(shuffled.begin(), shuffled.end());
-      handed_over.insert(shuffled);
-      for (const TargetSymmetry& rotation : targetSymmetries(problem, false)) {
-        every.insert(rotatedAssembly(problem, rotation, placements));
+    for (const SearchStrategy* strategy : searchStrategies()) {
+      SCOPED_TRACE(testing::Message() << c.file << ", " << strategy->name());
+      const std::unique_ptr<PreparedSearch> search = strategy->prepare(shippedProblem(c.file));
+      const PackingProblem& problem = search->problem();
+      std::set<std::vector<uint32_t>> handed_over, every;
+      search->searchSubtree({}, [&](std::span<const uint32_t> placements) {
+        std::vector<uint32_t> shuffled(placements.rbegin(), placements.rend());
+        EXPECT_EQ(search->pathTo(shuffled), WorkUnit(placements.begin(), placements.end()));
+        std::sort(shuffled.begin(), shuffled.end());
+        handed_over.insert(shuffled);
+        for (const TargetSymmetry& rotation : targetSymmetries(problem, false)) {
+          every.insert(rotatedAssembly(problem, rotation, placements));
+        }
+      });
+      int64_t weights = 0;
+      for (const std::vector<uint32_t>& assembly : every) {
+        const bool has_path = !search->pathTo(assembly).empty();
+        EXPECT_EQ(has_path, handed_over.count(assembly) == 1);
+        if (has_path) weights += search->assemblyWeight(assembly);
       }
-    });
-    int64_t weights = 0;
-    for (const std::vector<uint32_t>& assembly : every) {
-      const bool has_path = !search->pathTo(assembly).empty();
-      EXPECT_EQ(has_path, handed_over.count(assembly) == 1);
-      if (has_path) weights += search->assemblyWeight(assembly);
+      EXPECT_EQ(weights, static_cast<int64_t>(every.size())) << "every assembly in the fixed target";
+      EXPECT_EQ(handed_over.size(), c.handed_over);
+      EXPECT_EQ(every.size(), c.every);
+      // Not an assembly: a copy too few, or one more.
+      const std::vector<uint32_t> some = *every.begin();
+      EXPECT_TRUE(search->pathTo(std::span(some).first(some.size() - 1)).empty());
+      std::vector<uint32_t> more = some;
+      more.push_back(some.front());
+      EXPECT_TRUE(search->pathTo(more).empty());
     }
-    EXPECT_EQ(weights, static_cast<int64_t>(every.size())) << "every assembly in the fixed target";
-    EXPECT_EQ(handed_over.size(), c.handed_over);
-    EXPECT_EQ(every.size(), c.every);
-    // Not an assembly: a copy too few, or one more.
-    const std::vector<uint32_t> some = *every.begin();
-    EXPECT_TRUE(search->pathTo(std::span(some).first(some.size() - 1)).empty());
-    std::vector<uint32_t> more = some;
-    more.push_back(some.front());
-    EXPECT_TRUE(search->pathTo(more).empty());
-   }
   }
 }
 
