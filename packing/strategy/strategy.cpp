@@ -1,6 +1,8 @@
 // The registry, and the one place where a run's strategy is chosen.
 #include "packing/strategy/strategy.h"
 
+#include <algorithm>
+
 #include "packing/strategy/estimate.h"
 
 namespace korvandel::packing {
@@ -32,10 +34,13 @@ std::unique_ptr<PreparedSearch> prepareBest(std::span<const SearchStrategy* cons
     return search.estimatedNodes(probes) * search.nanosecondsPerNode();
   };
   if (timeOf(*best, kEstimateProbes) < kWorthComparingNanoseconds) return best;
-  double best_time = timeOf(*best, kComparingProbes);
+  int copies = 0;
+  for (const PieceType& type : problem.types) copies += type.copies;
+  const int probes = std::max(kEstimateProbes, kComparingSteps / std::max(copies, 1));
+  double best_time = timeOf(*best, probes);
   for (const SearchStrategy* strategy : strategies.subspan(1)) {
     std::unique_ptr<PreparedSearch> search = strategy->prepare(problem);
-    const double time = timeOf(*search, kComparingProbes);
+    const double time = timeOf(*search, probes);
     if (time < best_time) {
       best = std::move(search);
       best_time = time;

@@ -93,12 +93,13 @@ const SearchStrategy* findStrategy(std::string_view name);
 // tens of milliseconds on the largest shipped puzzles.
 inline constexpr double kWorthComparingNanoseconds = 2e9;
 
-// Paths per estimate when comparing strategies. Fewer underestimate the first-empty-cell search
-// of the 3 x 4 x 5 pentomino box 2.5 times (its few long paths are seldom drawn).
-inline constexpr int kComparingProbes = 5000;
+// Steps of all paths together per estimate when comparing strategies: a path takes a step per
+// copy, so the 12 pentominoes take 3000 paths (200 underestimate the first-empty-cell search of
+// the 3 x 4 x 5 box 2.5 times: its few long paths are seldom drawn), 64 dominoes 562.
+inline constexpr int kComparingSteps = 36000;
 
-// The prepared search of the strategy with the smallest estimated time from kComparingProbes
-// paths, the earliest on a tie, unless the first strategy's is below kWorthComparingNanoseconds.
+// The prepared search of the strategy with the smallest estimated time from
+// max(kEstimateProbes, kComparingSteps / copies) paths, the earliest on a tie, unless the first strategy's is below kWorthComparingNanoseconds.
 // A single strategy is taken without an estimate.
 std::unique_ptr<PreparedSearch> prepareBest(std::span<const SearchStrategy* const> strategies,
                                             const PackingProblem& problem);
