@@ -37,6 +37,7 @@ struct PuzzleOptions {
   bool exact_cover = false;  // write the exact-cover problem on standard output, solve nothing
   uint64_t max_memory = kDefaultMaxMemory;  // bytes for the distinct assemblies kept
   bool count_only = false;                  // count the distinct assemblies, keep no grid
+  int64_t max_distinct = 0;                 // --max: stop after this many distinct; 0: never
 };
 
 struct CommandLine {

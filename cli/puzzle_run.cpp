@@ -86,7 +86,8 @@ packing::ParallelOutcome searchPuzzle(const puzzle::Puzzle& puzzle,
                                       std::vector<packing::WorkUnit> units,
                                       const PuzzleOptions& options, bool report,
                                       const std::atomic<bool>& stop) {
-  const packing::KeptAssemblies keep{!options.count_only, options.max_memory};
+  const packing::KeptAssemblies keep{!options.count_only, options.max_memory,
+                                     options.max_distinct > 0 ? options.max_distinct : INT64_MAX};
   const int threads = threadCount(options);
   const packing::PackingProblem& problem = prepared.problem();
   packing::ParallelSearch search(prepared, packing::targetSymmetries(problem, options.mirror),
@@ -148,6 +149,7 @@ format::SearchStop sectionStop(packing::SearchEnd end) {
   switch (end) {
     case packing::SearchEnd::kMemoryBound: return format::SearchStop::kMemoryBound;
     case packing::SearchEnd::kOutOfMemory: return format::SearchStop::kOutOfMemory;
+    case packing::SearchEnd::kMaxDistinct: return format::SearchStop::kMaxDistinct;
     case packing::SearchEnd::kComplete:
     case packing::SearchEnd::kStopped: break;
   }
@@ -164,6 +166,7 @@ std::string writeSection(FILE* file, format::PuzzleSection& section,
   section.complete = outcome.complete();
   section.stop = sectionStop(outcome.end);
   section.memory_bound = options.max_memory;
+  section.max_distinct = options.max_distinct;
   section.counted_only = options.count_only;
   const std::string head = format::headText(section);
   std::fwrite(head.data(), 1, head.size(), file);
@@ -182,7 +185,8 @@ std::string writeSection(FILE* file, format::PuzzleSection& section,
 // The status of a run whose output all went where it should.
 int statusOf(const packing::ParallelOutcome& outcome, const StopSignals& stop) {
   switch (outcome.end) {
-    case packing::SearchEnd::kComplete: return 0;
+    case packing::SearchEnd::kComplete:
+    case packing::SearchEnd::kMaxDistinct: return 0;
     case packing::SearchEnd::kStopped: return stop.status();
     case packing::SearchEnd::kMemoryBound: return kMemoryBoundStatus;
     case packing::SearchEnd::kOutOfMemory: return 1;
@@ -245,6 +249,7 @@ int searchAndWrite(const PuzzleOptions& options) {
   run.distinct = outcome.distinct;
   run.assemblies = outcome.assemblies;
   run.complete = outcome.complete();
+  if (!run.complete) run.stopped = stopName(section.stop);
   run.written = file_written;
   run.seconds = secondsSince(start);
   run.part = options.part;

@@ -20,12 +20,16 @@ struct RunReport {
   int64_t distinct = 0;
   int64_t assemblies = 0;
   bool complete = true;  // the search's completeness: false after a stop
+  const char* stopped = nullptr;  // why it stopped (stopName), or none: null in the JSON object
   bool written = true;   // the section reached the solution file whole
   double seconds = 0;
   format::RunPart part;  // a run of part K of N: "part" and "parts" in the JSON object
   int merged_parts = 0;  // a merge of N parts: "parts"
   std::string closing;   // the section's closing lines (format::closingText), shown as they are
 };
+
+// How the JSON object names a stop: "signal", "memory" (--max-memory), "out_of_memory", "max".
+const char* stopName(format::SearchStop stop);
 
 // The seconds since start.
 double secondsSince(std::chrono::steady_clock::time_point start);
