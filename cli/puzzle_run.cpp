@@ -65,18 +65,19 @@ int threadCount(const PuzzleOptions& options) {
   return options.threads > 0 ? options.threads : packing::defaultThreadCount();
 }
 
-// The units the run searches: the share of its part of the cut that every part run makes, whose
-// description goes to *cut; or the whole search, cut for the threads.
+// The units the run searches: the share of its part of the cut that every part run makes (the
+// other parts' units only walked, for the cut's digest), whose description goes to *cut; or the
+// whole search, cut for the threads.
 std::vector<packing::WorkUnit> unitsToSearch(const packing::PreparedSearch& prepared,
                                              const PuzzleOptions& options, format::RunCut* cut) {
   if (options.part.parts == 0) {
     return packing::planWorkUnits(
         prepared, packing::kWorkUnitsPerThread * static_cast<size_t>(threadCount(options)));
   }
-  std::vector<packing::WorkUnit> units = packing::planWorkUnits(prepared);
-  const packing::CutDigest digest = packing::digestOf(prepared.problem(), units);
-  *cut = {static_cast<int64_t>(digest.units), digest.digest, std::string(kProgramVersion)};
-  return packing::unitsOfPart(std::move(units), options.part.part, options.part.parts);
+  packing::PartShare share =
+      packing::shareOfPart(prepared, options.part.part, options.part.parts);
+  *cut = {static_cast<int64_t>(share.cut.units), share.cut.digest, std::string(kProgramVersion)};
+  return std::move(share.units);
 }
 
 // Runs the search of the units on the threads asked for; each new distinct assembly is announced

@@ -96,6 +96,21 @@ TEST(ParallelSearch, TheSplitOfARunInPartsIsPinned) {
 
 // The cut as literals: --part K/N takes every N-th unit of it, so every machine and every build
 // must make it alike for the parts of one search to make the whole. A part's section records the
+// A part's share, walked without keeping the other parts' units, is the share of the whole cut,
+// under the same digest.
+TEST(ParallelSearch, APartsShareIsItsShareOfTheWholeCut) {
+  for (const char* file : {"soma.txt", "pentomino-6x10.txt", "no-solution.txt", "corner.txt"}) {
+    SCOPED_TRACE(file);
+    const std::unique_ptr<PreparedSearch> search = shippedSearch(file);
+    const std::vector<WorkUnit> units = planWorkUnits(*search);
+    for (const auto& [part, parts] : {std::pair{1, 1}, std::pair{3, 8}, std::pair{8, 8}}) {
+      const PartShare share = shareOfPart(*search, part, parts);
+      EXPECT_EQ(share.cut, digestOf(search->problem(), units));
+      EXPECT_EQ(share.units, unitsOfPart(units, part, parts));
+    }
+  }
+}
+
 // digest, by which the merge tells parts of another cut.
 TEST(ParallelSearch, TheCutOfAShippedPuzzleIsTheSameOnEveryMachine) {
   struct Cut {
