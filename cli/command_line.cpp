@@ -75,6 +75,15 @@ std::string strategyFault(std::string& text) {
   return "'" + text + "' is not a search strategy: one of " + strategyNames();
 }
 
+// Returns an empty string when text is a whole number of at least 1, or what is wrong.
+std::string maxDistinctFault(std::string& text) {
+  const char* end = text.data() + text.size();
+  int64_t n = 0;
+  const auto [rest, error] = std::from_chars(text.data(), end, n);
+  if (error == std::errc() && rest == end && n >= 1) return "";
+  return "'" + text + "' is not a whole number from 1 to " + std::to_string(INT64_MAX);
+}
+
 // What the line gives that is checked or split up before it becomes PuzzleOptions.
 struct Flags {
   bool merge = false;
@@ -110,11 +119,18 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
                      "stops there (default: 1G)")
           ->option_text("SIZE")
           ->check(CLI::Validator(byteSizeFault, ""));
+  CLI::Option* max_distinct =
+      app.add_option("--max", options.max_distinct,
+                     "Stop once N distinct assemblies are found (on one thread the first N the "
+                     "search meets)")
+          ->option_text("N")
+          ->check(CLI::Validator(maxDistinctFault, ""));
   CLI::Option* count_only =
       app.add_flag("--count-only", options.count_only,
                    "Count the distinct assemblies without keeping them: no grid in the section, "
                    "the memory flat")
-          ->excludes(max_memory);
+          ->excludes(max_memory)
+          ->excludes(max_distinct);
   CLI::Option* strategy =
       app.add_option("--strategy", options.strategy,
                      "Search with this strategy, to measure it: " + strategyNames() +
@@ -130,6 +146,7 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
           ->excludes(threads)
           ->excludes(part)
           ->excludes(max_memory)
+          ->excludes(max_distinct)
           ->excludes(count_only)
           ->excludes(strategy);
   app.add_flag("--exact-cover", options.exact_cover,
@@ -143,6 +160,7 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
       ->excludes(merge)
       ->excludes(part)
       ->excludes(max_memory)
+      ->excludes(max_distinct)
       ->excludes(count_only)
       ->excludes(strategy);
   app.set_version_flag("--version", std::string(kProgramVersion), "Print the version and exit");

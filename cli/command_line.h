@@ -41,6 +41,7 @@ struct PuzzleOptions {
   uint64_t max_memory = kDefaultMaxMemory;  // bytes for the distinct assemblies kept
   bool count_only = false;                  // count the distinct assemblies, keep no grid
   std::string strategy = std::string(kAutoStrategy);  // or a search strategy's name
+  int64_t max_distinct = 0;                 // --max: stop after this many distinct; 0: never
 };
 
 struct CommandLine {

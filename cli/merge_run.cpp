@@ -65,6 +65,11 @@ bool readPart(const std::string& path, Part* part) {
     return refuse(path, s.lines.banner,
                   "the section of a whole search, not of a part (no 'Part: K of N' line)");
   }
+  if (!s.complete && s.stop == format::SearchStop::kMaxDistinct) {
+    return refuse(path, s.lines.totals,
+                  partName(s.part) + " stopped at --max " + std::to_string(s.max_distinct) +
+                      ": run it again without --max");
+  }
   if (!s.complete) {
     return refuse(path, s.lines.totals,
                   partName(s.part) +

@@ -72,18 +72,19 @@ int threadCount(const PuzzleOptions& options) {
   return options.threads > 0 ? options.threads : packing::defaultThreadCount();
 }
 
-// The units the run searches: the share of its part of the cut that every part run makes, whose
-// description goes to *cut; or the whole search, cut for the threads.
+// The units the run searches: the share of its part of the cut that every part run makes (the
+// other parts' units only walked, for the cut's digest), whose description goes to *cut; or the
+// whole search, cut for the threads.
 std::vector<packing::WorkUnit> unitsToSearch(const packing::PreparedSearch& prepared,
                                              const PuzzleOptions& options, format::RunCut* cut) {
   if (options.part.parts == 0) {
     return packing::planWorkUnits(
         prepared, packing::kWorkUnitsPerThread * static_cast<size_t>(threadCount(options)));
   }
-  std::vector<packing::WorkUnit> units = packing::planWorkUnits(prepared);
-  const packing::CutDigest digest = packing::digestOf(prepared.problem(), units);
-  *cut = {static_cast<int64_t>(digest.units), digest.digest, std::string(kProgramVersion)};
-  return packing::unitsOfPart(std::move(units), options.part.part, options.part.parts);
+  packing::PartShare share =
+      packing::shareOfPart(prepared, options.part.part, options.part.parts);
+  *cut = {static_cast<int64_t>(share.cut.units), share.cut.digest, std::string(kProgramVersion)};
+  return std::move(share.units);
 }
 
 // Runs the search of the units on the threads asked for; each new distinct assembly is announced
@@ -93,7 +94,8 @@ packing::ParallelOutcome searchPuzzle(const puzzle::Puzzle& puzzle,
                                       std::vector<packing::WorkUnit> units,
                                       const PuzzleOptions& options, bool report,
                                       const std::atomic<bool>& stop) {
-  const packing::KeptAssemblies keep{!options.count_only, options.max_memory};
+  const packing::KeptAssemblies keep{!options.count_only, options.max_memory,
+                                     options.max_distinct > 0 ? options.max_distinct : INT64_MAX};
   const int threads = threadCount(options);
   const packing::PackingProblem& problem = prepared.problem();
   packing::ParallelSearch search(prepared, packing::targetSymmetries(problem, options.mirror),
@@ -155,6 +157,7 @@ format::SearchStop sectionStop(packing::SearchEnd end) {
   switch (end) {
     case packing::SearchEnd::kMemoryBound: return format::SearchStop::kMemoryBound;
     case packing::SearchEnd::kOutOfMemory: return format::SearchStop::kOutOfMemory;
+    case packing::SearchEnd::kMaxDistinct: return format::SearchStop::kMaxDistinct;
     case packing::SearchEnd::kComplete:
     case packing::SearchEnd::kStopped: break;
   }
@@ -171,6 +174,7 @@ std::string writeSection(FILE* file, format::PuzzleSection& section,
   section.complete = outcome.complete();
   section.stop = sectionStop(outcome.end);
   section.memory_bound = options.max_memory;
+  section.max_distinct = options.max_distinct;
   section.counted_only = options.count_only;
   const std::string head = format::headText(section);
   std::fwrite(head.data(), 1, head.size(), file);
@@ -189,7 +193,8 @@ std::string writeSection(FILE* file, format::PuzzleSection& section,
 // The status of a run whose output all went where it should.
 int statusOf(const packing::ParallelOutcome& outcome, const StopSignals& stop) {
   switch (outcome.end) {
-    case packing::SearchEnd::kComplete: return 0;
+    case packing::SearchEnd::kComplete:
+    case packing::SearchEnd::kMaxDistinct: return 0;
     case packing::SearchEnd::kStopped: return stop.status();
     case packing::SearchEnd::kMemoryBound: return kMemoryBoundStatus;
     case packing::SearchEnd::kOutOfMemory: return 1;
@@ -253,6 +258,7 @@ int searchAndWrite(const PuzzleOptions& options) {
   run.distinct = outcome.distinct;
   run.assemblies = outcome.assemblies;
   run.complete = outcome.complete();
+  if (!run.complete) run.stopped = stopName(section.stop);
   run.written = file_written;
   run.seconds = secondsSince(start);
   run.part = options.part;

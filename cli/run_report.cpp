@@ -12,6 +12,16 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+const char* stopName(format::SearchStop stop) {
+  switch (stop) {
+    case format::SearchStop::kSignal: return "signal";
+    case format::SearchStop::kMemoryBound: return "memory";
+    case format::SearchStop::kOutOfMemory: return "out_of_memory";
+    case format::SearchStop::kMaxDistinct: return "max";
+  }
+  return "";
+}
+
 void printClosingLines(const RunReport& report) {
   std::fputs(report.closing.c_str(), stdout);
   if (report.written) std::printf("Section appended to %s\n", io::shownText(report.output).c_str());
@@ -22,8 +32,9 @@ void printJsonReport(const RunReport& report) {
   nlohmann::json object = {{"puzzle", report.title},       {"puzzle_file", nullptr},
                            {"output", report.output},      {"mirror", report.mirror},
                            {"distinct", report.distinct},  {"assemblies", report.assemblies},
-                           {"complete", report.complete},  {"written", report.written},
-                           {"seconds", report.seconds}};
+                           {"complete", report.complete},  {"stopped", nullptr},
+                           {"written", report.written},    {"seconds", report.seconds}};
+  if (report.stopped != nullptr) object["stopped"] = report.stopped;
   if (!report.puzzle_file.empty()) object["puzzle_file"] = report.puzzle_file;
   object["strategy"] = nullptr;
   object["nodes"] = nullptr;

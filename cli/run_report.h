@@ -20,6 +20,7 @@ struct RunReport {
   int64_t distinct = 0;
   int64_t assemblies = 0;
   bool complete = true;  // the search's completeness: false after a stop
+  const char* stopped = nullptr;  // why it stopped (stopName), or none: null in the JSON object
   bool written = true;   // the section reached the solution file whole
   double seconds = 0;
   std::string strategy;  // the search strategy's name; empty for a merge: null in the JSON object
@@ -28,6 +29,9 @@ struct RunReport {
   int merged_parts = 0;  // a merge of N parts: "parts"
   std::string closing;   // the section's closing lines (format::closingText), shown as they are
 };
+
+// How the JSON object names a stop: "signal", "memory" (--max-memory), "out_of_memory", "max".
+const char* stopName(format::SearchStop stop);
 
 // The seconds since start.
 double secondsSince(std::chrono::steady_clock::time_point start);

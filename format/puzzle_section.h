@@ -51,6 +51,7 @@ enum class SearchStop {
   kMemoryBound,  // "Search stopped: ..." and "Stopped: ...": the distinct assemblies kept would
                  // have passed --max-memory
   kOutOfMemory,  // "Search stopped: ..." and "Stopped: out of memory"
+  kMaxDistinct,  // "Search stopped: ..." and "Stopped: ...": --max distinct assemblies were found
 };
 
 struct PuzzleSection {
@@ -68,6 +69,7 @@ struct PuzzleSection {
   bool complete = true;       // false: the search was interrupted or stopped
   SearchStop stop = SearchStop::kSignal;  // how, when it did not complete
   uint64_t memory_bound = 0;              // the --max-memory that a kMemoryBound stop met, in bytes
+  int64_t max_distinct = 0;               // the --max that a kMaxDistinct stop met
   PuzzleSectionLines lines;               // a read section's; all 0 in one made to be written
 };
 

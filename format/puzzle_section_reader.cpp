@@ -438,6 +438,12 @@ class Reader {
     }
     if (!section_->complete && section_->stop != SearchStop::kSignal && !readStopLine())
       return false;
+    if (!section_->complete && section_->stop == SearchStop::kMaxDistinct &&
+        distinct != section_->max_distinct) {
+      return fail(section_->lines.totals, "a search stopped at --max " +
+                                              std::to_string(section_->max_distinct) + " found " +
+                                              std::to_string(distinct) + " distinct assemblies");
+    }
     if (!readUnshown(distinct)) return false;
     if (assemblies < distinct) {
       return fail(section_->lines.totals, "fewer assemblies in all than distinct ones");
@@ -462,8 +468,17 @@ class Reader {
         return true;
       }
     }
-    return failHere("expected " + quoted(kStoppedOutOfMemory) + " or " +
-                    quoted(std::string(kStoppedAtBound) + "SIZE"));
+    std::string_view count = line;
+    int64_t max = 0;
+    if (takeText(&count, kStoppedAtMax) && takeNumber(&count, &max) && count.empty() && max >= 1 &&
+        line == stopLine(SearchStop::kMaxDistinct, static_cast<uint64_t>(max))) {
+      section_->stop = SearchStop::kMaxDistinct;
+      section_->max_distinct = max;
+      return true;
+    }
+    return failHere("expected " + quoted(kStoppedOutOfMemory) + ", " +
+                    quoted(std::string(kStoppedAtBound) + "SIZE") + " or " +
+                    quoted(std::string(kStoppedAtMax) + "N"));
   }
 
   // The distinct assemblies not shown: none, without an "Assemblies shown: ..." line; all of them
@@ -486,6 +501,9 @@ class Reader {
       if (section_->stop == SearchStop::kMemoryBound && !section_->complete) {
         return failHere(
             "a search counted with --count-only keeps no assembly: no memory bound stops it");
+      }
+      if (section_->stop == SearchStop::kMaxDistinct && !section_->complete) {
+        return failHere("a search counted with --count-only takes no --max");
       }
     } else if (!takeText(&line, kShownFirst) || !takeNumber(&line, &first) || first != shown ||
                shown >= distinct || section_->complete || section_->stop != SearchStop::kSignal) {

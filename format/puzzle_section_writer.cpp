@@ -136,9 +136,9 @@ std::string totalsLine(int64_t distinct, int64_t assemblies, bool complete, Sear
          " assemblies in all";
 }
 
-std::string stopLine(SearchStop stop, uint64_t memory_bound) {
-  if (stop == SearchStop::kMemoryBound)
-    return std::string(kStoppedAtBound) + byteSizeText(memory_bound);
+std::string stopLine(SearchStop stop, uint64_t limit) {
+  if (stop == SearchStop::kMemoryBound) return std::string(kStoppedAtBound) + byteSizeText(limit);
+  if (stop == SearchStop::kMaxDistinct) return std::string(kStoppedAtMax) + std::to_string(limit);
   return std::string(kStoppedOutOfMemory);
 }
 
@@ -157,7 +157,10 @@ std::string closingText(const PuzzleSection& section, size_t shown) {
   std::string text =
       totalsLine(distinct, section.assemblies, section.complete, section.stop) + "\n";
   if (!section.complete && section.stop != SearchStop::kSignal) {
-    text += stopLine(section.stop, section.memory_bound) + "\n";
+    const bool at_max = section.stop == SearchStop::kMaxDistinct;
+    text += stopLine(section.stop, at_max ? static_cast<uint64_t>(section.max_distinct)
+                                          : section.memory_bound) +
+            "\n";
   }
   if (section.counted_only || section.unshown != 0) text += unshownLine(section, shown) + "\n";
   return text;

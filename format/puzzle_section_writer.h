@@ -65,7 +65,8 @@ std::string pieceLine(int number, const puzzle::PuzzlePiece& piece, int first_co
                       size_t orientations);
 std::string assemblyLine(size_t number);
 std::string totalsLine(int64_t distinct, int64_t assemblies, bool complete, SearchStop stop);
-std::string stopLine(SearchStop stop, uint64_t memory_bound);  // after "Search stopped: ..."
+// After "Search stopped: ...": limit is the --max-memory bound in bytes, or the --max count.
+std::string stopLine(SearchStop stop, uint64_t limit);
 std::string unshownLine(const PuzzleSection& section, size_t shown);
 
 // A cut's digest as its line gives it: 16 lowercase hexadecimal digits.

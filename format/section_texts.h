@@ -28,6 +28,8 @@ inline constexpr std::string_view kStopped = "Search stopped: ";
 inline constexpr std::string_view kStoppedOutOfMemory = "Stopped: out of memory";
 inline constexpr std::string_view kStoppedAtBound =
     "Stopped: the distinct assemblies kept would pass --max-memory ";  // SIZE
+inline constexpr std::string_view kStoppedAtMax =
+    "Stopped: the distinct assemblies found reached --max ";  // N
 inline constexpr std::string_view kShown = "Assemblies shown: ";
 inline constexpr std::string_view kShownNone = "none (--count-only)";
 inline constexpr std::string_view kLowerBound = "; the distinct count is a lower bound";

@@ -31,6 +31,13 @@ std::vector<FormRange> wholeSets(const std::vector<DistinctAssemblies>& sets) {
   return ranges;
 }
 
+// The shards of the kept forms: one for a single thread, which then never waits, and a few per
+// thread for more, so that two threads seldom want one shard at once; not so many that visiting
+// them in order (a merge of every shard) costs much.
+size_t shardCount(int threads) {
+  return threads <= 1 ? 1 : std::min<size_t>(64, 4 * static_cast<size_t>(threads));
+}
+
 // Starts a thread running fn; returns false when the system has no thread, or no memory for one,
 // to give.
 template <class Fn>
@@ -61,46 +68,6 @@ void onThreads(size_t tasks, int threads, const std::function<void(size_t)>& tas
   for (std::thread& thread : started) thread.join();
 }
 
-// The number of forms in the union of the sets: the forms' order cut into slices at every so many
-// forms of the largest set, each slice's union counted on its own, on up to `threads` threads.
-int64_t unionSize(const std::vector<DistinctAssemblies>& sets, int threads) {
-  if (sets.empty()) return 0;
-  int64_t forms = 0;
-  const DistinctAssemblies* largest = &sets.front();
-  for (const DistinctAssemblies& set : sets) {
-    forms += set.count();
-    if (set.count() > largest->count()) largest = &set;
-  }
-  const auto slices = static_cast<size_t>(forms < kFormsWorthAThread ? 1 : 4 * threads);
-  std::vector<const AssemblyForm*> cuts;  // slice s runs from cuts[s - 1] to cuts[s]
-  const size_t step = std::max<size_t>(1, static_cast<size_t>(largest->count()) / slices);
-  size_t i = 0;
-  for (const AssemblyForm& form : largest->forms()) {
-    if (cuts.size() + 1 == slices) break;
-    if (++i % step == 0) cuts.push_back(&form);
-  }
-  // Each slice's ranges, one per set, laid out here so that the threads allocate nothing.
-  std::vector<FormRange> ranges;
-  for (size_t slice = 0; slice <= cuts.size(); ++slice) {
-    for (const DistinctAssemblies& set : sets) {
-      const auto& all = set.forms();
-      ranges.emplace_back(slice == 0 ? all.begin() : all.lower_bound(*cuts[slice - 1]),
-                          slice == cuts.size() ? all.end() : all.lower_bound(*cuts[slice]));
-    }
-  }
-  std::atomic<int64_t> size{0};
-  onThreads(cuts.size() + 1, threads, [&](size_t slice) {
-    int64_t in_slice = 0;
-    forEachInUnion(std::span(ranges).subspan(slice * sets.size(), sets.size()),
-                   [&in_slice](const AssemblyForm&) {
-                     ++in_slice;
-                     return true;
-                   });
-    size += in_slice;
-  });
-  return size.load();
-}
-
 }  // namespace
 
 ParallelOutcome::~ParallelOutcome() {
@@ -108,8 +75,8 @@ ParallelOutcome::~ParallelOutcome() {
   for (const DistinctAssemblies& set : kept) forms += set.count();
   if (forms < kFormsWorthAThread) return;
   try {
-    onThreads(kept.size(), static_cast<int>(kept.size()),
-              [this](size_t set) { kept[set].clear(); });
+    const int threads = std::min(static_cast<int>(kept.size()), defaultThreadCount());
+    onThreads(kept.size(), threads, [this](size_t set) { kept[set].clear(); });
   } catch (const std::bad_alloc&) {
     // No room to start them: the sets are freed here, one after another.
   }
@@ -123,17 +90,24 @@ void ParallelOutcome::distinctForms(const std::function<bool(const AssemblyForm&
 // One thread's share of the outcome. Each worker sits in cache lines of its own, so that counting
 // an assembly touches no line that another thread writes.
 struct alignas(64) ParallelSearch::Worker {
-  DistinctAssemblies distinct;
   DistinctCount counted;
   uint64_t memory_left = 0;            // granted to this thread, not yet taken by a form
   std::atomic<int64_t> assemblies{0};  // written by its thread only; read by progress()
   int64_t nodes = 0;                   // of the units it searched to their end
 };
 
+// A share of the kept forms, in cache lines of its own.
+struct alignas(64) ParallelSearch::Shard {
+  std::mutex mutex;
+  DistinctAssemblies forms;
+};
+
 ParallelSearch::ParallelSearch(const PreparedSearch& search, std::vector<TargetSymmetry> symmetries,
                                std::vector<WorkUnit> units, int threads, KeptAssemblies keep)
     : search_(search), symmetries_(std::move(symmetries)), units_(std::move(units)), keep_(keep) {
   for (int t = 0; t < std::max(threads, 1); ++t) workers_.push_back(std::make_unique<Worker>());
+  const size_t shards = keep_.forms ? shardCount(threads) : 0;
+  for (size_t s = 0; s < shards; ++s) shards_.push_back(std::make_unique<Shard>());
 }
 
 ParallelSearch::~ParallelSearch() = default;
@@ -183,23 +157,46 @@ void ParallelSearch::count(Worker& worker, std::span<const uint32_t> placements)
   addAssemblies(worker, weight);
 }
 
-// Keeps the form in the thread's set, or with a handler in the shared one, announcing it when it
-// is new there, and counts its assembly. Returns false, keeping and counting nothing, when the
-// bound leaves no room for it.
-bool ParallelSearch::keep(Worker& worker, AssemblyForm&& form, int64_t weight) {
-  using Added = DistinctAssemblies::Added;
-  const auto room = [&](size_t bytes) { return grantMemory(worker, bytes); };
-  if (!announce_) {
-    if (worker.distinct.addIfRoom(std::move(form), room) == Added::kNoRoom) return false;
-    addAssemblies(worker, weight);
-    return true;
+// Takes the memory for a new form of `bytes`, then the next place among the distinct forms, which
+// is never given back, so that the forms never pass max_distinct and a stop at it has them all.
+// On refusal says why in *refused.
+bool ParallelSearch::reserveForm(Worker& worker, size_t bytes, int64_t* index, Kept* refused) {
+  if (!grantMemory(worker, bytes)) {
+    *refused = Kept::kNoRoom;
+    return false;
   }
-  const std::lock_guard<std::mutex> lock(announce_mutex_);
-  const Added added = announced_.addIfRoom(AssemblyForm(form), room);
-  if (added == Added::kNoRoom) return false;
-  addAssemblies(worker, weight);
-  if (added == Added::kNew) announce_(form, announced_.count(), progress().assemblies);
+  *index = distinct_.load(std::memory_order_relaxed);
+  do {
+    if (*index >= keep_.max_distinct) {
+      worker.memory_left += bytes;  // still this thread's, for a later form
+      *refused = Kept::kEnough;
+      return false;
+    }
+  } while (!distinct_.compare_exchange_weak(*index, *index + 1, std::memory_order_relaxed));
   return true;
+}
+
+// Keeps the form in its shard, announcing it when it is new there and there is a handler, and
+// counts its assembly. Keeps and counts nothing when a new form has no room under the bound
+// (kNoRoom) or would pass the distinct forms asked for (kEnough); kTheLast after keeping the last
+// of those.
+ParallelSearch::Kept ParallelSearch::keep(Worker& worker, AssemblyForm&& form, int64_t weight) {
+  using Added = DistinctAssemblies::Added;
+  Shard& shard = *shards_[std::hash<AssemblyForm>{}(form) % shards_.size()];
+  std::unique_lock<std::mutex> announcing(announce_mutex_, std::defer_lock);
+  if (announce_) announcing.lock();
+  const std::lock_guard<std::mutex> lock(shard.mutex);
+  int64_t index = 0;
+  Kept refused = Kept::kYes;
+  const auto room = [&](size_t bytes) { return reserveForm(worker, bytes, &index, &refused); };
+  AssemblyForm notice;  // the set takes the form; a notice needs it too
+  if (announce_) notice = form;
+  const Added added = shard.forms.addIfRoom(std::move(form), room);
+  if (added == Added::kNoRoom) return refused;
+  addAssemblies(worker, weight);
+  if (added == Added::kKnown) return Kept::kYes;
+  if (announce_) announce_(notice, index + 1, progress().assemblies);
+  return index + 1 == keep_.max_distinct ? Kept::kTheLast : Kept::kYes;
 }
 
 void ParallelSearch::work(Worker& worker, const std::atomic<bool>& stop) {
@@ -208,10 +205,13 @@ void ParallelSearch::work(Worker& worker, const std::atomic<bool>& stop) {
       if (halted(stop)) throw StopSearch{};
       if (!keep_.forms) return count(worker, placements);
       const int64_t weight = search_.assemblyWeight(placements);
-      if (!keep(worker, canonicalForm(search_.problem(), symmetries_, placements), weight)) {
-        halt(SearchEnd::kMemoryBound);
-        throw StopSearch{};
+      switch (keep(worker, canonicalForm(search_.problem(), symmetries_, placements), weight)) {
+        case Kept::kYes: return;
+        case Kept::kNoRoom: halt(SearchEnd::kMemoryBound); break;
+        case Kept::kTheLast:
+        case Kept::kEnough: halt(SearchEnd::kMaxDistinct); break;
       }
+      throw StopSearch{};
     };
     while (!halted(stop)) {
       const size_t unit = next_unit_.fetch_add(1, std::memory_order_relaxed);
@@ -236,16 +236,19 @@ ParallelOutcome ParallelSearch::run(const std::atomic<bool>& stop) {
   for (std::thread& thread : threads) thread.join();
 
   ParallelOutcome outcome;
-  outcome.kept.reserve(workers_.size() + 1);
   for (const auto& worker : workers_) {
-    outcome.kept.push_back(std::move(worker->distinct));
     outcome.counted.add(worker->counted);
     outcome.assemblies += worker->assemblies.load(std::memory_order_relaxed);
     outcome.nodes += worker->nodes;
   }
-  outcome.kept.push_back(std::move(announced_));
-  outcome.distinct = keep_.forms ? unionSize(outcome.kept, static_cast<int>(workers_.size()))
-                                 : outcome.counted.distinct();
+  // The shards' sets are moved, not copied: the forms stay where they are, once each.
+  outcome.kept.reserve(shards_.size());
+  int64_t kept = 0;
+  for (const auto& shard : shards_) {
+    kept += shard->forms.count();
+    outcome.kept.push_back(std::move(shard->forms));
+  }
+  outcome.distinct = keep_.forms ? kept : outcome.counted.distinct();
   if (halt_.load() != SearchEnd::kComplete) {
     outcome.end = halt_.load();
   } else if (units_done_.load() != static_cast<int64_t>(units_.size())) {

@@ -1,10 +1,12 @@
 // A prepared search on many threads, over the work units of a run (work_units.h): threads take
 // the units one at a time, in order, through one atomic index, so none sits idle while units are
-// left. Each thread keeps its own set of distinct assemblies (or, counting only, its own counts
-// by class size) and its own count of assemblies, joined when all are done: the outcome of a
-// whole search is the same for every number of threads. The memory the kept forms take is
-// bounded, and a search stops, keeping what it found, when another form would pass the bound or
-// when memory runs out.
+// left. The threads keep one copy of each distinct assembly between them, in a set cut into
+// shards by the form's hash, each shard under a lock of its own, so that a thread seldom waits
+// (it takes a lock only at an assembly found, never at a node); counting only, each thread keeps
+// its own counts by class size, and each its own count of assemblies, joined when all are done:
+// the outcome of a whole search is the same for every number of threads. The memory the kept
+// forms take is bounded, and a search stops, keeping what it found, when another form would pass
+// the bound, when it has found the distinct assemblies asked for, or when memory runs out.
 #pragma once
 
 #include <atomic>
@@ -27,6 +29,7 @@ enum class SearchEnd {
   kStopped,      // the caller's stop
   kMemoryBound,  // another distinct form would have passed KeptAssemblies::memory_bound
   kOutOfMemory,  // an allocation failed in some thread
+  kMaxDistinct,  // KeptAssemblies::max_distinct distinct forms were kept
 };
 
 // What a search keeps of the assemblies it finds.
@@ -35,6 +38,9 @@ struct KeptAssemblies {
   bool forms = true;
   // The bytes the forms kept may take in all threads together (keptFormBytes each).
   uint64_t memory_bound = UINT64_MAX;
+  // The distinct forms to find, when forms are kept: the search stops once it keeps this many,
+  // right after the assembly that made the last one, and keeps no other new form.
+  int64_t max_distinct = INT64_MAX;
 };
 
 struct ParallelOutcome {
@@ -44,11 +50,11 @@ struct ParallelOutcome {
   // Frees the large sets on threads of their own: millions of forms freed one by one take seconds.
   ~ParallelOutcome();
 
-  // The distinct assemblies kept, by thread: a form may be in several sets, and distinctForms
-  // visits their union.
+  // The distinct assemblies kept, each once, in sets of disjoint forms; distinctForms visits them
+  // in order.
   std::vector<DistinctAssemblies> kept;
   DistinctCount counted;  // counting only
-  int64_t distinct = 0;   // the size of the union kept, or counting only counted.distinct()
+  int64_t distinct = 0;   // the forms kept, or counting only counted.distinct()
   int64_t assemblies = 0;
   int64_t nodes = 0;  // of the search tree, visited in the units searched to their end
   SearchEnd end = SearchEnd::kComplete;
@@ -81,25 +87,28 @@ class ParallelSearch {
   ParallelSearch(const ParallelSearch&) = delete;
   ParallelSearch& operator=(const ParallelSearch&) = delete;
 
-  // Optional, and only when forms are kept; set before run. With it the threads keep one set of
-  // distinct assemblies between them, under the lock the handler is called under; without it no
-  // thread ever takes a lock while searching.
+  // Optional, and only when forms are kept; set before run. With it the threads add their forms
+  // under one lock, the one the handler is called under, so that the notices come one at a time,
+  // numbered in order.
   void announceNewDistinct(NewDistinctHandler handler) { announce_ = std::move(handler); }
 
   // Searches every unit, once, on the calling thread and threads - 1 more (fewer when the system
-  // cannot start them all). Once `stop` is true, or a thread met the memory bound or ran out of
-  // memory, no thread takes another unit, and a thread in a unit leaves it at its next assembly
-  // (what it found up to there is kept; the assembly that met the bound is neither kept nor
-  // counted).
+  // cannot start them all). Once `stop` is true, or a thread met the memory bound, kept the last
+  // distinct form asked for or ran out of memory, no thread takes another unit, and a thread in a
+  // unit leaves it at its next assembly (what it found up to there is kept; an assembly whose new
+  // form passes the memory bound or the distinct forms asked for is neither kept nor counted).
   ParallelOutcome run(const std::atomic<bool>& stop);
 
   SearchProgress progress() const;
 
  private:
   struct Worker;
+  struct Shard;
+  enum class Kept { kYes, kTheLast, kNoRoom, kEnough };
   void work(Worker& worker, const std::atomic<bool>& stop);
   void count(Worker& worker, std::span<const uint32_t> placements);
-  bool keep(Worker& worker, AssemblyForm&& form, int64_t weight);
+  Kept keep(Worker& worker, AssemblyForm&& form, int64_t weight);
+  bool reserveForm(Worker& worker, size_t bytes, int64_t* index, Kept* refused);
   static void addAssemblies(Worker& worker, int64_t weight);
   bool grantMemory(Worker& worker, size_t bytes);
   void halt(SearchEnd why);
@@ -110,13 +119,14 @@ class ParallelSearch {
   const std::vector<WorkUnit> units_;
   const KeptAssemblies keep_;
   std::vector<std::unique_ptr<Worker>> workers_;
+  std::vector<std::unique_ptr<Shard>> shards_;  // the distinct forms kept, one copy of each
+  std::atomic<int64_t> distinct_{0};            // in all shards
   std::atomic<size_t> next_unit_{0};
   std::atomic<int64_t> units_done_{0};
   std::atomic<uint64_t> memory_granted_{0};            // to the workers, in shares, up to the bound
   std::atomic<SearchEnd> halt_{SearchEnd::kComplete};  // the first reason a thread stopped them all
   NewDistinctHandler announce_;
   std::mutex announce_mutex_;
-  DistinctAssemblies announced_;  // only with a handler: every thread's distinct assemblies
 };
 
 // The number of threads a run takes by default: every core the system reports (at least 1).

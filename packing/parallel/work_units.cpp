@@ -36,7 +36,49 @@ std::vector<Bytes> placementBytes(const PackingProblem& problem) {
   return bytes;
 }
 
+// The same bytes laid out flat: placement p's are bytes[start[p]] to bytes[start[p + 1]].
+struct FlatBytes {
+  std::vector<uint8_t> bytes;
+  std::vector<size_t> start;
+
+  explicit FlatBytes(const PackingProblem& problem) {
+    for (const Bytes& of_placement : placementBytes(problem)) {
+      start.push_back(bytes.size());
+      bytes.insert(bytes.end(), of_placement.begin(), of_placement.end());
+    }
+    start.push_back(bytes.size());
+  }
+};
+
+int copiesOf(const PackingProblem& problem) {
+  int copies = 0;
+  for (const PieceType& type : problem.types) copies += type.copies;
+  return copies;
+}
+
 }  // namespace
+
+PartShare shareOfPart(const PreparedSearch& search, int part, int parts, size_t aim) {
+  const FlatBytes flat(search.problem());
+  const int copies = copiesOf(search.problem());
+  PartShare share;
+  for (int depth = 0;; ++depth) {
+    Fnv1a hash;
+    size_t units = 0;
+    share.units.clear();
+    search.forEachUnit(depth, [&](std::span<const uint32_t> unit) {
+      hash.add(static_cast<uint8_t>(unit.size()));
+      for (const uint32_t p : unit) {
+        for (size_t b = flat.start[p]; b < flat.start[p + 1]; ++b) hash.add(flat.bytes[b]);
+      }
+      if (units++ % static_cast<size_t>(parts) == static_cast<size_t>(part - 1)) {
+        share.units.emplace_back(unit.begin(), unit.end());
+      }
+    });
+    share.cut = {units, hash.digest()};
+    if (units >= aim || depth >= copies) return share;
+  }
+}
 
 std::vector<WorkUnit> planWorkUnits(const PreparedSearch& search, size_t aim) {
   int copies = 0;

@@ -41,4 +41,15 @@ struct CutDigest {
 
 CutDigest digestOf(const PackingProblem& problem, const std::vector<WorkUnit>& units);
 
+// The cut of a run in parts and the units of part `part` of `parts`: the same as digestOf of
+// planWorkUnits(search, aim) and unitsOfPart of it, from one walk of the cut per depth tried, the
+// other parts' units hashed as they come and not kept.
+struct PartShare {
+  CutDigest cut;
+  std::vector<WorkUnit> units;
+};
+
+PartShare shareOfPart(const PreparedSearch& search, int part, int parts,
+                      size_t aim = kMinWorkUnits);
+
 }  // namespace korvandel::packing

@@ -69,6 +69,10 @@ class Search final : public PreparedSearch {
   std::vector<WorkUnit> splitSearch(int depth) const override {
     return first_empty_cell::splitSearch(tables_, depth);
   }
+  void forEachUnit(int depth,
+                   const std::function<void(std::span<const uint32_t>)>& visit) const override {
+    first_empty_cell::forEachUnit(tables_, depth, visit);
+  }
   SubtreeCount searchSubtree(const WorkUnit& prefix, const AssemblyHandler& handler) const override {
     return first_empty_cell::searchSubtree(tables_, prefix, handler);
   }

@@ -163,6 +163,15 @@ std::vector<WorkUnit> splitSearch(const Tables& tables, int depth) {
   return units;
 }
 
+void forEachUnit(const Tables& tables, int depth,
+                 const std::function<void(std::span<const uint32_t>)>& visit) {
+  auto unit = [&visit](const PackingState& state) {
+    visit(std::span<const uint32_t>(state.chosen.data(), static_cast<size_t>(state.depth)));
+  };
+  PackingState state = startState(tables);
+  descend(tables, state, depth, unit, unit);
+}
+
 SubtreeCount searchSubtree(const Tables& tables, const WorkUnit& prefix,
                            const AssemblyHandler& handler) {
   PackingState state = startState(tables);

@@ -28,8 +28,10 @@ struct Tables {
 
 Tables tablesOf(PackingProblem problem);
 
-// As PreparedSearch::splitSearch.
+// As PreparedSearch::splitSearch and forEachUnit.
 std::vector<WorkUnit> splitSearch(const Tables& tables, int depth);
+void forEachUnit(const Tables& tables, int depth,
+                 const std::function<void(std::span<const uint32_t>)>& visit);
 
 // As PreparedSearch::searchSubtree. A prefix does not follow the search's choices when one of its
 // placements is not one that the search would try at that point: not one of the restricted

@@ -46,6 +46,13 @@ class PreparedSearch {
   // that depth is a unit of its own. Searching every unit in turn is exactly the whole search.
   virtual std::vector<WorkUnit> splitSearch(int depth) const = 0;
 
+  // Calls visit with each unit of splitSearch(depth), in the same order, keeping none of them (a
+  // part of a run walks the whole cut but keeps only its own units).
+  virtual void forEachUnit(int depth,
+                           const std::function<void(std::span<const uint32_t>)>& visit) const {
+    for (const WorkUnit& unit : splitSearch(depth)) visit(unit);
+  }
+
   // Hands every assembly found below prefix to the handler, in search order, and returns the
   // number of assemblies they stand for and the nodes visited. A prefix that does not follow the
   // search's own choices yields nothing and visits no node.

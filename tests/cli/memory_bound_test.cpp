@@ -74,6 +74,7 @@ TEST(MemoryBound, StopsTheRunWithTheSectionOfWhatFits) {
   EXPECT_EQ(json.status, 3);
   const nlohmann::json object = nlohmann::json::parse(json.out);
   EXPECT_EQ(object.at("complete"), false);
+  EXPECT_EQ(object.at("stopped"), "memory");
   EXPECT_GT(object.at("distinct"), 0);
   EXPECT_LE(object.at("distinct"), 640);
   EXPECT_EQ(lastLines(w.file("json.txt"), 1),
@@ -292,6 +293,19 @@ TEST(MemoryBound, AStopEndsTheRunWithinSecondsOfTheSignal) {
             0u)
       << run.out;
   EXPECT_EQ(lines.back(), "Section appended to /dev/null");
+}
+
+// The JSON object of a run stopped by a signal says so.
+TEST(MemoryBound, TheJsonObjectOfARunStoppedByASignalSaysSo) {
+  const Workspace w;
+  const TimedRun run = runLimited(
+      KORVANDEL_CUBE_EXE,
+      {"--json", "--threads", "2", "--output", "out.txt", shippedPuzzleFile("pentomino-3x4x5.txt")},
+      w.work, {RLIM_INFINITY, SIGTERM, std::chrono::milliseconds(300)});
+  ASSERT_EQ(run.status, 143) << run.err;
+  const nlohmann::json object = nlohmann::json::parse(run.out);
+  EXPECT_EQ(object.at("complete"), false);
+  EXPECT_EQ(object.at("stopped"), "signal");
 }
 
 #endif

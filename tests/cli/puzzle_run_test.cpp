@@ -239,6 +239,7 @@ TEST(PuzzleRun, ConsoleReportQuietAndJson) {
   EXPECT_EQ(object.at("assemblies"), 11520);
   EXPECT_EQ(object.at("mirror"), true);
   EXPECT_EQ(object.at("complete"), true);
+  EXPECT_TRUE(object.at("stopped").is_null());
   EXPECT_EQ(object.at("written"), true);
   EXPECT_TRUE(object.at("seconds").is_number());
   EXPECT_EQ(object.at("strategy"), "first-empty-cell");

@@ -140,6 +140,13 @@ TEST(PuzzleSection, ReadsBackTheNotesAfterItsTotals) {
       {"out of memory",
        stopped(SearchStop::kOutOfMemory),
        {"Search stopped: 2 distinct assemblies, 48 assemblies in all", "Stopped: out of memory"}},
+      {"at --max",
+       [&](PuzzleSection& s) {
+         stopped(SearchStop::kMaxDistinct)(s);
+         s.max_distinct = 2;
+       },
+       {"Search stopped: 2 distinct assemblies, 48 assemblies in all",
+        "Stopped: the distinct assemblies found reached --max 2"}},
       {"the first grids only, after a signal",
        [&](PuzzleSection& s) {
          stopped(SearchStop::kSignal)(s);
@@ -387,16 +394,30 @@ const Damage kDamages[] = {
        l.push_back("Stopped: tired");
      },
      40,
-     "expected 'Stopped: out of memory' or 'Stopped: the distinct assemblies kept would pass "
-     "--max-memory SIZE'"},
+     "expected 'Stopped: out of memory', 'Stopped: the distinct assemblies kept would pass "
+     "--max-memory SIZE' or 'Stopped: the distinct assemblies found reached --max N'"},
     {"a memory bound not written as a run writes it",
      [](auto& l) {
        l[38] = "Search stopped: 2 distinct assemblies, 48 assemblies in all";
        l.push_back("Stopped: the distinct assemblies kept would pass --max-memory 1024K");
      },
      40,
-     "expected 'Stopped: out of memory' or 'Stopped: the distinct assemblies kept would pass "
-     "--max-memory SIZE'"},
+     "expected 'Stopped: out of memory', 'Stopped: the distinct assemblies kept would pass "
+     "--max-memory SIZE' or 'Stopped: the distinct assemblies found reached --max N'"},
+    {"a --max not written as a run writes it",
+     [](auto& l) {
+       l[38] = "Search stopped: 2 distinct assemblies, 48 assemblies in all";
+       l.push_back("Stopped: the distinct assemblies found reached --max 02");
+     },
+     40,
+     "expected 'Stopped: out of memory', 'Stopped: the distinct assemblies kept would pass "
+     "--max-memory SIZE' or 'Stopped: the distinct assemblies found reached --max N'"},
+    {"a stop at --max with other than N distinct assemblies",
+     [](auto& l) {
+       l[38] = "Search stopped: 2 distinct assemblies, 48 assemblies in all";
+       l.push_back("Stopped: the distinct assemblies found reached --max 3");
+     },
+     39, "a search stopped at --max 3 found 2 distinct assemblies"},
     {"a reason after a complete search", [](auto& l) { l.push_back("Stopped: out of memory"); }, 40,
      "a line after the section's closing line"},
     {"grids in a section counted only",

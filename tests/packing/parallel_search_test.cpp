@@ -66,6 +66,9 @@ TEST(ParallelSearch, EveryThreadCountGivesThePlainSearchsOutcome) {
       EXPECT_TRUE(outcome.complete());
       EXPECT_EQ(outcome.assemblies, plain.assemblies);
       EXPECT_EQ(distinctOf(outcome), plain.forms);
+      int64_t copies = 0;
+      for (const DistinctAssemblies& set : outcome.kept) copies += set.count();
+      EXPECT_EQ(copies, outcome.distinct) << "one copy of each form";
     }
   }
 }
@@ -93,6 +96,21 @@ TEST(ParallelSearch, TheSplitOfARunInPartsIsPinned) {
 
 // The cut as literals: --part K/N takes every N-th unit of it, so every machine and every build
 // must make it alike for the parts of one search to make the whole. A part's section records the
+// A part's share, walked without keeping the other parts' units, is the share of the whole cut,
+// under the same digest.
+TEST(ParallelSearch, APartsShareIsItsShareOfTheWholeCut) {
+  for (const char* file : {"soma.txt", "pentomino-6x10.txt", "no-solution.txt", "corner.txt"}) {
+    SCOPED_TRACE(file);
+    const std::unique_ptr<PreparedSearch> search = shippedSearch(file);
+    const std::vector<WorkUnit> units = planWorkUnits(*search);
+    for (const auto& [part, parts] : {std::pair{1, 1}, std::pair{3, 8}, std::pair{8, 8}}) {
+      const PartShare share = shareOfPart(*search, part, parts);
+      EXPECT_EQ(share.cut, digestOf(search->problem(), units));
+      EXPECT_EQ(share.units, unitsOfPart(units, part, parts));
+    }
+  }
+}
+
 // digest, by which the merge tells parts of another cut.
 TEST(ParallelSearch, TheCutOfAShippedPuzzleIsTheSameOnEveryMachine) {
   struct Cut {
@@ -294,6 +312,54 @@ TEST(ParallelSearch, TheMemoryBoundStopsTheSearchWithWhatFits) {
       for (const AssemblyForm& form : distinctOf(outcome)) EXPECT_EQ(plain.forms.count(form), 1u);
     }
   }
+}
+
+// --max N: exactly N distinct forms whatever the thread count; on one thread the first N that the
+// search meets in order, with the assemblies found up to the last of them.
+TEST(ParallelSearch, StopsOnceItKeepsTheDistinctFormsAskedFor) {
+  const std::unique_ptr<PreparedSearch> prepared = shippedSearch("pentomino-6x10.txt");
+  const std::vector<TargetSymmetry> symmetries = targetSymmetries(prepared->problem(), false);
+  const std::vector<WorkUnit> units = planWorkUnits(*prepared);
+  constexpr int64_t kMax = 25;
+  std::set<AssemblyForm> first;
+  int64_t assemblies_to_last = 0;
+  for (const WorkUnit& unit : units) {
+    prepared->searchSubtree(unit, [&](std::span<const uint32_t> placements) {
+      if (static_cast<int64_t>(first.size()) == kMax) return;
+      assemblies_to_last += prepared->assemblyWeight(placements);
+      first.insert(canonicalForm(prepared->problem(), symmetries, placements));
+    });
+  }
+  const Plain plain = plainSearch(*prepared, false);
+  for (const int threads : {1, 4}) {
+    for (const bool announcing : {false, true}) {
+      SCOPED_TRACE(std::to_string(threads) + (announcing ? " threads, announcing" : " threads"));
+      ParallelSearch search(*prepared, symmetries, units, threads, {true, UINT64_MAX, kMax});
+      int64_t announced = 0;
+      if (announcing) {
+        search.announceNewDistinct([&](const AssemblyForm&, int64_t distinct, int64_t) {
+          EXPECT_EQ(distinct, ++announced);
+        });
+      }
+      const std::atomic<bool> never{false};
+      const ParallelOutcome outcome = search.run(never);
+      EXPECT_EQ(outcome.end, SearchEnd::kMaxDistinct);
+      EXPECT_EQ(outcome.distinct, kMax);
+      const std::set<AssemblyForm> kept = distinctOf(outcome);
+      if (threads == 1) {
+        EXPECT_EQ(kept, first);
+        EXPECT_EQ(outcome.assemblies, assemblies_to_last);
+      }
+      for (const AssemblyForm& form : kept) EXPECT_EQ(plain.forms.count(form), 1u);
+      if (announcing) {
+        EXPECT_EQ(announced, kMax);
+      }
+    }
+  }
+  // Fewer than N in all: the search completes.
+  const ParallelOutcome all = searchOn(*prepared, false, units, 4, {true, UINT64_MAX, 100000});
+  EXPECT_TRUE(all.complete());
+  EXPECT_EQ(all.distinct, static_cast<int64_t>(plain.forms.size()));
 }
 
 }  // namespace
