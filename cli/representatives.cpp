@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <set>
+#include <span>
 
 namespace korvandel::cli {
 
@@ -17,9 +18,11 @@ int Representatives::build(const puzzle::Puzzle& puzzle, bool mirror) {
   search_ = packing::prepareSearch(built);
   const packing::PackingProblem& problem = search_->problem();
   symmetries_ = packing::targetSymmetries(problem, mirror);
+  cell_bytes_ = puzzle::bytesPerCell(puzzle::copyCount(puzzle));
   placement_of_.assign(problem.types.size(), {});
-  for (uint32_t p = 0; p < problem.masks.size(); ++p) {
-    placement_of_[problem.placement_type[p]][problem.masks[p]] = p;
+  for (uint32_t p = 0; p < problem.placementCount(); ++p) {
+    const std::span<const uint16_t> cells = problem.cellsOf(p);
+    placement_of_[problem.placement_type[p]][Cells(cells.begin(), cells.end())] = p;
   }
   units_ = packing::planWorkUnits(*search_);
   cut_ = packing::digestOf(problem, units_);
@@ -37,14 +40,16 @@ int Representatives::build(const puzzle::Puzzle& puzzle, bool mirror) {
 // are no placement of its piece.
 std::vector<uint32_t> Representatives::placementsOf(const format::Grid& grid) const {
   const packing::PackingProblem& problem = search_->problem();
-  std::array<packing::CellMask, packing::kMaxCopies + 1> cells_of_copy{};  // by copy number
+  std::vector<Cells> cells_of_copy(packing::kMaxCopies + 1);  // by copy number
   int copies = 0;
-  for (size_t c = 0; c < grid.size(); ++c) {
-    const int copy = static_cast<unsigned char>(grid[c]);
+  const size_t cells = grid.size() / static_cast<size_t>(cell_bytes_);
+  for (size_t c = 0; c < cells; ++c) {
+    const int copy = puzzle::copyAt(grid, c, cell_bytes_);
     if (copy < 1 || copy > packing::kMaxCopies) return {};
-    cells_of_copy[static_cast<size_t>(copy)] |= packing::cellBit(problem.search_of[c]);
+    cells_of_copy[static_cast<size_t>(copy)].push_back(problem.search_of[c]);
     copies = std::max(copies, copy);
   }
+  for (Cells& of_copy : cells_of_copy) std::sort(of_copy.begin(), of_copy.end());
   std::vector<uint32_t> placements;
   for (int copy = 1; copy <= copies; ++copy) {
     const int type = packing::typeOfCopy(problem, copy);
@@ -74,11 +79,11 @@ std::vector<std::vector<uint32_t>> Representatives::classOf(
   for (const packing::TargetSymmetry& symmetry : symmetries_) {
     std::vector<uint32_t> image;
     for (const uint32_t p : assembly) {
-      packing::CellMask cells = 0;
-      for (packing::CellMask m = problem.masks[p]; m != 0; m &= m - 1) {
-        const uint8_t to = symmetry.image[problem.scan_of[packing::lowestCell(m)]];
-        cells |= packing::cellBit(problem.search_of[to]);
+      Cells cells;
+      for (const uint16_t cell : problem.cellsOf(p)) {
+        cells.push_back(problem.search_of[symmetry.image[problem.scan_of[cell]]]);
       }
+      std::sort(cells.begin(), cells.end());
       const int type = problem.placement_type[p];
       const auto& of_type = placement_of_[static_cast<size_t>(
           symmetry.reflected ? problem.types[static_cast<size_t>(type)].mirror_type : type)];

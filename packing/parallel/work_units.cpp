@@ -15,23 +15,36 @@ class Fnv1a {
   void add(const Bytes& bytes) {
     for (const uint8_t byte : bytes) add(byte);
   }
+  // A number in one byte, or in two, the low byte first.
+  void add(int number, bool wide) {
+    add(static_cast<uint8_t>(number & 0xff));
+    if (wide) add(static_cast<uint8_t>(number >> 8));
+  }
   uint64_t digest() const { return hash_; }
 
  private:
   uint64_t hash_ = 0xcbf29ce484222325;
 };
 
+// Numbers take two bytes each once some cell's or a unit's length does not fit one.
+bool wideDigest(const PackingProblem& problem) {
+  int copies = 0;
+  for (const PieceType& type : problem.types) copies += type.copies;
+  return problem.cell_count > 256 || copies > 255;
+}
+
 // Each placement's bytes in the digest: its type, then its cells' scan-order numbers, ascending.
-std::vector<Bytes> placementBytes(const PackingProblem& problem) {
-  std::vector<Bytes> bytes(problem.masks.size());
-  for (size_t p = 0; p < problem.masks.size(); ++p) {
-    Bytes cells;
-    for (CellMask m = problem.masks[p]; m != 0; m &= m - 1) {
-      cells.push_back(problem.scan_of[lowestCell(m)]);
-    }
+std::vector<Bytes> placementBytes(const PackingProblem& problem, bool wide) {
+  std::vector<Bytes> bytes(problem.placementCount());
+  for (uint32_t p = 0; p < problem.placementCount(); ++p) {
+    std::vector<int> cells;
+    for (const uint16_t cell : problem.cellsOf(p)) cells.push_back(problem.scan_of[cell]);
     std::sort(cells.begin(), cells.end());
-    bytes[p] = {problem.placement_type[p]};
-    bytes[p].insert(bytes[p].end(), cells.begin(), cells.end());
+    cells.insert(cells.begin(), problem.placement_type[p]);
+    for (const int number : cells) {
+      bytes[p].push_back(static_cast<uint8_t>(number & 0xff));
+      if (wide) bytes[p].push_back(static_cast<uint8_t>(number >> 8));
+    }
   }
   return bytes;
 }
@@ -57,10 +70,11 @@ std::vector<WorkUnit> unitsOfPart(std::vector<WorkUnit> units, int part, int par
 }
 
 CutDigest digestOf(const PackingProblem& problem, const std::vector<WorkUnit>& units) {
-  const std::vector<Bytes> bytes = placementBytes(problem);
+  const bool wide = wideDigest(problem);
+  const std::vector<Bytes> bytes = placementBytes(problem, wide);
   Fnv1a hash;
   for (const WorkUnit& unit : units) {
-    hash.add(static_cast<uint8_t>(unit.size()));
+    hash.add(static_cast<int>(unit.size()), wide);
     for (const uint32_t p : unit) hash.add(bytes[p]);
   }
   return {units.size(), hash.digest()};

@@ -292,8 +292,8 @@ const Damage kDamages[] = {
      "expected 'Cut: 1 work unit, digest 0123456789abcdef, korvandel-cube 1.0'"},
     {"a target line garbled", [](auto& l) { l[6] = "Target: 27 cells"; }, 7,
      "expected 'Target: N cells in a X x Y x Z box'"},
-    {"a box side beyond the limit", [](auto& l) { l[6] = "Target: 27 cells in a 3 x 3 x 17 box"; },
-     7, "a box side beyond 1 to 16 (the limit)"},
+    {"a box side beyond the limit", [](auto& l) { l[6] = "Target: 27 cells in a 3 x 3 x 65 box"; },
+     7, "a box side beyond 1 to 64 (the limit)"},
     {"a target count not its drawing's",
      [](auto& l) { l[6] = "Target: 26 cells in a 3 x 3 x 3 box"; }, 7,
      "expected 'Target: 27 cells in a 3 x 3 x 3 box'"},
@@ -336,9 +336,9 @@ const Damage kDamages[] = {
      15, "piece name 'L-bump\\xc3' is not well-formed UTF-8"},
     {"more copies than the limit",
      [](auto& l) {
-       l[14] = "Piece 2 'L-bump': 5 cubes, 99 copies numbered 2-100, 24 orientations";
+       l[14] = "Piece 2 'L-bump': 5 cubes, 299 copies numbered 2-300, 24 orientations";
      },
-     15, "piece 'L-bump' has 99 copies, not 1 to 64"},
+     15, "piece 'L-bump' has 299 copies, not 1 to 256"},
     {"a piece drawing with an empty outer column",
      [](auto& l) { l[24] = "  X  X  .    X  .  .    X  .  ."; }, 24,
      "the drawing of piece 'L' has an empty outer row, column or layer"},

@@ -148,7 +148,7 @@ TEST(Packing, EverySearchOrderFindsTheStraightforwardSearchsAssemblies) {
     do {
       SCOPED_TRACE(testing::Message() << "axes " << axes[0] << axes[1] << axes[2]);
       const first_empty_cell::Tables tables =
-          first_empty_cell::tablesOf(inAxisOrder(problem, axes));
+          first_empty_cell::tablesOf<CellMask, uint64_t>(inAxisOrder(problem, axes));
       auto search = [&tables](const AssemblyHandler& handler) {
         return first_empty_cell::searchSubtree(tables, {}, handler);
       };
@@ -179,7 +179,7 @@ TEST(Packing, TheProblemHoldsTheOrientationsPlacementsAndSymmetriesOfTheReferenc
       EXPECT_EQ(orientations, reference.orientations[t]) << "type " << t;
       EXPECT_EQ(problem.types[t].mirror_type, reference.mirror_partners[t]) << "type " << t;
     }
-    EXPECT_EQ(problem.masks.size(), reference.placements);
+    EXPECT_EQ(problem.placementCount(), reference.placements);
     EXPECT_EQ(targetSymmetries(problem, false).size(), reference.rotation_symmetries);
     EXPECT_EQ(targetSymmetries(problem, true).size(), reference.mirror_symmetries);
   }
@@ -224,7 +224,7 @@ TEST(Packing, WorkUnitsTogetherAreTheWholeSearch) {
     EXPECT_EQ(weights, 11520) << "the weights of the assemblies handed over";
   }
   // A prefix the search would not take yields nothing.
-  const uint32_t last = static_cast<uint32_t>(search->problem().masks.size() - 1);
+  const uint32_t last = static_cast<uint32_t>(search->problem().placementCount() - 1);
   EXPECT_EQ(search->searchSubtree({last}, [](std::span<const uint32_t>) {}), 0);
 }
 
@@ -234,11 +234,12 @@ std::vector<uint32_t> rotatedAssembly(const PackingProblem& problem, const Targe
   std::vector<uint32_t> image;
   for (const uint32_t p : placements) {
     CellMask cells = 0;
-    for (CellMask m = problem.masks[p]; m != 0; m &= m - 1) {
-      cells |= cellBit(problem.search_of[rotation.image[problem.scan_of[lowestCell(m)]]]);
+    for (const uint16_t cell : problem.cellsOf(p)) {
+      cells |= cellBit(problem.search_of[rotation.image[problem.scan_of[cell]]]);
     }
-    for (uint32_t q = 0; q < problem.masks.size(); ++q) {
-      if (problem.masks[q] == cells && problem.placement_type[q] == problem.placement_type[p]) {
+    for (uint32_t q = 0; q < problem.placementCount(); ++q) {
+      if (placementMask<CellMask>(problem, q) == cells &&
+          problem.placement_type[q] == problem.placement_type[p]) {
         image.push_back(q);
       }
     }
