@@ -12,7 +12,8 @@ namespace {
 // image; slot_type[s] is placement s's type there (already the mirror type in a reflection).
 AssemblyForm renumberedForm(const PackingProblem& problem, const std::vector<uint16_t>& slot_at,
                             const std::vector<uint8_t>& slot_type, int bytes) {
-  std::array<uint16_t, kMaxCopies> number{};
+  std::array<uint16_t, kMaxCopies> number;  // by slot; 0 until its first cell
+  std::fill_n(number.begin(), slot_type.size(), uint16_t{0});
   std::vector<int> next(problem.types.size(), 0);
   AssemblyForm form(slot_at.size() * static_cast<size_t>(bytes), '\0');
   for (size_t c = 0; c < slot_at.size(); ++c) {
@@ -21,7 +22,11 @@ AssemblyForm renumberedForm(const PackingProblem& problem, const std::vector<uin
       const int t = slot_type[s];
       number[s] = static_cast<uint16_t>(problem.types[t].first_number + next[t]++);
     }
-    puzzle::setCopyAt(&form, c, bytes, number[s]);
+    if (bytes == 1) {
+      form[c] = static_cast<char>(number[s]);
+    } else {
+      puzzle::setCopyAt(&form, c, bytes, number[s]);
+    }
   }
   return form;
 }

@@ -60,37 +60,44 @@ void numberSearchOrder(PackingProblem& problem, const AxisOrder& axes) {
   for (size_t bit = 0; bit < order.size(); ++bit) problem.search_of[order[bit]] = static_cast<uint16_t>(bit);
 }
 
-// The cells (search order, ascending) of an orientation with its origin cube on target cell `at`,
-// or none when some cube falls outside the target.
-std::vector<uint16_t> placementCells(const PackingProblem& problem, const std::vector<Cell>& orientation, int at) {
+// Appends the cells (search order, ascending) of an orientation with its origin cube on target
+// cell `at` to *cells; returns false, appending nothing, when some cube falls outside the target.
+bool addPlacementCells(const PackingProblem& problem, const std::vector<Cell>& orientation, int at,
+                       std::vector<uint16_t>* cells) {
   const Cell& a = problem.cells[at];
-  std::vector<uint16_t> cells;
+  const size_t start = cells->size();
   for (const Cell& c : orientation) {
     const int cell = targetCellAt(problem, {a.x + c.x, a.y + c.y, a.z + c.z});
-    if (cell < 0) return {};
-    cells.push_back(problem.search_of[cell]);
+    if (cell < 0) {
+      cells->resize(start);
+      return false;
+    }
+    cells->push_back(problem.search_of[cell]);
   }
-  std::sort(cells.begin(), cells.end());
-  return cells;
+  std::sort(cells->begin() + static_cast<ptrdiff_t>(start), cells->end());
+  return true;
 }
 
 struct Placement {
   int row;  // its first cell in search order
   uint8_t type;
-  std::vector<uint16_t> cells;
+  uint32_t start;  // its cells in the list of all of them
+  uint32_t size;
 };
 
 // Fills the placement rows in the problem's search order. Returns kNoPieceFits, or the first type
 // that fits nowhere.
 int placeTypes(PackingProblem& problem) {
   std::vector<Placement> placements;
+  std::vector<uint16_t> all_cells;
   std::vector<int> fits(problem.types.size(), 0);
   for (size_t t = 0; t < problem.types.size(); ++t) {
     for (const std::vector<Cell>& orientation : problem.types[t].orientations) {
       for (int at = 0; at < problem.cell_count; ++at) {
-        std::vector<uint16_t> cells = placementCells(problem, orientation, at);
-        if (cells.empty()) continue;
-        placements.push_back({cells.front(), static_cast<uint8_t>(t), std::move(cells)});
+        const auto start = static_cast<uint32_t>(all_cells.size());
+        if (!addPlacementCells(problem, orientation, at, &all_cells)) continue;
+        placements.push_back({all_cells[start], static_cast<uint8_t>(t), start,
+                              static_cast<uint32_t>(orientation.size())});
         ++fits[t];
       }
     }
@@ -107,8 +114,8 @@ int placeTypes(PackingProblem& problem) {
     problem.first_placement.push_back(static_cast<uint32_t>(next));
     while (next < placements.size() && placements[next].row == row) {
       problem.placement_type.push_back(placements[next].type);
-      const std::vector<uint16_t>& cells = placements[next].cells;
-      problem.placement_cells.insert(problem.placement_cells.end(), cells.begin(), cells.end());
+      const auto cells = all_cells.begin() + placements[next].start;
+      problem.placement_cells.insert(problem.placement_cells.end(), cells, cells + placements[next].size);
       problem.placement_start.push_back(static_cast<uint32_t>(problem.placement_cells.size()));
       ++next;
     }

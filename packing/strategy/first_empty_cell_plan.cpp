@@ -2,8 +2,10 @@
 #include "packing/strategy/first_empty_cell_plan.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -13,17 +15,24 @@ namespace korvandel::packing::first_empty_cell {
 
 namespace {
 
-// A placement's cells, search order, ascending: what tells it from the other placements of its
-// type.
-using CellsKey = std::vector<uint16_t>;
+// A mask as an ordered key.
+inline std::pair<uint64_t, uint64_t> keyOf(CellMask mask) {
+  return {static_cast<uint64_t>(mask >> 64), static_cast<uint64_t>(mask)};
+}
+template <int W>
+const std::array<uint64_t, W>& keyOf(const WideMask<W>& mask) {
+  return mask.words;
+}
+template <class M>
+using MaskKey = std::decay_t<decltype(keyOf(std::declval<M>()))>;
 
-// The cells that a symmetry of the target turns a placement's cells into.
-CellsKey imageCells(const PackingProblem& problem, const TargetSymmetry& symmetry, uint32_t p) {
-  CellsKey image;
+// The mask that a symmetry of the target turns a placement's cells into.
+template <class M>
+M imageMask(const PackingProblem& problem, const TargetSymmetry& symmetry, uint32_t p) {
+  M image{};
   for (const uint16_t cell : problem.cellsOf(p)) {
-    image.push_back(problem.search_of[symmetry.image[problem.scan_of[cell]]]);
+    image |= cellBit<M>(problem.search_of[symmetry.image[problem.scan_of[cell]]]);
   }
-  std::sort(image.begin(), image.end());
   return image;
 }
 
@@ -35,21 +44,20 @@ struct Orbits {
   std::vector<uint32_t> sizes;
 };
 
-Orbits orbitsOf(const PackingProblem& problem, const std::vector<TargetSymmetry>& rotations, int t) {
+template <class M>
+Orbits orbitsOf(const PackingProblem& problem, const std::vector<M>& masks,
+                const std::vector<TargetSymmetry>& rotations, int t) {
   const auto placements = static_cast<uint32_t>(problem.placementCount());
-  std::map<CellsKey, uint32_t> placement_of;
-  for (uint32_t p = 0; p < placements; ++p) {
-    if (problem.placement_type[p] != t) continue;
-    const std::span<const uint16_t> cells = problem.cellsOf(p);
-    placement_of[CellsKey(cells.begin(), cells.end())] = p;
-  }
+  std::map<MaskKey<M>, uint32_t> placement_of;
+  for (uint32_t p = 0; p < placements; ++p)
+    if (problem.placement_type[p] == t) placement_of[keyOf(masks[p])] = p;
   Orbits orbits;
   std::vector<bool> seen(placements, false);
   for (uint32_t p = 0; p < placements; ++p) {
     if (problem.placement_type[p] != t || seen[p]) continue;
     uint32_t size = 0;
     for (const TargetSymmetry& rotation : rotations) {
-      const uint32_t q = placement_of.at(imageCells(problem, rotation, p));
+      const uint32_t q = placement_of.at(keyOf(imageMask<M>(problem, rotation, p)));
       if (!seen[q]) {
         seen[q] = true;
         ++size;
@@ -71,7 +79,7 @@ void restrictOneType(const PackingProblem& problem, Plan<M, T>& plan) {
   Orbits best;
   for (int t = 0; t < static_cast<int>(problem.types.size()); ++t) {
     if (problem.types[t].copies != 1) continue;
-    Orbits orbits = orbitsOf(problem, rotations, t);
+    Orbits orbits = orbitsOf(problem, plan.masks, rotations, t);
     if (plan.restricted_type < 0 || orbits.representatives.size() < best.representatives.size()) {
       plan.restricted_type = t;
       best = std::move(orbits);

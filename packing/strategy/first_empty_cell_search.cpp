@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <type_traits>
 #include <utility>
 
 #include "packing/strategy/estimate.h"
@@ -13,22 +14,29 @@ namespace korvandel::packing::first_empty_cell {
 
 namespace {
 
+// The copies of a target of up to kMaskCells<M> cells: no more than its cells, each copy taking
+// one at least; so up to 128 cells a byte counts a type's copies.
+template <class M>
+inline constexpr size_t kMostCopies = std::min<size_t>(kMaxCopies, kMaskCells<M>);
+template <class M>
+using CopyCount = std::conditional_t<kMostCopies<M> <= 255, uint8_t, uint16_t>;
+
 // The state of one search (one per thread): what is covered, the copies left of each type, and
 // the placements made so far.
 template <class M, class T>
 struct PackingState {
   M occupied;
   int depth;
-  T types_left;                                // bit t: type t has a copy left
-  std::array<uint16_t, kMaxCopies> remaining;  // indexed by type
-  std::array<uint32_t, kMaxCopies> chosen;     // chosen[0 .. depth-1]
+  T types_left;                                          // bit t: type t has a copy left
+  std::array<CopyCount<M>, kMostCopies<M>> remaining;    // indexed by type
+  std::array<uint32_t, kMostCopies<M>> chosen;           // chosen[0 .. depth-1]
 };
 
 template <class M, class T>
 PackingState<M, T> startState(const Tables<M, T>& tables) {
   PackingState<M, T> state{};
   for (size_t t = 0; t < tables.problem.types.size(); ++t) {
-    state.remaining[t] = static_cast<uint16_t>(tables.problem.types[t].copies);
+    state.remaining[t] = static_cast<CopyCount<M>>(tables.problem.types[t].copies);
     state.types_left |= cellBit<T>(static_cast<int>(t));
   }
   return state;
