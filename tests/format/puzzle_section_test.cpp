@@ -77,6 +77,31 @@ TEST(PuzzleSection, ReadsBackTheValueItWasWrittenFrom) {
   }
 }
 
+// A grid's cells are as wide as the largest copy number and a blank: three characters up to 99
+// copies, four from 100; from 256 copies on a grid holds two bytes a cell. Each section is read
+// back as the value it was written from.
+TEST(PuzzleSection, GridsOfManyCopiesAreWrittenWiderAndReadBack) {
+  struct Case {
+    const char* text;
+    const char* first_row;  // the first grid's first cell and the blank after it
+  };
+  for (const Case& c : {Case{"box 1 2 50\npiece domino\nXX\npiece unit 98\nX\n", "  1 "},
+                        Case{"box 1 2 51\npiece bar\nX\nX\nX\npiece unit 99\nX\n", "   1 "},
+                        Case{"box 2 3 43\npiece bar\nXXX\npiece unit 255\nX\n", "   1 "}}) {
+    SCOPED_TRACE(c.text);
+    const PuzzleSection written = searchedSectionOf(c.text, false);
+    ASSERT_FALSE(written.grids.empty());
+    const std::string text = writtenText(written);
+    const size_t grid = text.find("Assembly 1\n");
+    ASSERT_NE(grid, std::string::npos);
+    EXPECT_EQ(text.substr(grid + 11, std::string(c.first_row).size()), c.first_row);
+    const PuzzleSection r = read(text);
+    EXPECT_EQ(r.grids, written.grids);
+    EXPECT_EQ(r.assemblies, written.assemblies);
+    EXPECT_EQ(writtenText(r), text) << "written again, the same bytes";
+  }
+}
+
 // The notes after the totals line: why a search stopped, and which distinct assemblies are not
 // shown. Each closing is written, read back as the value it was written from, and written again.
 TEST(PuzzleSection, ReadsBackTheNotesAfterItsTotals) {
