@@ -12,7 +12,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -55,21 +55,12 @@ class Representatives {
   std::vector<std::vector<uint32_t>> classOf(const std::vector<uint32_t>& assembly) const;
   int64_t unitOf(const packing::WorkUnit& path) const;
 
-  // A placement's cells, search order, ascending.
-  using Cells = std::vector<uint16_t>;
-  struct CellsHash {
-    size_t operator()(const Cells& cells) const {
-      uint64_t hash = 0xcbf29ce484222325;
-      for (const uint16_t cell : cells) hash = (hash ^ cell) * 0x100000001b3;
-      return static_cast<size_t>(hash);
-    }
-  };
+  // The placement of this type with these cells (search order, ascending), or -1.
+  int64_t placementWith(int type, std::span<const uint16_t> cells) const;
 
   std::unique_ptr<packing::PreparedSearch> search_;
   std::vector<packing::TargetSymmetry> symmetries_;
   int cell_bytes_ = 1;  // puzzle::bytesPerCell of its copies
-  // Per type: cells to placement.
-  std::vector<std::unordered_map<Cells, uint32_t, CellsHash>> placement_of_;
   std::vector<packing::WorkUnit> units_;
   std::vector<uint32_t> units_by_prefix_;  // the indices of units_, their prefixes ascending
   size_t unit_depth_ = 0;                  // the longest unit's length

@@ -68,7 +68,7 @@ bool restrictedTypeLeft(const Tables<M, T>& tables, const PackingState<M, T>& st
 // Returns true when the placement just made (halo: the cells next to it) leaves an empty cell
 // with no empty neighbour while no single cube is left to fill it.
 template <class M, class T>
-bool isolatesACell(const Tables<M, T>& tables, const PackingState<M, T>& state, const M& halo) {
+bool isolatesACell(const Tables<M, T>& tables, const PackingState<M, T>& state, M halo) {
   if (!isEmpty(state.types_left & tables.plan.unit_types)) return false;
   const M empty = tables.plan.all_cells & ~state.occupied;
   for (M border = halo & empty; !isEmpty(border); border = withoutLowest(border)) {
