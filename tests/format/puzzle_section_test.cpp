@@ -92,9 +92,10 @@ TEST(PuzzleSection, GridsOfManyCopiesAreWrittenWiderAndReadBack) {
     const PuzzleSection written = searchedSectionOf(c.text, false);
     ASSERT_FALSE(written.grids.empty());
     const std::string text = writtenText(written);
-    const size_t grid = text.find("Assembly 1\n");
+    const size_t grid = text.find("Assembly 1");
     ASSERT_NE(grid, std::string::npos);
-    EXPECT_EQ(text.substr(grid + 11, std::string(c.first_row).size()), c.first_row);
+    const size_t row = text.find('\n', grid) + 1;  // after the line end, "\n" or "\r\n"
+    EXPECT_EQ(text.substr(row, std::string(c.first_row).size()), c.first_row);
     const PuzzleSection r = read(text);
     EXPECT_EQ(r.grids, written.grids);
     EXPECT_EQ(r.assemblies, written.assemblies);
