@@ -4,9 +4,9 @@
 #include "cli/representatives.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <set>
+#include <span>
 
 namespace korvandel::cli {
 
@@ -17,10 +17,7 @@ int Representatives::build(const puzzle::Puzzle& puzzle, bool mirror) {
   search_ = packing::prepareSearch(built);
   const packing::PackingProblem& problem = search_->problem();
   symmetries_ = packing::targetSymmetries(problem, mirror);
-  placement_of_.assign(problem.types.size(), {});
-  for (uint32_t p = 0; p < problem.masks.size(); ++p) {
-    placement_of_[problem.placement_type[p]][problem.masks[p]] = p;
-  }
+  cell_bytes_ = puzzle::bytesPerCell(puzzle::copyCount(puzzle));
   units_ = packing::planWorkUnits(*search_);
   cut_ = packing::digestOf(problem, units_);
   units_by_prefix_.resize(units_.size());
@@ -37,24 +34,42 @@ int Representatives::build(const puzzle::Puzzle& puzzle, bool mirror) {
 // are no placement of its piece.
 std::vector<uint32_t> Representatives::placementsOf(const format::Grid& grid) const {
   const packing::PackingProblem& problem = search_->problem();
-  std::array<packing::CellMask, packing::kMaxCopies + 1> cells_of_copy{};  // by copy number
-  int copies = 0;
-  for (size_t c = 0; c < grid.size(); ++c) {
-    const int copy = static_cast<unsigned char>(grid[c]);
+  // Each cell (search order) after its copy's number: the copies' cells in a row, each ascending.
+  std::vector<uint32_t> by_copy;
+  const size_t cells = grid.size() / static_cast<size_t>(cell_bytes_);
+  for (size_t c = 0; c < cells; ++c) {
+    const int copy = puzzle::copyAt(grid, c, cell_bytes_);
     if (copy < 1 || copy > packing::kMaxCopies) return {};
-    cells_of_copy[static_cast<size_t>(copy)] |= packing::cellBit(problem.search_of[c]);
-    copies = std::max(copies, copy);
+    by_copy.push_back(static_cast<uint32_t>(copy) << 16 | problem.search_of[c]);
   }
+  std::sort(by_copy.begin(), by_copy.end());
   std::vector<uint32_t> placements;
-  for (int copy = 1; copy <= copies; ++copy) {
-    const int type = packing::typeOfCopy(problem, copy);
-    if (type < 0) return {};
-    const auto& of_type = placement_of_[static_cast<size_t>(type)];
-    const auto placement = of_type.find(cells_of_copy[static_cast<size_t>(copy)]);
-    if (placement == of_type.end()) return {};
-    placements.push_back(placement->second);
+  std::vector<uint16_t> of_copy;
+  for (size_t at = 0; at < by_copy.size();) {
+    const auto copy = static_cast<int>(by_copy[at] >> 16);
+    if (copy != static_cast<int>(placements.size()) + 1) return {};  // a number skipped
+    of_copy.clear();
+    for (; at < by_copy.size() && static_cast<int>(by_copy[at] >> 16) == copy; ++at) {
+      of_copy.push_back(static_cast<uint16_t>(by_copy[at] & 0xffff));
+    }
+    const int64_t placement = placementWith(packing::typeOfCopy(problem, copy), of_copy);
+    if (placement < 0) return {};
+    placements.push_back(static_cast<uint32_t>(placement));
   }
   return placements;
+}
+
+// Looked up in the row of the cells' first one, where every placement of it is.
+int64_t Representatives::placementWith(int type, std::span<const uint16_t> cells) const {
+  const packing::PackingProblem& problem = search_->problem();
+  if (type < 0 || cells.empty()) return -1;
+  const uint16_t first = cells.front();
+  for (uint32_t p = problem.first_placement[first]; p < problem.first_placement[first + 1]; ++p) {
+    const std::span<const uint16_t> of_p = problem.cellsOf(p);
+    if (problem.placement_type[p] == type && std::equal(of_p.begin(), of_p.end(), cells.begin(), cells.end()))
+      return p;
+  }
+  return -1;
 }
 
 bool Representatives::shows(const format::Grid& grid) const {
@@ -71,20 +86,20 @@ std::vector<std::vector<uint32_t>> Representatives::classOf(
     const std::vector<uint32_t>& assembly) const {
   const packing::PackingProblem& problem = search_->problem();
   std::set<std::vector<uint32_t>> images;
+  std::vector<uint16_t> cells;
   for (const packing::TargetSymmetry& symmetry : symmetries_) {
     std::vector<uint32_t> image;
     for (const uint32_t p : assembly) {
-      packing::CellMask cells = 0;
-      for (packing::CellMask m = problem.masks[p]; m != 0; m &= m - 1) {
-        const uint8_t to = symmetry.image[problem.scan_of[packing::lowestCell(m)]];
-        cells |= packing::cellBit(problem.search_of[to]);
+      cells.clear();
+      for (const uint16_t cell : problem.cellsOf(p)) {
+        cells.push_back(problem.search_of[symmetry.image[problem.scan_of[cell]]]);
       }
+      std::sort(cells.begin(), cells.end());
       const int type = problem.placement_type[p];
-      const auto& of_type = placement_of_[static_cast<size_t>(
-          symmetry.reflected ? problem.types[static_cast<size_t>(type)].mirror_type : type)];
-      const auto placement = of_type.find(cells);
-      if (placement == of_type.end()) return {};
-      image.push_back(placement->second);
+      const int64_t placement = placementWith(
+          symmetry.reflected ? problem.types[static_cast<size_t>(type)].mirror_type : type, cells);
+      if (placement < 0) return {};
+      image.push_back(static_cast<uint32_t>(placement));
     }
     std::sort(image.begin(), image.end());
     images.insert(std::move(image));

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -55,17 +55,12 @@ class Representatives {
   std::vector<std::vector<uint32_t>> classOf(const std::vector<uint32_t>& assembly) const;
   int64_t unitOf(const packing::WorkUnit& path) const;
 
-  struct MaskHash {
-    size_t operator()(packing::CellMask mask) const {
-      return static_cast<size_t>(static_cast<uint64_t>(mask) * 0x9e3779b97f4a7c15 ^
-                                 static_cast<uint64_t>(mask >> 64));
-    }
-  };
+  // The placement of this type with these cells (search order, ascending), or -1.
+  int64_t placementWith(int type, std::span<const uint16_t> cells) const;
 
   std::unique_ptr<packing::PreparedSearch> search_;
   std::vector<packing::TargetSymmetry> symmetries_;
-  // Per type: mask to placement.
-  std::vector<std::unordered_map<packing::CellMask, uint32_t, MaskHash>> placement_of_;
+  int cell_bytes_ = 1;  // puzzle::bytesPerCell of its copies
   std::vector<packing::WorkUnit> units_;
   std::vector<uint32_t> units_by_prefix_;  // the indices of units_, their prefixes ascending
   size_t unit_depth_ = 0;                  // the longest unit's length

@@ -28,10 +28,19 @@ struct RunCut {
   friend bool operator==(const RunCut&, const RunCut&) = default;
 };
 
-// One assembly: a byte per target cell, in the scan order of puzzle.target, holding the number
-// (1 to the copies in all) of the copy that covers it. Copies are numbered from 1 through the
-// pieces in order, each piece's copies in a row. The bytes of packing's AssemblyForm.
+// One assembly: per target cell, in the scan order of puzzle.target, the number (1 to the copies
+// in all) of the copy that covers it, in one byte, or two for more than 255 copies
+// (puzzle::copyAt). Copies are numbered from 1 through the pieces in order, each piece's copies
+// in a row. The bytes of packing's AssemblyForm.
 using Grid = std::string;
+
+// The characters of a cell in a grid's rows: 1 + the digits of the largest copy number, at least
+// 3 (so "  X" and "%3d" for up to 99 copies, "%4d" from 100).
+inline int gridCellWidth(int copies) {
+  int digits = 1;
+  for (int n = copies; n >= 10; n /= 10) ++digits;
+  return digits + 1 < 3 ? 3 : digits + 1;
+}
 
 // Where a read section's lines are (1-based); the target's and the pieces' lines are in the
 // puzzle (target_line, PuzzlePiece::line).

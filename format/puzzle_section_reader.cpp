@@ -258,7 +258,7 @@ class Reader {
     line.remove_prefix(name_end + 3);
     if (!takeNumber(&line, &cubes) ||
         !(takeText(&line, " cubes, ") || takeText(&line, " cube, ")) ||
-        !takeNumber(&line, &copies, 2)) {
+        !takeNumber(&line, &copies, 3)) {
       return failHere("expected 'Piece P 'NAME': C cubes, K copies numbered A-B, O orientations'");
     }
     puzzle::PuzzlePiece piece{std::string(name), {}, static_cast<int>(copies), line_number};
@@ -358,23 +358,25 @@ class Reader {
 
   bool readCopyNumbers(const std::vector<std::string_view>& rows, int first_row, size_t number,
                        Grid* grid) {
-    const size_t layer_width = 3 * static_cast<size_t>(puzzle_.box.x) + 2;
     const int copies = puzzle::copyCount(puzzle_);
-    grid->assign(puzzle_.target.size(), '\0');
+    const int bytes = puzzle::bytesPerCell(copies);
+    const auto width = static_cast<size_t>(gridCellWidth(copies));
+    const size_t layer_width = width * static_cast<size_t>(puzzle_.box.x) + 2;
+    grid->assign(puzzle_.target.size() * static_cast<size_t>(bytes), '\0');
     for (size_t i = 0; i < puzzle_.target.size(); ++i) {
       const Cell& c = puzzle_.target[i];
-      const size_t column = static_cast<size_t>(c.z) * layer_width + 3 * static_cast<size_t>(c.x);
+      const size_t column = static_cast<size_t>(c.z) * layer_width + width * static_cast<size_t>(c.x);
       const std::string_view row = rows[static_cast<size_t>(c.y)];
-      std::string_view field = column < row.size() ? row.substr(column, 3) : std::string_view();
+      std::string_view field = column < row.size() ? row.substr(column, width) : std::string_view();
       while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
       int64_t copy = 0;
-      if (!takeNumber(&field, &copy, 2) || !field.empty() || copy < 1 || copy > copies) {
+      if (!takeNumber(&field, &copy, width - 1) || !field.empty() || copy < 1 || copy > copies) {
         return fail(first_row + c.y, "assembly " + std::to_string(number) +
                                          ": no copy number 1 to " + std::to_string(copies) +
                                          " where target cell (" + std::to_string(c.x) + ", " +
                                          std::to_string(c.y) + ", " + std::to_string(c.z) + ") is");
       }
-      (*grid)[i] = static_cast<char>(copy);
+      puzzle::setCopyAt(grid, i, bytes, static_cast<int>(copy));
     }
     return true;
   }
@@ -402,8 +404,9 @@ class Reader {
   bool checkGrid(size_t number, const Grid& grid, AssemblyCopies* copies) {
     const int header = section_->lines.grids.back();
     copies->clear();
-    for (size_t i = 0; i < grid.size(); ++i) {
-      copies->add(static_cast<unsigned char>(grid[i]) - 1u, puzzle_.target[i]);
+    const int bytes = puzzle::bytesPerCell(puzzle::copyCount(puzzle_));
+    for (size_t i = 0; i < puzzle_.target.size(); ++i) {
+      copies->add(static_cast<size_t>(puzzle::copyAt(grid, i, bytes) - 1), puzzle_.target[i]);
     }
     const std::string fault = copies->fault();
     if (!fault.empty()) return fail(header, "assembly " + std::to_string(number) + ": " + fault);

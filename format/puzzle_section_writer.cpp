@@ -1,14 +1,16 @@
 // Every drawing is built in one buffer of blanks, its rows one after another, into which each
-// cell's three characters are put ("  X" or "  ." in a drawing, "%3d" in a grid):
+// cell's W characters are put ("  X" or "  ." in a drawing, W = 3; the copy number right-aligned
+// in a grid, W = gridCellWidth):
 //
-//     row y = 0:  "  X  X  .    X  .  X\n"     cell (x, y, z) at column z * (3X + 2) + 3x of
-//     row y = 1:  "  X  .  .    .  .  X\n"     its row, a row Z * (3X + 2) - 2 wide; the two
+//     row y = 0:  "  X  X  .    X  .  X\n"     cell (x, y, z) at column z * (WX + 2) + Wx of
+//     row y = 1:  "  X  .  .    .  .  X\n"     its row, a row Z * (WX + 2) - 2 wide; the two
 //                  \_layer 0/  \_layer 1/       blanks between layers, and a grid's cells
 //                                               outside the target, stay blank
 #include "format/puzzle_section_writer.h"
 
 #include <charconv>
 #include <cinttypes>
+#include <algorithm>
 #include <cstring>
 
 #include "format/byte_size.h"
@@ -21,8 +23,9 @@ namespace {
 
 class DrawingBuffer {
  public:
-  explicit DrawingBuffer(const geometry::Box& box)
-      : layer_width_(3 * static_cast<size_t>(box.x) + 2),
+  explicit DrawingBuffer(const geometry::Box& box, int cell_width = 3)
+      : cell_width_(static_cast<size_t>(cell_width)),
+        layer_width_(cell_width_ * static_cast<size_t>(box.x) + 2),
         row_width_(static_cast<size_t>(box.z) * layer_width_ - 2),
         text_(static_cast<size_t>(box.y) * (row_width_ + 1), ' ') {
     for (size_t row_end = row_width_; row_end < text_.size(); row_end += row_width_ + 1) {
@@ -30,24 +33,36 @@ class DrawingBuffer {
     }
   }
 
-  // Puts the three characters of a cell's text.
+  // Puts the characters of a cell's text.
   void put(const geometry::Cell& c, const char* cell_text) {
-    text_.replace(offsetOf(c), 3, cell_text, 3);
+    text_.replace(offsetOf(c), cell_width_, cell_text, cell_width_);
   }
 
-  // Where the three characters of a cell's text are.
+  // Where the characters of a cell's text are.
   size_t offsetOf(const geometry::Cell& c) const {
     return static_cast<size_t>(c.y) * (row_width_ + 1) + static_cast<size_t>(c.z) * layer_width_ +
-           3 * static_cast<size_t>(c.x);
+           cell_width_ * static_cast<size_t>(c.x);
   }
 
   std::string take() { return std::move(text_); }
 
  private:
+  size_t cell_width_;
   size_t layer_width_;
   size_t row_width_;
   std::string text_;
 };
+
+// "%Wd" of every copy number 0 .. copies, W characters each.
+std::string cellTexts(int copies, int width) {
+  std::string texts;
+  for (int n = 0; n <= copies; ++n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%*d", width, n);
+    texts.append(text, static_cast<size_t>(width));
+  }
+  return texts;
+}
 
 // How much text a GridWriter gathers before it writes.
 constexpr size_t kBlock = size_t{64} << 10;
@@ -74,10 +89,12 @@ std::string bannerLine(const std::string& title) {
 }  // namespace
 
 std::string gridText(const puzzle::Puzzle& puzzle, const Grid& grid) {
-  DrawingBuffer drawing(puzzle.box);
+  const int copies = puzzle::copyCount(puzzle);
+  const int width = gridCellWidth(copies), bytes = puzzle::bytesPerCell(copies);
+  DrawingBuffer drawing(puzzle.box, width);
   for (size_t i = 0; i < puzzle.target.size(); ++i) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%3d", static_cast<unsigned char>(grid[i]));
+    char text[16];
+    std::snprintf(text, sizeof text, "%*d", width, puzzle::copyAt(grid, i, bytes));
     drawing.put(puzzle.target[i], text);
   }
   return drawing.take();
@@ -166,8 +183,12 @@ std::string closingText(const PuzzleSection& section, size_t shown) {
   return text;
 }
 
-GridWriter::GridWriter(FILE* out, const puzzle::Puzzle& puzzle) : out_(out) {
-  DrawingBuffer drawing(puzzle.box);
+GridWriter::GridWriter(FILE* out, const puzzle::Puzzle& puzzle)
+    : out_(out),
+      width_(static_cast<size_t>(gridCellWidth(puzzle::copyCount(puzzle)))),
+      bytes_(puzzle::bytesPerCell(puzzle::copyCount(puzzle))),
+      cell_texts_(cellTexts(std::max(puzzle::copyCount(puzzle), 255), static_cast<int>(width_))) {
+  DrawingBuffer drawing(puzzle.box, static_cast<int>(width_));
   for (const geometry::Cell& c : puzzle.target) cell_at_.push_back(drawing.offsetOf(c));
   blank_ = drawing.take();
   buffer_.reserve(kBlock + blank_.size() + 32);
@@ -176,24 +197,22 @@ GridWriter::GridWriter(FILE* out, const puzzle::Puzzle& puzzle) : out_(out) {
 GridWriter::~GridWriter() { flush(); }
 
 void GridWriter::write(std::string_view grid) {
-  // "%3d" of every copy number, three characters each.
-  static const std::string kCellTexts = [] {
-    std::string texts;
-    for (int n = 0; n < 256; ++n) {
-      char text[8];
-      std::snprintf(text, sizeof text, "%3d", n);
-      texts.append(text, 3);
-    }
-    return texts;
-  }();
   char number[24];
   char* const end = std::to_chars(number, number + sizeof number, ++written_).ptr;
   (buffer_ += kAssembly).append(number, static_cast<size_t>(end - number)).push_back('\n');
   const size_t rows = buffer_.size();
   buffer_ += blank_;
   char* const at = buffer_.data() + rows;
-  for (size_t i = 0; i < cell_at_.size(); ++i) {
-    std::memcpy(at + cell_at_[i], kCellTexts.data() + 3 * static_cast<unsigned char>(grid[i]), 3);
+  const auto* copy = reinterpret_cast<const unsigned char*>(grid.data());
+  if (width_ == 3 && bytes_ == 1) {  // up to 99 copies: three characters a cell, a byte each
+    for (size_t i = 0; i < cell_at_.size(); ++i) {
+      std::memcpy(at + cell_at_[i], cell_texts_.data() + 3 * size_t{copy[i]}, 3);
+    }
+  } else {
+    for (size_t i = 0; i < cell_at_.size(); ++i) {
+      const auto n = static_cast<size_t>(bytes_ == 1 ? copy[i] : copy[2 * i] << 8 | copy[2 * i + 1]);
+      std::memcpy(at + cell_at_[i], cell_texts_.data() + width_ * n, width_);
+    }
   }
   if (buffer_.size() >= kBlock) flush();
 }

@@ -44,8 +44,11 @@ class GridWriter {
 
  private:
   FILE* out_;
+  size_t width_;                 // gridCellWidth
+  int bytes_;                    // of a cell in a grid
+  std::string cell_texts_;       // each copy number's width_ characters, from 0
   std::string blank_;            // a grid's rows, every cell blank
-  std::vector<size_t> cell_at_;  // where each target cell's three characters are in them
+  std::vector<size_t> cell_at_;  // where each target cell's characters are in them
   std::string buffer_;
   size_t written_ = 0;
 };

@@ -10,38 +10,47 @@ namespace {
 
 // The form of one image. slot_at[c] is the index of the placement covering target cell c of the
 // image; slot_type[s] is placement s's type there (already the mirror type in a reflection).
-AssemblyForm renumberedForm(const PackingProblem& problem, const std::vector<uint8_t>& slot_at,
-                            const std::vector<uint8_t>& slot_type) {
-  std::array<uint8_t, kMaxCopies> number{};
+AssemblyForm renumberedForm(const PackingProblem& problem, const std::vector<uint16_t>& slot_at,
+                            const std::vector<uint8_t>& slot_type, int bytes) {
+  std::array<uint16_t, kMaxCopies> number;  // by slot; 0 until its first cell
+  std::fill_n(number.begin(), slot_type.size(), uint16_t{0});
   std::vector<int> next(problem.types.size(), 0);
-  AssemblyForm form(slot_at.size(), '\0');
+  AssemblyForm form(slot_at.size() * static_cast<size_t>(bytes), '\0');
   for (size_t c = 0; c < slot_at.size(); ++c) {
-    const uint8_t s = slot_at[c];
+    const uint16_t s = slot_at[c];
     if (number[s] == 0) {
       const int t = slot_type[s];
-      number[s] = static_cast<uint8_t>(problem.types[t].first_number + next[t]++);
+      number[s] = static_cast<uint16_t>(problem.types[t].first_number + next[t]++);
     }
-    form[c] = static_cast<char>(number[s]);
+    if (bytes == 1) {
+      form[c] = static_cast<char>(number[s]);
+    } else {
+      puzzle::setCopyAt(&form, c, bytes, number[s]);
+    }
   }
   return form;
+}
+
+int copiesOf(const PackingProblem& problem) {
+  int copies = 0;
+  for (const PieceType& type : problem.types) copies += type.copies;
+  return copies;
 }
 
 // Where each placement's cells are: slot_of[c] is the index of the placement covering target cell
 // c; type_of[s] is placement s's type.
 struct Slots {
-  std::vector<uint8_t> slot_of;
+  std::vector<uint16_t> slot_of;
   std::vector<uint8_t> type_of;
 };
 
 Slots slotsOf(const PackingProblem& problem, std::span<const uint32_t> placements) {
-  Slots slots{std::vector<uint8_t>(static_cast<size_t>(problem.cell_count)),
+  Slots slots{std::vector<uint16_t>(static_cast<size_t>(problem.cell_count)),
               std::vector<uint8_t>(placements.size())};
   for (size_t s = 0; s < placements.size(); ++s) {
     slots.type_of[s] = problem.placement_type[placements[s]];
-    CellMask mask = problem.masks[placements[s]];
-    while (mask != 0) {
-      slots.slot_of[problem.scan_of[lowestCell(mask)]] = static_cast<uint8_t>(s);
-      mask &= mask - 1;
+    for (const uint16_t cell : problem.cellsOf(placements[s])) {
+      slots.slot_of[problem.scan_of[cell]] = static_cast<uint16_t>(s);
     }
   }
   return slots;
@@ -53,7 +62,9 @@ void forEachImage(const PackingProblem& problem, const std::vector<TargetSymmetr
                   std::span<const uint32_t> placements, Visit&& visit) {
   const Slots slots = slotsOf(problem, placements);
   const size_t n = slots.slot_of.size();
-  std::vector<uint8_t> slot_at(n), slot_type(placements.size());
+  const int bytes = puzzle::bytesPerCell(copiesOf(problem));
+  std::vector<uint16_t> slot_at(n);
+  std::vector<uint8_t> slot_type(placements.size());
   for (const TargetSymmetry& symmetry : symmetries) {
     for (size_t c = 0; c < n; ++c) slot_at[symmetry.image[c]] = slots.slot_of[c];
     for (size_t s = 0; s < placements.size(); ++s) {
@@ -61,7 +72,7 @@ void forEachImage(const PackingProblem& problem, const std::vector<TargetSymmetr
       slot_type[s] =
           static_cast<uint8_t>(symmetry.reflected ? problem.types[type].mirror_type : type);
     }
-    visit(renumberedForm(problem, slot_at, slot_type));
+    visit(renumberedForm(problem, slot_at, slot_type, bytes));
   }
 }
 
@@ -105,10 +116,10 @@ int typeOfCopy(const PackingProblem& problem, int copy_number) {
   return -1;
 }
 
-size_t keptFormBytes(size_t cells) {
+size_t keptFormBytes(size_t bytes) {
   constexpr size_t kNode = 32 + sizeof(AssemblyForm);  // links and colour, then the string
   constexpr size_t kInlineRoom = 15;
-  return allocatedBytes(kNode) + (cells > kInlineRoom ? allocatedBytes(cells + 1) : 0);
+  return allocatedBytes(kNode) + (bytes > kInlineRoom ? allocatedBytes(bytes + 1) : 0);
 }
 
 void forEachInUnion(std::span<FormRange> ranges,

@@ -19,7 +19,8 @@
 
 namespace korvandel::packing {
 
-// One byte per target cell: the copy number (1 .. 64) covering it.
+// Per target cell the copy number (1 .. 256) covering it, in one byte, or in two when the puzzle
+// has more than 255 copies (puzzle::bytesPerCell).
 using AssemblyForm = std::string;
 
 // The canonical form of the assembly made of these placements.
@@ -38,9 +39,9 @@ int classSize(const PackingProblem& problem, const std::vector<TargetSymmetry>& 
 // The memory that one form kept in a DistinctAssemblies set takes, estimated from how the standard
 // library lays it out rather than measured: the set's node (three links and a colour, then the
 // string's own 32 bytes) and, for a form too long for the string's inline room of 15 bytes, its
-// buffer of cells + 1 bytes, each block with the allocator's 8 bytes of bookkeeping, rounded up to
+// buffer of its bytes + 1, each block with the allocator's 8 bytes of bookkeeping, rounded up to
 // its 16-byte granule. 224 bytes for a 128-cell form; the allocator of glibc takes exactly this.
-size_t keptFormBytes(size_t cells);
+size_t keptFormBytes(size_t bytes);
 
 // The distinct assemblies found so far, by canonical form, in ascending order of it.
 class DistinctAssemblies {

@@ -30,12 +30,12 @@ void writeExactCover(FILE* out, const Puzzle& puzzle, const PackingProblem& prob
   for (size_t t = 0; t < problem.types.size(); ++t) {
     const PieceType& type = problem.types[t];
     for (int k = 0; k < type.copies; ++k) {
-      for (size_t p = 0; p < problem.masks.size(); ++p) {
+      for (uint32_t p = 0; p < problem.placementCount(); ++p) {
         if (problem.placement_type[p] != t) continue;
         std::fprintf(out, "p%d", type.first_number + k);
-        for (CellMask mask = problem.masks[p]; mask != 0; mask &= mask - 1) {
+        for (const uint16_t cell : problem.cellsOf(p)) {
           std::fputc(' ', out);
-          writeCell(out, problem.cells[problem.scan_of[lowestCell(mask)]]);
+          writeCell(out, problem.cells[problem.scan_of[cell]]);
         }
         std::fputc('\n', out);
       }

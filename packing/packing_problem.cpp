@@ -15,7 +15,6 @@ void numberTargetCells(const Puzzle& puzzle, PackingProblem& problem) {
   problem.box = puzzle.box;
   problem.cells = puzzle.target;
   problem.cell_count = static_cast<int>(puzzle.target.size());
-  problem.all_cells = firstCells(problem.cell_count);
   problem.cell_index.assign(static_cast<size_t>(puzzle.box.volume()), -1);
   for (int i = 0; i < problem.cell_count; ++i) {
     problem.cell_index[problem.box.indexOf(problem.cells[i])] = i;
@@ -50,47 +49,55 @@ void numberSearchOrder(PackingProblem& problem, const AxisOrder& axes) {
     const std::array<int, 3> v = {c.x, c.y, c.z};
     return (v[axes[2]] * puzzle::kMaxBoxSide + v[axes[1]]) * puzzle::kMaxBoxSide + v[axes[0]];
   };
-  std::vector<uint8_t> order(problem.cells.size());
-  std::iota(order.begin(), order.end(), uint8_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](uint8_t a, uint8_t b) {
+  std::vector<uint16_t> order(problem.cells.size());
+  std::iota(order.begin(), order.end(), uint16_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](uint16_t a, uint16_t b) {
     return key(problem.cells[a]) < key(problem.cells[b]);
   });
   problem.axes = axes;
   problem.scan_of = order;
   problem.search_of.assign(order.size(), 0);
-  for (size_t bit = 0; bit < order.size(); ++bit) problem.search_of[order[bit]] = static_cast<uint8_t>(bit);
+  for (size_t bit = 0; bit < order.size(); ++bit) problem.search_of[order[bit]] = static_cast<uint16_t>(bit);
 }
 
-// The mask of an orientation with its origin cube on target cell `at`, or 0 when some cube falls
-// outside the target.
-CellMask placementMask(const PackingProblem& problem, const std::vector<Cell>& orientation, int at) {
+// Appends the cells (search order, ascending) of an orientation with its origin cube on target
+// cell `at` to *cells; returns false, appending nothing, when some cube falls outside the target.
+bool addPlacementCells(const PackingProblem& problem, const std::vector<Cell>& orientation, int at,
+                       std::vector<uint16_t>* cells) {
   const Cell& a = problem.cells[at];
-  CellMask mask = 0;
+  const size_t start = cells->size();
   for (const Cell& c : orientation) {
     const int cell = targetCellAt(problem, {a.x + c.x, a.y + c.y, a.z + c.z});
-    if (cell < 0) return 0;
-    mask |= cellBit(problem.search_of[cell]);
+    if (cell < 0) {
+      cells->resize(start);
+      return false;
+    }
+    cells->push_back(problem.search_of[cell]);
   }
-  return mask;
+  std::sort(cells->begin() + static_cast<ptrdiff_t>(start), cells->end());
+  return true;
 }
 
 struct Placement {
   int row;  // its first cell in search order
   uint8_t type;
-  CellMask mask;
+  uint32_t start;  // its cells in the list of all of them
+  uint32_t size;
 };
 
 // Fills the placement rows in the problem's search order. Returns kNoPieceFits, or the first type
 // that fits nowhere.
 int placeTypes(PackingProblem& problem) {
   std::vector<Placement> placements;
+  std::vector<uint16_t> all_cells;
   std::vector<int> fits(problem.types.size(), 0);
   for (size_t t = 0; t < problem.types.size(); ++t) {
     for (const std::vector<Cell>& orientation : problem.types[t].orientations) {
       for (int at = 0; at < problem.cell_count; ++at) {
-        const CellMask mask = placementMask(problem, orientation, at);
-        if (mask == 0) continue;
-        placements.push_back({lowestCell(mask), static_cast<uint8_t>(t), mask});
+        const auto start = static_cast<uint32_t>(all_cells.size());
+        if (!addPlacementCells(problem, orientation, at, &all_cells)) continue;
+        placements.push_back({all_cells[start], static_cast<uint8_t>(t), start,
+                              static_cast<uint32_t>(orientation.size())});
         ++fits[t];
       }
     }
@@ -99,14 +106,17 @@ int placeTypes(PackingProblem& problem) {
   std::stable_sort(placements.begin(), placements.end(),
                    [](const Placement& a, const Placement& b) { return a.row < b.row; });
   problem.first_placement.clear();
-  problem.masks.clear();
   problem.placement_type.clear();
+  problem.placement_start.assign(1, 0);
+  problem.placement_cells.clear();
   size_t next = 0;
   for (int row = 0; row <= problem.cell_count; ++row) {
     problem.first_placement.push_back(static_cast<uint32_t>(next));
     while (next < placements.size() && placements[next].row == row) {
-      problem.masks.push_back(placements[next].mask);
       problem.placement_type.push_back(placements[next].type);
+      const auto cells = all_cells.begin() + placements[next].start;
+      problem.placement_cells.insert(problem.placement_cells.end(), cells, cells + placements[next].size);
+      problem.placement_start.push_back(static_cast<uint32_t>(problem.placement_cells.size()));
       ++next;
     }
   }

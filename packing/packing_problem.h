@@ -1,11 +1,13 @@
 // The compiled problem: the target's cells, the piece types with their copy counts and
-// orientations, and every placement of every type as a cell mask, grouped by its first cell.
-// Built once from a Puzzle for an order of the box's axes, which numbers the masks' bits; it knows
-// nothing of how it is searched, and is shared, read-only, by every search.
+// orientations, and every placement of every type as the list of its cells, grouped by its first
+// cell. Built once from a Puzzle for an order of the box's axes, which numbers the cells in search
+// order; it knows nothing of how it is searched (a search makes its masks of the width it runs
+// with, placementMask), and is shared, read-only, by every search.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "packing/cell_mask.h"
@@ -30,31 +32,51 @@ struct PieceType {
 // The box's axes (0 x, 1 y, 2 z), fastest varying first.
 using AxisOrder = std::array<int, 3>;
 
-// The masks number the target cells in an order of their own, the search order: like the scan
+// Placements number the target cells in an order of their own, the search order: like the scan
 // order, but with the box's axes in the problem's axis order. A search strategy may rebuild the
-// problem in the order it searches fastest (inAxisOrder). Masks use search-order bits;
-// everything outside the search (forms, symmetries, drawings, the exact-cover problem's items)
-// uses the scan order, through scan_of.
+// problem in the order it searches fastest (inAxisOrder). Placement cells and masks use the
+// search order; everything outside the search (forms, symmetries, drawings, the exact-cover
+// problem's items) uses the scan order, through scan_of.
 //
 // Placements, grouped by their first cell in search order, one row per cell:
 //
 //     first_placement: [ c0 | c1 | c2 | ... | cN ]      row of cell c: placements
 //                        |    |                          first_placement[c] .. first_placement[c+1]-1
-//     masks / types:   [ p0 p1 p2 | p3 p4 | ... ]      each row by type, then orientation
+//     placement_type:  [ p0 p1 p2 | p3 p4 | ... ]      each row by type, then orientation
+//
+// and the cells of each, in ascending search order:
+//
+//     placement_start: [ p0 | p1 | ... | pP ]          cells of placement p:
+//                        |    |                          placement_cells[placement_start[p] ..
+//     placement_cells: [ c c c c c | c c c c | ... ]                     placement_start[p+1]-1]
 struct PackingProblem {
   int cell_count;
   Box box;
   AxisOrder axes;               // the search order's axes
   std::vector<Cell> cells;      // target cell i (scan order) at cells[i]
   std::vector<int> cell_index;  // box.indexOf(c) -> target cell (scan order), -1 outside
-  std::vector<uint8_t> scan_of;    // search-order bit -> scan-order cell
-  std::vector<uint8_t> search_of;  // scan-order cell -> search-order bit
-  CellMask all_cells;
+  std::vector<uint16_t> scan_of;    // search-order cell -> scan-order cell
+  std::vector<uint16_t> search_of;  // scan-order cell -> search-order cell
   std::vector<PieceType> types;
   std::vector<uint32_t> first_placement;  // cell_count + 1 entries
-  std::vector<CellMask> masks;
   std::vector<uint8_t> placement_type;
+  std::vector<uint32_t> placement_start;  // placements + 1 entries
+  std::vector<uint16_t> placement_cells;
+
+  size_t placementCount() const { return placement_type.size(); }
+  // The cells of placement p, search order, ascending.
+  std::span<const uint16_t> cellsOf(uint32_t p) const {
+    return {placement_cells.data() + placement_start[p], placement_start[p + 1] - placement_start[p]};
+  }
 };
+
+// The mask of placement p's cells, in a mask type that holds the target (cell_mask.h).
+template <class M>
+M placementMask(const PackingProblem& problem, uint32_t p) {
+  M mask{};
+  for (const uint16_t cell : problem.cellsOf(p)) mask |= cellBit<M>(cell);
+  return mask;
+}
 
 inline constexpr int kNoPieceFits = -1;
 

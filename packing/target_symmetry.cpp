@@ -13,7 +13,7 @@ namespace {
 // The permutation of target cells that map() followed by a move back into the box gives, or
 // nothing when the image is not the target.
 template <class Map>
-std::optional<std::vector<uint8_t>> cellPermutation(const PackingProblem& problem, Map map) {
+std::optional<std::vector<uint16_t>> cellPermutation(const PackingProblem& problem, Map map) {
   std::vector<Cell> images;
   Cell low{0, 0, 0};
   for (size_t i = 0; i < problem.cells.size(); ++i) {
@@ -21,16 +21,16 @@ std::optional<std::vector<uint8_t>> cellPermutation(const PackingProblem& proble
     low = i == 0 ? c : Cell{std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z)};
     images.push_back(c);
   }
-  std::vector<uint8_t> permutation;
+  std::vector<uint16_t> permutation;
   for (const Cell& c : images) {
     const int cell = targetCellAt(problem, {c.x - low.x, c.y - low.y, c.z - low.z});
     if (cell < 0) return std::nullopt;
-    permutation.push_back(static_cast<uint8_t>(cell));
+    permutation.push_back(static_cast<uint16_t>(cell));
   }
   return permutation;
 }
 
-void addIfNew(std::vector<TargetSymmetry>& group, std::optional<std::vector<uint8_t>> permutation,
+void addIfNew(std::vector<TargetSymmetry>& group, std::optional<std::vector<uint16_t>> permutation,
               bool reflected) {
   if (!permutation) return;
   for (const TargetSymmetry& s : group) {

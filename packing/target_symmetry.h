@@ -13,7 +13,7 @@ namespace korvandel::packing {
 inline constexpr int kMaxSymmetries = 48;
 
 struct TargetSymmetry {
-  std::vector<uint8_t> image;  // target cell i goes to target cell image[i]
+  std::vector<uint16_t> image;  // target cell i goes to target cell image[i]
   bool reflected;              // a reflection: each copy becomes its type's mirror_type
 };
 

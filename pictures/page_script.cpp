@@ -50,13 +50,18 @@ const char kPageScript[] = R"js((function () {
   var CORNERS = [[1, 1, 1], [-1, 1, 1], [1, 1, -1], [-1, 1, -1]];
   var DIRECTIONS = [[1, 0, 0], [-1, 0, 0], [0, 1, 0], [0, -1, 0], [0, 0, 1], [0, 0, -1]];
   var LIGHT = normalise([0.35, 0.8, 0.5]);
-  var data, records, M, T, recordLength, state, current;
+  var data, records, M, T, W, recordLength, state, current;
 
   function normalise(v) {
     var n = Math.hypot(v[0], v[1], v[2]);
     return [v[0] / n, v[1] / n, v[2] / n];
   }
-  function decode(text, at) { return text.charCodeAt(at) - 48; }
+  // Value k of a record: W characters, each '0' + a digit of base 64.
+  function decode(text, k) {
+    var v = 0;
+    for (var j = 0; j < W; j++) v = v * 64 + text.charCodeAt(k * W + j) - 48;
+    return v;
+  }
   function esc(text) {
     return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
         .replace(/"/g, "&quot;");
@@ -350,7 +355,8 @@ const char kPageScript[] = R"js((function () {
     records = document.getElementById("assemblies").textContent;
     M = data.copies.length;
     T = data.target.length / 3;
-    recordLength = 1 + 2 * M + T;
+    W = M > 64 ? 2 : 1;
+    recordLength = (1 + 2 * M + T) * W;
     if (records.length !== recordLength * data.count) throw new Error("the assembly records are damaged");
     document.documentElement.classList.add("scripted");
     var viewer = document.getElementById("viewer");

@@ -85,8 +85,11 @@ Section puzzleModel(const format::PuzzleSection& read) {
     }
   }
   section.assemblies.reserve(read.grids.size() * order.size());
+  const int bytes = puzzle::bytesPerCell(puzzle::copyCount(puzzle));
   for (const format::Grid& grid : read.grids) {
-    for (const size_t i : order) section.assemblies.push_back(static_cast<uint8_t>(grid[i] - 1));
+    for (const size_t i : order) {
+      section.assemblies.push_back(static_cast<uint8_t>(puzzle::copyAt(grid, i, bytes) - 1));
+    }
   }
   section.banner_line = read.lines.banner;
   section.interrupted = !read.complete;

@@ -2,7 +2,8 @@
 // printed with one decimal, which is finer than a pixel.
 //
 // The assemblies reach the script as one text of fixed-length records, a character per value
-// ('0' + value, so '0' to 'o' for 0 to 63, none of them special in a <script> element):
+// ('0' + value, so '0' to 'o' for 0 to 63, none of them special in a <script> element), or two
+// per value when there are more than 64 copies (value / 64, then value % 64, each so):
 //
 //   [stand] [order: M copies] [views: M corners] [copies: one per target cell, in target order]
 //
@@ -41,7 +42,15 @@ constexpr double kLayerTop = 22;   // room for the caption line
 
 std::string shown(const std::string& bytes) { return escapeHtml(displayText(bytes)); }
 
+// The characters of one value in a record.
+constexpr int kCopiesInOneCharacter = 64;
+
 char code(int value) { return static_cast<char>('0' + value); }
+
+void appendCode(std::string* records, const Section& s, int value) {
+  if (s.copyCount() > kCopiesInOneCharacter) *records += code(value / 64);
+  *records += code(value % 64);
+}
 
 const char* noun(const Section& s, int count) {
   if (s.kind == SectionKind::kBuiltIn) return count == 1 ? "solution" : "solutions";
@@ -70,7 +79,7 @@ CellSet cellsOfCopies(const CopyGrid& grid, CopySet copies) {
   CellSet cells = {grid.box, std::vector<char>(grid.box.volume(), 0)};
   for (int i = 0; i < grid.box.volume(); ++i) {
     int copy = grid.copies[i];
-    cells.filled[i] = copy != kNoCopy && ((copies >> copy) & 1U);
+    cells.filled[i] = copy != kNoCopy && copies.test(static_cast<size_t>(copy));
   }
   return cells;
 }
@@ -264,10 +273,10 @@ void appendSteps(std::string* page, const Section& s, const CopyGrid& standing,
             stand.c_str());
   }
   appendf(page, "<div class=\"steps\">\n");
-  CopySet placed = 0;
+  CopySet placed;
   for (size_t step = 0; step < plan.order.size(); ++step) {
     int copy = plan.order[step];
-    placed |= CopySet{1} << copy;
+    placed.set(static_cast<size_t>(copy));
     CornerView view = kUpperCorners[bestStepView(standing, placed, copy)];
     IsoFrame frame = makeIsoFrame(view, kStepViewScale, standing.box);
     appendf(page, "<figure>\n");
@@ -299,15 +308,15 @@ void appendRecord(std::string* records, const Section& s, int index) {
   CopyGrid grid = {s.box, assemblyGrid(s, index)};
   AssemblyPlan plan = planAssembly(grid, s.copyCount());
   CopyGrid standing = standOnTable(grid, kUpChoices[plan.up_choice]);
-  *records += code(plan.up_choice + (plan.lowerable ? 0 : 6));
-  for (int copy : plan.order) *records += code(copy);
-  CopySet placed = 0;
+  appendCode(records, s, plan.up_choice + (plan.lowerable ? 0 : 6));
+  for (int copy : plan.order) appendCode(records, s, copy);
+  CopySet placed;
   for (int copy : plan.order) {
-    placed |= CopySet{1} << copy;
-    *records += code(bestStepView(standing, placed, copy));
+    placed.set(static_cast<size_t>(copy));
+    appendCode(records, s, bestStepView(standing, placed, copy));
   }
   const uint8_t* cells = s.assemblies.data() + index * s.target.size();
-  for (size_t i = 0; i < s.target.size(); ++i) *records += code(cells[i]);
+  for (size_t i = 0; i < s.target.size(); ++i) appendCode(records, s, cells[i]);
 }
 
 // A JSON string: quotes, backslashes and control characters escaped, and "<" too, so that no

@@ -6,6 +6,7 @@
 // out and rasterised on its own.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -20,9 +21,9 @@ inline constexpr double kStepViewScale = 36;   // in the assembly steps: digits 
 inline constexpr double kPieceViewScale = 26;  // in the drawings of single pieces
 inline constexpr int kStaticAssemblies = 2;    // drawn in full without the script
 
-// A set of copies: bit c stands for copy index c.
-using CopySet = uint64_t;
-inline constexpr CopySet kAllCopies = ~CopySet{0};
+// A set of copies: bit c stands for copy index c; as many as a section may have (256).
+using CopySet = std::bitset<256>;
+inline const CopySet kAllCopies = CopySet{}.set();
 
 // The four upper corners an assembly step may be seen from, the main view first.
 inline constexpr CornerView kUpperCorners[4] = {{1, 1, 1}, {-1, 1, 1}, {1, 1, -1}, {-1, 1, -1}};

@@ -9,11 +9,10 @@
 
 namespace korvandel::puzzle {
 
-// The solver holds the target's cells in 128-bit masks; these are its limits, named in every
-// message that refuses a puzzle beyond them.
-inline constexpr int kMaxTargetCells = 128;
-inline constexpr int kMaxBoxSide = 16;     // also the most columns, rows and layers of a drawing
-inline constexpr int kMaxCopies = 64;      // piece copies in all
+// The limits of the general solver, named in every message that refuses a puzzle beyond them.
+inline constexpr int kMaxTargetCells = 512;
+inline constexpr int kMaxBoxSide = 64;     // also the most columns, rows and layers of a drawing
+inline constexpr int kMaxCopies = 256;     // piece copies in all
 inline constexpr int kMaxNameLength = 24;  // characters of a piece name
 
 // Cells are x column, y row, z layer, all from 0; a list of cells is kept in scan order.
@@ -37,5 +36,24 @@ struct Puzzle {
 
 // Returns the number of piece copies in all.
 int copyCount(const Puzzle& puzzle);
+
+// An assembly as bytes (format's Grid, packing's AssemblyForm): per target cell in scan order the
+// number of the copy covering it, in one byte while the copies' numbers fit one, else in two, the
+// high byte first, so that the bytes compare as the sequences of numbers do.
+inline constexpr int kCopiesInOneByte = 255;
+inline int bytesPerCell(int copies) { return copies <= kCopiesInOneByte ? 1 : 2; }
+
+// The copy number at cell i of an assembly of `bytes` bytes per cell.
+inline int copyAt(const std::string& assembly, size_t i, int bytes) {
+  const auto* at = reinterpret_cast<const unsigned char*>(assembly.data()) + i * static_cast<size_t>(bytes);
+  return bytes == 1 ? at[0] : at[0] << 8 | at[1];
+}
+
+// Sets the copy number at cell i.
+inline void setCopyAt(std::string* assembly, size_t i, int bytes, int copy) {
+  char* at = assembly->data() + i * static_cast<size_t>(bytes);
+  if (bytes == 2) *at++ = static_cast<char>(copy >> 8);
+  *at = static_cast<char>(copy & 0xff);
+}
 
 }  // namespace korvandel::puzzle

@@ -15,23 +15,40 @@ class Fnv1a {
   void add(const Bytes& bytes) {
     for (const uint8_t byte : bytes) add(byte);
   }
+  // A number in one byte, or in two, the low byte first.
+  void add(int number, bool wide) {
+    add(static_cast<uint8_t>(number & 0xff));
+    if (wide) add(static_cast<uint8_t>(number >> 8));
+  }
   uint64_t digest() const { return hash_; }
 
  private:
   uint64_t hash_ = 0xcbf29ce484222325;
 };
 
+int copiesOf(const PackingProblem& problem) {
+  int copies = 0;
+  for (const PieceType& type : problem.types) copies += type.copies;
+  return copies;
+}
+
+// Numbers take two bytes each once some cell's or a unit's length does not fit one.
+bool wideDigest(const PackingProblem& problem) {
+  return problem.cell_count > 256 || copiesOf(problem) > 255;
+}
+
 // Each placement's bytes in the digest: its type, then its cells' scan-order numbers, ascending.
-std::vector<Bytes> placementBytes(const PackingProblem& problem) {
-  std::vector<Bytes> bytes(problem.masks.size());
-  for (size_t p = 0; p < problem.masks.size(); ++p) {
-    Bytes cells;
-    for (CellMask m = problem.masks[p]; m != 0; m &= m - 1) {
-      cells.push_back(problem.scan_of[lowestCell(m)]);
-    }
+std::vector<Bytes> placementBytes(const PackingProblem& problem, bool wide) {
+  std::vector<Bytes> bytes(problem.placementCount());
+  for (uint32_t p = 0; p < problem.placementCount(); ++p) {
+    std::vector<int> cells;
+    for (const uint16_t cell : problem.cellsOf(p)) cells.push_back(problem.scan_of[cell]);
     std::sort(cells.begin(), cells.end());
-    bytes[p] = {problem.placement_type[p]};
-    bytes[p].insert(bytes[p].end(), cells.begin(), cells.end());
+    cells.insert(cells.begin(), problem.placement_type[p]);
+    for (const int number : cells) {
+      bytes[p].push_back(static_cast<uint8_t>(number & 0xff));
+      if (wide) bytes[p].push_back(static_cast<uint8_t>(number >> 8));
+    }
   }
   return bytes;
 }
@@ -41,8 +58,8 @@ struct FlatBytes {
   std::vector<uint8_t> bytes;
   std::vector<size_t> start;
 
-  explicit FlatBytes(const PackingProblem& problem) {
-    for (const Bytes& of_placement : placementBytes(problem)) {
+  FlatBytes(const PackingProblem& problem, bool wide) {
+    for (const Bytes& of_placement : placementBytes(problem, wide)) {
       start.push_back(bytes.size());
       bytes.insert(bytes.end(), of_placement.begin(), of_placement.end());
     }
@@ -50,16 +67,11 @@ struct FlatBytes {
   }
 };
 
-int copiesOf(const PackingProblem& problem) {
-  int copies = 0;
-  for (const PieceType& type : problem.types) copies += type.copies;
-  return copies;
-}
-
 }  // namespace
 
 PartShare shareOfPart(const PreparedSearch& search, int part, int parts, size_t aim) {
-  const FlatBytes flat(search.problem());
+  const bool wide = wideDigest(search.problem());
+  const FlatBytes flat(search.problem(), wide);
   const int copies = copiesOf(search.problem());
   PartShare share;
   for (int depth = 0;; ++depth) {
@@ -67,7 +79,7 @@ PartShare shareOfPart(const PreparedSearch& search, int part, int parts, size_t 
     size_t units = 0;
     share.units.clear();
     search.forEachUnit(depth, [&](std::span<const uint32_t> unit) {
-      hash.add(static_cast<uint8_t>(unit.size()));
+      hash.add(static_cast<int>(unit.size()), wide);
       for (const uint32_t p : unit) {
         for (size_t b = flat.start[p]; b < flat.start[p + 1]; ++b) hash.add(flat.bytes[b]);
       }
@@ -81,8 +93,7 @@ PartShare shareOfPart(const PreparedSearch& search, int part, int parts, size_t 
 }
 
 std::vector<WorkUnit> planWorkUnits(const PreparedSearch& search, size_t aim) {
-  int copies = 0;
-  for (const PieceType& type : search.problem().types) copies += type.copies;
+  const int copies = copiesOf(search.problem());
   std::vector<WorkUnit> units = search.splitSearch(0);
   for (int depth = 1; depth <= copies && units.size() < aim; ++depth) {
     units = search.splitSearch(depth);
@@ -99,10 +110,11 @@ std::vector<WorkUnit> unitsOfPart(std::vector<WorkUnit> units, int part, int par
 }
 
 CutDigest digestOf(const PackingProblem& problem, const std::vector<WorkUnit>& units) {
-  const std::vector<Bytes> bytes = placementBytes(problem);
+  const bool wide = wideDigest(problem);
+  const std::vector<Bytes> bytes = placementBytes(problem, wide);
   Fnv1a hash;
   for (const WorkUnit& unit : units) {
-    hash.add(static_cast<uint8_t>(unit.size()));
+    hash.add(static_cast<int>(unit.size()), wide);
     for (const uint32_t p : unit) hash.add(bytes[p]);
   }
   return {units.size(), hash.digest()};

@@ -30,7 +30,8 @@ std::vector<WorkUnit> unitsOfPart(std::vector<WorkUnit> units, int part, int par
 
 // What tells one cut from another: its number of units and the 64-bit FNV-1a digest of their
 // bytes: unit by unit its length, then each placement's type and its cells' scan-order numbers in
-// ascending order, a byte each. It rests on what the units cover, not on how placements are
+// ascending order, a byte each (two, the low byte first, for a target of more than 256 cells or
+// a puzzle of more than 255 copies). It rests on what the units cover, not on how placements are
 // numbered, so two runs whose cuts have the same digest share out the search alike.
 struct CutDigest {
   size_t units = 0;

@@ -13,13 +13,12 @@ namespace {
 
 using Cells = std::vector<uint16_t>;  // ascending, search order
 
-// The cells of every placement of the problem: the one place its masks are read.
+// The cells of every placement of the problem.
 std::vector<Cells> placementCells(const PackingProblem& problem) {
-  std::vector<Cells> cells(problem.masks.size());
-  for (size_t p = 0; p < problem.masks.size(); ++p) {
-    for (CellMask m = problem.masks[p]; m != 0; m &= m - 1) {
-      cells[p].push_back(static_cast<uint16_t>(lowestCell(m)));
-    }
+  std::vector<Cells> cells(problem.placementCount());
+  for (uint32_t p = 0; p < cells.size(); ++p) {
+    const std::span<const uint16_t> of = problem.cellsOf(p);
+    cells[p].assign(of.begin(), of.end());
   }
   return cells;
 }
@@ -27,7 +26,7 @@ std::vector<Cells> placementCells(const PackingProblem& problem) {
 template <class M>
 M maskOf(const Cells& cells) {
   M mask{};
-  for (const uint16_t c : cells) mask |= cellBit(c);
+  for (const uint16_t c : cells) mask |= cellBit<M>(c);
   return mask;
 }
 
@@ -101,7 +100,7 @@ Plan<M> buildPlan(const PackingProblem& problem) {
   Plan<M> plan;
   plan.cell_count = problem.cell_count;
   plan.type_count = static_cast<int>(problem.types.size());
-  for (int c = 0; c < plan.cell_count; ++c) plan.all_cells |= cellBit(c);
+  for (int c = 0; c < plan.cell_count; ++c) plan.all_cells |= cellBit<M>(c);
   const std::vector<Cells> cells = placementCells(problem);
   const std::vector<bool> kept = restrictOneType(problem, cells, &plan.restricted_type, &plan.weight);
   plan.option_of.assign(cells.size(), kNoOption);

@@ -1,7 +1,8 @@
 // The first-empty-cell strategy (first_empty_cell_search.h), registered in strategy.cpp. How fast
 // it is depends on the search order and on the shape (a 2 x 5 x 6 box fills fastest face by face,
 // a 2 x 3 x 10 box along its long side), so it prepares the problem in each candidate axis order
-// and keeps the one whose search tree is estimated smallest (strategy/estimate.h).
+// and keeps the one whose search tree is estimated smallest (strategy/estimate.h). It runs on the
+// narrowest masks that hold the problem (withWidthsOf), chosen here, once per problem.
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -40,18 +41,20 @@ std::vector<AxisOrder> candidateOrders(const Box& box) {
   return orders;
 }
 
-Tables tablesInOrder(const PackingProblem& problem, const AxisOrder& axes) {
-  return tablesOf(problem.axes == axes ? problem : inAxisOrder(problem, axes));
+template <class M, class T>
+Tables<M, T> tablesInOrder(const PackingProblem& problem, const AxisOrder& axes) {
+  return tablesOf<M, T>(problem.axes == axes ? problem : inAxisOrder(problem, axes));
 }
 
 // The tables in the order of the smallest estimated search, the earliest candidate on a tie.
-Tables fastestOrder(const PackingProblem& problem) {
+template <class M, class T>
+Tables<M, T> fastestOrder(const PackingProblem& problem) {
   const std::vector<AxisOrder> orders = candidateOrders(problem.box);
-  Tables best = tablesInOrder(problem, orders.front());
+  Tables<M, T> best = tablesInOrder<M, T>(problem, orders.front());
   if (orders.size() == 1) return best;
   double best_nodes = estimateNodes(best, kEstimateProbes);
   for (size_t k = 1; k < orders.size(); ++k) {
-    Tables candidate = tablesInOrder(problem, orders[k]);
+    Tables<M, T> candidate = tablesInOrder<M, T>(problem, orders[k]);
     const double nodes = estimateNodes(candidate, kEstimateProbes);
     if (nodes < best_nodes) {
       best_nodes = nodes;
@@ -61,9 +64,10 @@ Tables fastestOrder(const PackingProblem& problem) {
   return best;
 }
 
+template <class M, class T>
 class Search final : public PreparedSearch {
  public:
-  explicit Search(Tables tables) : tables_(std::move(tables)) {}
+  explicit Search(Tables<M, T> tables) : tables_(std::move(tables)) {}
   std::string_view strategyName() const override { return kFirstEmptyCellName; }
   const PackingProblem& problem() const override { return tables_.problem; }
   std::vector<WorkUnit> splitSearch(int depth) const override {
@@ -90,14 +94,17 @@ class Search final : public PreparedSearch {
 
  private:
   static constexpr double kNanosecondsPerNode = 80;
-  const Tables tables_;
+  const Tables<M, T> tables_;
 };
 
 class Strategy final : public SearchStrategy {
  public:
   std::string_view name() const override { return kFirstEmptyCellName; }
   std::unique_ptr<PreparedSearch> prepare(const PackingProblem& problem) const override {
-    return std::make_unique<Search>(fastestOrder(problem));
+    return withWidthsOf(problem, [&problem]<class M, class T>(std::type_identity<Tables<M, T>>)
+                                      -> std::unique_ptr<PreparedSearch> {
+      return std::make_unique<Search<M, T>>(fastestOrder<M, T>(problem));
+    });
   }
 };
 

@@ -1,6 +1,7 @@
 // The first-empty-cell search's own tables, built from a problem's placements and the target's
 // rotations, and read by every search of it:
 //
+//   - every placement's mask, in the mask type M that the search runs with (cell_mask.h);
 //   - rows of placements by first cell and type, each entry its mask, its halo (the target cells
 //     next to it, outside it) and its placement number:
 //
@@ -24,21 +25,28 @@
 
 namespace korvandel::packing::first_empty_cell {
 
+// M a mask type that holds the target's cells; T one that holds a bit per piece type (uint64_t
+// for up to 64 types, the fast case, else Mask256).
+template <class M, class T>
 struct Plan {
   int type_count = 0;
+  M all_cells{};
+  std::vector<M> masks;                       // per placement
   std::vector<uint32_t> row_start;
-  std::vector<CellMask> row_mask;
-  std::vector<CellMask> row_halo;
+  std::vector<M> row_mask;
+  std::vector<M> row_halo;
   std::vector<uint32_t> row_placement;
   int restricted_type = -1;                   // -1: none (no single-copy type, or no rotation)
   std::vector<uint32_t> restricted_placements;  // one per orbit, in placement order
-  std::vector<CellMask> restricted_halo;        // the halo of each of them
+  std::vector<M> restricted_halo;             // the halo of each of them
   std::vector<uint32_t> weight;               // per placement: 1, or its orbit's size (restricted type)
-  std::vector<CellMask> neighbours;           // per cell (search order): the target cells sharing a face
-  uint64_t unit_types = 0;                    // bit t: type t is a single cube
+  std::vector<M> neighbours;                  // per cell (search order): the target cells sharing a face
+  T unit_types{};                             // bit t: type t is a single cube
 };
 
-// The plan of a problem in which every piece fits somewhere.
-Plan buildPlan(const PackingProblem& problem);
+// The plan of a problem in which every piece fits somewhere, its cells at most kMaskCells<M> and
+// its types at most kMaskCells<T>. Instantiated for the widths of first_empty_cell_search.h.
+template <class M, class T>
+Plan<M, T> buildPlan(const PackingProblem& problem);
 
 }  // namespace korvandel::packing::first_empty_cell

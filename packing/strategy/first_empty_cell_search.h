@@ -7,11 +7,13 @@
 // found stands for its weight in assemblies (the size of its restricted placement's orbit), so
 // the weighted count is every assembly in the fixed target, and the assemblies found meet every
 // class of assemblies under the rotations. The search can run any subtree, given as the
-// placements that lead to it.
+// placements that lead to it. Everything is a template over the mask types of the plan (M for
+// cells, T for piece types), instantiated for the widths below.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "packing/packing_problem.h"
@@ -21,33 +23,57 @@
 namespace korvandel::packing::first_empty_cell {
 
 // What every search reads, in one object.
+template <class M, class T>
 struct Tables {
   PackingProblem problem;
-  Plan plan;
+  Plan<M, T> plan;
 };
 
-Tables tablesOf(PackingProblem problem);
+template <class M, class T>
+Tables<M, T> tablesOf(PackingProblem problem);
 
 // As PreparedSearch::splitSearch and forEachUnit.
-std::vector<WorkUnit> splitSearch(const Tables& tables, int depth);
-void forEachUnit(const Tables& tables, int depth,
+template <class M, class T>
+std::vector<WorkUnit> splitSearch(const Tables<M, T>& tables, int depth);
+template <class M, class T>
+void forEachUnit(const Tables<M, T>& tables, int depth,
                  const std::function<void(std::span<const uint32_t>)>& visit);
 
 // As PreparedSearch::searchSubtree. A prefix does not follow the search's choices when one of its
 // placements is not one that the search would try at that point: not one of the restricted
 // type's while that is left, not from the first empty cell's row, overlapping, of a type with no
 // copy left, or isolating a cell.
-SubtreeCount searchSubtree(const Tables& tables, const WorkUnit& prefix,
+template <class M, class T>
+SubtreeCount searchSubtree(const Tables<M, T>& tables, const WorkUnit& prefix,
                            const AssemblyHandler& handler);
 
 // The size of the orbit of the assembly's restricted placement (1 when nothing is restricted).
-int64_t assemblyWeight(const Tables& tables, std::span<const uint32_t> placements);
+template <class M, class T>
+int64_t assemblyWeight(const Tables<M, T>& tables, std::span<const uint32_t> placements);
 
 // As PreparedSearch::pathTo: the restricted type's placement first, then at each step the one
 // covering the first empty cell, each one the search would try at that point.
-WorkUnit pathTo(const Tables& tables, std::span<const uint32_t> assembly);
+template <class M, class T>
+WorkUnit pathTo(const Tables<M, T>& tables, std::span<const uint32_t> assembly);
 
 // The estimate of the search tree's nodes (strategy/estimate.h) from `probes` paths.
-double estimateNodes(const Tables& tables, int probes);
+template <class M, class T>
+double estimateNodes(const Tables<M, T>& tables, int probes);
+
+// Returns fn(std::type_identity<Tables<M, T>>{}) with the narrowest widths that hold the problem:
+// for its cells CellMask up to 128, Mask256 up to 256, else Mask512; for its types uint64_t up to
+// 64, else Mask256.
+template <class Fn>
+decltype(auto) withWidthsOf(const PackingProblem& problem, Fn&& fn) {
+  const bool many_types = problem.types.size() > 64;
+  auto withTypes = [&](auto cells) -> decltype(auto) {
+    using M = decltype(cells);
+    if (many_types) return fn(std::type_identity<Tables<M, Mask256>>{});
+    return fn(std::type_identity<Tables<M, uint64_t>>{});
+  };
+  if (problem.cell_count <= kMaskCells<CellMask>) return withTypes(CellMask{});
+  if (problem.cell_count <= kMaskCells<Mask256>) return withTypes(Mask256{});
+  return withTypes(Mask512{});
+}
 
 }  // namespace korvandel::packing::first_empty_cell

@@ -295,13 +295,14 @@ TEST(MemoryBound, AStopEndsTheRunWithinSecondsOfTheSignal) {
   EXPECT_EQ(lines.back(), "Section appended to /dev/null");
 }
 
-// The JSON object of a run stopped by a signal says so.
+// The JSON object of a run stopped by a signal says so. The signal comes once the search runs:
+// before it, preparing the search (most of a second in a sanitized build), a stop ends the process.
 TEST(MemoryBound, TheJsonObjectOfARunStoppedByASignalSaysSo) {
   const Workspace w;
   const TimedRun run = runLimited(
       KORVANDEL_CUBE_EXE,
       {"--json", "--threads", "2", "--output", "out.txt", shippedPuzzleFile("pentomino-3x4x5.txt")},
-      w.work, {RLIM_INFINITY, SIGTERM, std::chrono::milliseconds(300)});
+      w.work, {RLIM_INFINITY, SIGTERM, std::chrono::milliseconds(2000)});
   ASSERT_EQ(run.status, 143) << run.err;
   const nlohmann::json object = nlohmann::json::parse(run.out);
   EXPECT_EQ(object.at("complete"), false);

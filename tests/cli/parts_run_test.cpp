@@ -95,6 +95,23 @@ TEST(ThreadsAndParts, MergedPartsAreTheWholeRun) {
   EXPECT_EQ(w.file("m.txt"), w.file("whole.txt"));
 }
 
+// 256 copies in 258 cells: grids of copy numbers up to 256, two bytes a cell, and the cut's digest
+// in its wide form (two bytes a number); the parts merge to the whole run all the same.
+TEST(ThreadsAndParts, PartsOfManyCopiesMergeToTheWholeRun) {
+  const Workspace w;
+  writeFile(w.work / "bar.txt", "box 2 3 43\npiece bar\nXXX\npiece unit 255\nX\n");
+  w.solve({"--quiet", "--output", "whole.txt", "bar.txt"});
+  w.solve({"--quiet", "--part", "1/2", "--output", "p1.txt", "bar.txt"});
+  w.solve({"--quiet", "--part", "2/2", "--threads", "3", "--output", "p2.txt", "bar.txt"});
+  EXPECT_NE(w.file("p1.txt").find(textModeBytes("Cut: 84 work units, digest 3df35c7b19a3c355, korvandel-cube 1.0\n")),
+            std::string::npos);
+  const ChildResult merge = w.run({"--merge", "--output", "merged.txt", "p2.txt", "p1.txt"});
+  EXPECT_EQ(merge.status, 0) << merge.err;
+  EXPECT_EQ(merge.out, textModeBytes("Search complete: 84 distinct assemblies, 332 assemblies in all\n"
+                                     "Section appended to merged.txt\n"));
+  EXPECT_EQ(w.file("merged.txt"), w.file("whole.txt"));
+}
+
 // The last section of a part file, edited, written to another file as a run writes it.
 void writeEdited(const Workspace& w, const std::string& from, const std::string& to,
                  const std::function<void(format::PuzzleSection&)>& edit) {
@@ -343,7 +360,8 @@ TEST(ThreadsAndParts, ASignalIgnoredFromTheStartStaysIgnored) {
                                            shippedPuzzleFile("pentomino-3x4x5.txt")};
     const pid_t child = startSolver(args, w.work, ignored);
     kill(child, ignored);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Past the preparing of the search, after which SIGTERM stops it with a section.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     kill(child, SIGTERM);
     EXPECT_EQ(exitStatus(child), 143);
     interruptedSection(w.file("out.txt"), "");

@@ -333,6 +333,23 @@ TEST(PuzzleRun, TheExactCoverProblemHasTheSolversCounts) {
     EXPECT_EQ(covers / permutations, s.assemblies);
   }
 }
+
+// Beyond 128 cells: eight plates fill an 8 x 8 x 8 cube three ways, each counted 8! times.
+TEST(PuzzleRun, TheExactCoverProblemOfALargeTarget) {
+  const Workspace w;
+  std::string plates = "box 8 8 8\npiece plate 8\n";
+  for (int row = 0; row < 8; ++row) plates += "XXXXXXXX\n";
+  writeFile(w.work / "plates.txt", plates);
+  const ChildResult problem = w.run({"--exact-cover", "plates.txt"});
+  ASSERT_EQ(problem.status, 0) << problem.err;
+  EXPECT_EQ(problem.out.rfind(textModeBytes("| 512 target cells, 8 piece copies\n"), 0), 0u);
+  writeFile(w.scratch.path() / "problem.dlx", problem.out);
+  const fs::path counted = w.scratch.path() / "peer.json";
+  const std::string command = std::string("'") + KORVANDEL_PEER_DLX_EXE + "' < '" +
+                              (w.scratch.path() / "problem.dlx").string() + "' > '" + counted.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  EXPECT_EQ(nlohmann::json::parse(readFile(counted)).at("covers"), 3 * 40320);
+}
 #endif
 
 // A bad puzzle file is refused with the reader's fault as one line "FILE:LINE: message" (or

@@ -38,10 +38,7 @@ std::string formOf(const packing::PackingProblem& problem, std::span<const uint3
     const int type = problem.placement_type[p];
     const int copy =
         problem.types[static_cast<size_t>(type)].first_number + used[static_cast<size_t>(type)]++;
-    for (int bit = 0; bit < problem.cell_count; ++bit) {
-      if ((problem.masks[p] >> bit) & 1)
-        form[problem.scan_of[static_cast<size_t>(bit)]] = static_cast<char>(copy);
-    }
+    for (const uint16_t cell : problem.cellsOf(p)) form[problem.scan_of[cell]] = static_cast<char>(copy);
   }
   return form;
 }

@@ -77,6 +77,32 @@ TEST(PuzzleSection, ReadsBackTheValueItWasWrittenFrom) {
   }
 }
 
+// A grid's cells are as wide as the largest copy number and a blank: three characters up to 99
+// copies, four from 100; from 256 copies on a grid holds two bytes a cell. Each section is read
+// back as the value it was written from.
+TEST(PuzzleSection, GridsOfManyCopiesAreWrittenWiderAndReadBack) {
+  struct Case {
+    const char* text;
+    const char* first_row;  // the first grid's first cell and the blank after it
+  };
+  for (const Case& c : {Case{"box 1 2 50\npiece domino\nXX\npiece unit 98\nX\n", "  1 "},
+                        Case{"box 1 2 51\npiece bar\nX\nX\nX\npiece unit 99\nX\n", "   1 "},
+                        Case{"box 2 3 43\npiece bar\nXXX\npiece unit 255\nX\n", "   1 "}}) {
+    SCOPED_TRACE(c.text);
+    const PuzzleSection written = searchedSectionOf(c.text, false);
+    ASSERT_FALSE(written.grids.empty());
+    const std::string text = writtenText(written);
+    const size_t grid = text.find("Assembly 1");
+    ASSERT_NE(grid, std::string::npos);
+    const size_t row = text.find('\n', grid) + 1;  // after the line end, "\n" or "\r\n"
+    EXPECT_EQ(text.substr(row, std::string(c.first_row).size()), c.first_row);
+    const PuzzleSection r = read(text);
+    EXPECT_EQ(r.grids, written.grids);
+    EXPECT_EQ(r.assemblies, written.assemblies);
+    EXPECT_EQ(writtenText(r), text) << "written again, the same bytes";
+  }
+}
+
 // The notes after the totals line: why a search stopped, and which distinct assemblies are not
 // shown. Each closing is written, read back as the value it was written from, and written again.
 TEST(PuzzleSection, ReadsBackTheNotesAfterItsTotals) {
@@ -299,8 +325,8 @@ const Damage kDamages[] = {
      "expected 'Cut: 1 work unit, digest 0123456789abcdef, korvandel-cube 1.0'"},
     {"a target line garbled", [](auto& l) { l[6] = "Target: 27 cells"; }, 7,
      "expected 'Target: N cells in a X x Y x Z box'"},
-    {"a box side beyond the limit", [](auto& l) { l[6] = "Target: 27 cells in a 3 x 3 x 17 box"; },
-     7, "a box side beyond 1 to 16 (the limit)"},
+    {"a box side beyond the limit", [](auto& l) { l[6] = "Target: 27 cells in a 3 x 3 x 65 box"; },
+     7, "a box side beyond 1 to 64 (the limit)"},
     {"a target count not its drawing's",
      [](auto& l) { l[6] = "Target: 26 cells in a 3 x 3 x 3 box"; }, 7,
      "expected 'Target: 27 cells in a 3 x 3 x 3 box'"},
@@ -343,9 +369,9 @@ const Damage kDamages[] = {
      15, "piece name 'L-bump\\xc3' is not well-formed UTF-8"},
     {"more copies than the limit",
      [](auto& l) {
-       l[14] = "Piece 2 'L-bump': 5 cubes, 99 copies numbered 2-100, 24 orientations";
+       l[14] = "Piece 2 'L-bump': 5 cubes, 299 copies numbered 2-300, 24 orientations";
      },
-     15, "piece 'L-bump' has 99 copies, not 1 to 64"},
+     15, "piece 'L-bump' has 299 copies, not 1 to 256"},
     {"a piece drawing with an empty outer column",
      [](auto& l) { l[24] = "  X  X  .    X  .  .    X  .  ."; }, 24,
      "the drawing of piece 'L' has an empty outer row, column or layer"},

@@ -77,6 +77,34 @@ const CountCase kCountCases[] = {
     {"turn-over.txt", true, 2, 1, 8},
     {"no-solution.txt", false, 0, 0, 2},
     {"corner.txt", false, 24, 1, 24},
+    // A box side beyond 16: the two ways of the long strip, each turned four ways.
+    {"pentomino-3x20.txt", false, 8, 2, 4},
+    {"pentomino-3x20.txt", true, 8, 2, 8},
+};
+
+// Targets beyond 128 cells and puzzles of up to 256 copies, counted by hand: the one piece that
+// is not a unit cube lies anywhere (assemblies: its placements); the distinct ones are its orbits
+// under the box's symmetries (Burnside's lemma).
+struct BigCase {
+  const char* name;
+  const char* text;
+  bool mirror;
+  int64_t assemblies;
+  int64_t distinct;
+};
+
+const BigCase kBigCases[] = {
+    // 256 cells, 255 copies: a domino along x or y (2 x 64 places each) or z (4 x 63).
+    {"domino", "box 2 2 64\npiece domino\nXX\npiece unit 254\nX\n", false, 508, 64},
+    {"domino", "box 2 2 64\npiece domino\nXX\npiece unit 254\nX\n", true, 508, 64},
+    // 258 cells, 256 copies: a bar of three along y (2 x 43 places) or z (6 x 41).
+    {"bar", "box 2 3 43\npiece bar\nXXX\npiece unit 255\nX\n", false, 332, 84},
+    {"bar", "box 2 3 43\npiece bar\nXXX\npiece unit 255\nX\n", true, 332, 64},
+    // 512 cells: eight plates stacked along one of the three axes.
+    {"plates",
+     "box 8 8 8\npiece plate 8\nXXXXXXXX\nXXXXXXXX\nXXXXXXXX\nXXXXXXXX\nXXXXXXXX\nXXXXXXXX\n"
+     "XXXXXXXX\nXXXXXXXX\n",
+     false, 3, 1},
 };
 
 TEST(Packing, CountsAssembliesAndDistinctOnes) {
@@ -86,6 +114,65 @@ TEST(Packing, CountsAssembliesAndDistinctOnes) {
     EXPECT_EQ(counts.assemblies, c.assemblies) << c.file << (c.mirror ? " --mirror" : "");
     EXPECT_EQ(counts.distinct, c.distinct) << c.file << (c.mirror ? " --mirror" : "");
     EXPECT_EQ(targetSymmetries(search->problem(), c.mirror).size(), c.symmetries) << c.file;
+  }
+}
+
+TEST(Packing, BigTargetsAndManyCopiesAreCounted) {
+  for (const BigCase& c : kBigCases) {
+    SCOPED_TRACE(std::string(c.name) + (c.mirror ? " --mirror" : ""));
+    PackingProblem problem;
+    ASSERT_EQ(buildPackingProblem(puzzleOfText(c.text), &problem), kNoPieceFits);
+    const Counts counts = solve(*prepareSearch(problem), c.mirror);
+    EXPECT_EQ(counts.assemblies, c.assemblies);
+    EXPECT_EQ(counts.distinct, c.distinct);
+  }
+}
+
+// The mask types at their words' edges, against what a bit-by-bit reading says.
+TEST(Packing, WideMasksKeepEveryCell) {
+  for (const int cell : {0, 1, 63, 64, 127, 128, 255, 256, 511}) {
+    SCOPED_TRACE(cell);
+    const Mask512 bit = cellBit<Mask512>(cell);
+    EXPECT_EQ(lowestCell(bit), cell);
+    EXPECT_EQ(cellCount(firstCells<Mask512>(cell + 1)), cell + 1);
+    EXPECT_EQ(lowestCell(~firstCells<Mask512>(cell)), cell);
+    EXPECT_EQ(firstCells<Mask512>(cell + 1) ^ firstCells<Mask512>(cell), bit);
+    EXPECT_EQ(withoutLowest(bit | cellBit<Mask512>(511)), cell == 511 ? Mask512{} : cellBit<Mask512>(511));
+    EXPECT_TRUE(isEmpty(bit & ~bit));
+    EXPECT_FALSE(isEmpty(bit & firstCells<Mask512>(512)));
+    if (cell < 256) {
+      EXPECT_EQ(lowestCell(cellBit<Mask256>(cell) | cellBit<Mask256>(255)), cell);
+    }
+    if (cell < 128) {
+      EXPECT_EQ(lowestCell(cellBit<CellMask>(cell)), cell);
+      EXPECT_EQ(cellCount(firstCells<CellMask>(cell + 1)), cell + 1);
+    }
+  }
+}
+
+// Every width of the search's masks finds the same assemblies: the one a run picks and the wider
+// ones, for cells and for piece types.
+TEST(Packing, EveryMaskWidthFindsTheSameAssemblies) {
+  for (const char* file : {"soma.txt", "blocks-and-units.txt", "turn-over.txt", "frame.txt"}) {
+    SCOPED_TRACE(file);
+    const PackingProblem problem = problemOf(shippedPuzzle(file));
+    const Counts expected = solve(*prepareSearch(problem), true);
+    auto check = [&]<class M, class T>(std::type_identity<first_empty_cell::Tables<M, T>>) {
+      const first_empty_cell::Tables<M, T> tables = first_empty_cell::tablesOf<M, T>(problem);
+      auto search = [&tables](const AssemblyHandler& handler) {
+        return first_empty_cell::searchSubtree(tables, {}, handler).assemblies;
+      };
+      const Counts counts = solve(tables.problem, search, true);
+      EXPECT_EQ(counts.assemblies, expected.assemblies) << kMaskCells<M> << " " << kMaskCells<T>;
+      EXPECT_EQ(counts.forms, expected.forms) << kMaskCells<M> << " " << kMaskCells<T>;
+    };
+    using first_empty_cell::Tables;
+    check(std::type_identity<Tables<CellMask, uint64_t>>{});
+    check(std::type_identity<Tables<CellMask, Mask256>>{});
+    check(std::type_identity<Tables<Mask256, uint64_t>>{});
+    check(std::type_identity<Tables<Mask256, Mask256>>{});
+    check(std::type_identity<Tables<Mask512, uint64_t>>{});
+    check(std::type_identity<Tables<Mask512, Mask256>>{});
   }
 }
 
@@ -151,7 +238,7 @@ TEST(Packing, EverySearchOrderFindsTheStraightforwardSearchsAssemblies) {
     do {
       SCOPED_TRACE(testing::Message() << "axes " << axes[0] << axes[1] << axes[2]);
       const first_empty_cell::Tables tables =
-          first_empty_cell::tablesOf(inAxisOrder(problem, axes));
+          first_empty_cell::tablesOf<CellMask, uint64_t>(inAxisOrder(problem, axes));
       auto search = [&tables](const AssemblyHandler& handler) {
         return first_empty_cell::searchSubtree(tables, {}, handler).assemblies;
       };
@@ -182,7 +269,7 @@ TEST(Packing, TheProblemHoldsTheOrientationsPlacementsAndSymmetriesOfTheReferenc
       EXPECT_EQ(orientations, reference.orientations[t]) << "type " << t;
       EXPECT_EQ(problem.types[t].mirror_type, reference.mirror_partners[t]) << "type " << t;
     }
-    EXPECT_EQ(problem.masks.size(), reference.placements);
+    EXPECT_EQ(problem.placementCount(), reference.placements);
     EXPECT_EQ(targetSymmetries(problem, false).size(), reference.rotation_symmetries);
     EXPECT_EQ(targetSymmetries(problem, true).size(), reference.mirror_symmetries);
   }
@@ -236,7 +323,7 @@ TEST(Packing, WorkUnitsTogetherAreTheWholeSearch) {
     }
     // A prefix the search would not take yields nothing: a placement of the last cell, or the
     // first assembly's placements in another order.
-    const uint32_t last = static_cast<uint32_t>(search->problem().masks.size() - 1);
+    const uint32_t last = static_cast<uint32_t>(search->problem().placementCount() - 1);
     EXPECT_EQ(search->searchSubtree({last}, [](std::span<const uint32_t>) {}).nodes, 0);
     WorkUnit first;
     search->searchSubtree({}, [&first](std::span<const uint32_t> placements) {
@@ -252,11 +339,12 @@ std::vector<uint32_t> rotatedAssembly(const PackingProblem& problem, const Targe
   std::vector<uint32_t> image;
   for (const uint32_t p : placements) {
     CellMask cells = 0;
-    for (CellMask m = problem.masks[p]; m != 0; m &= m - 1) {
-      cells |= cellBit(problem.search_of[rotation.image[problem.scan_of[lowestCell(m)]]]);
+    for (const uint16_t cell : problem.cellsOf(p)) {
+      cells |= cellBit(problem.search_of[rotation.image[problem.scan_of[cell]]]);
     }
-    for (uint32_t q = 0; q < problem.masks.size(); ++q) {
-      if (problem.masks[q] == cells && problem.placement_type[q] == problem.placement_type[p]) {
+    for (uint32_t q = 0; q < problem.placementCount(); ++q) {
+      if (placementMask<CellMask>(problem, q) == cells &&
+          problem.placement_type[q] == problem.placement_type[p]) {
         image.push_back(q);
       }
     }

@@ -79,7 +79,7 @@ TEST(ParallelSearch, EveryThreadCountGivesThePlainSearchsOutcome) {
 // last are pinned below).
 TEST(ParallelSearch, TheSplitOfARunInPartsIsPinned) {
   const std::unique_ptr<PreparedSearch> pentominoes = shippedSearch("pentomino-6x10.txt");
-  EXPECT_EQ(pentominoes->problem().masks.size(), 2056u);
+  EXPECT_EQ(pentominoes->problem().placementCount(), 2056u);
   const std::vector<WorkUnit> units = planWorkUnits(*pentominoes);
   ASSERT_EQ(units.size(), 51972u);
   for (const WorkUnit& unit : units) ASSERT_EQ(unit.size(), 7u);

@@ -224,6 +224,24 @@ TEST_F(BrowserTest, theScriptDrawsAndDrivesTheViewWithoutErrors) {
   }
 }
 
+// Beyond 64 copies a record takes two characters a value: the script reads every copy of each
+// assembly, steps through all of them and opens the next assembly.
+TEST_F(BrowserTest, theScriptReadsTheRecordsOfMoreThan64Copies) {
+  const Section section = readSection(manyCopiesSection(2));
+  std::string page = buildSolutionPage(section, "solutions.txt");
+  page.insert(page.rfind("</body>"), kProbe);
+  Browser browser = show(writePage("probed.html", page), 1280, 900);
+  EXPECT_EQ(consoleMessages(browser.log), "");
+  std::map<std::string, std::string> probe = probeResults(browser.dom);
+  ASSERT_FALSE(probe.empty()) << "the probe did not run";
+  EXPECT_EQ(probe["ready"], "1");
+  EXPECT_EQ(probe["errors"], "0");
+  EXPECT_EQ(probe["errorsafter"], "0");
+  EXPECT_EQ(probe["steps"], "128");
+  EXPECT_EQ(probe["steptext"].rfind("step_1_of_128", 0), 0u) << probe["steptext"];
+  EXPECT_EQ(probe["opened"], "2");
+}
+
 // Without scripting the static drawings stay and the view to turn stays hidden.
 TEST_F(BrowserTest, withScriptingOffTheStaticPicturesRemain) {
   const Section section = readSection(goldenSection());

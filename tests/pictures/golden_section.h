@@ -15,6 +15,11 @@ std::string goldenSection();
 // with their drawings below, 15 and 18 the assembly headers, 22 the closing line.
 std::string cornerPuzzleSection();
 
+// A puzzle run's section of 64 * layers unit cubes in an 8 x 8 x layers box, made by hand: copy
+// numbers of up to three digits, two assemblies (the copies in scan order, then the last two
+// swapped).
+std::string manyCopiesSection(int layers);
+
 // The text with its line (1-based) replaced.
 std::string withLine(const std::string& text, int line, const std::string& replacement);
 

@@ -78,7 +78,7 @@ int copyInFront(const CopyGrid& grid, CopySet drawn, CornerView view, Point3 poi
               static_cast<int>(std::floor(point.y + t * view.b)),
               static_cast<int>(std::floor(point.z + t * view.c))};
     int there = grid.at(c);
-    if (there != kNoCopy && ((drawn >> there) & 1U)) copy = there;
+    if (there != kNoCopy && drawn.test(static_cast<size_t>(there))) copy = there;
   }
   return copy;
 }
@@ -99,7 +99,7 @@ FaceCounts expectFacesShowCopyInFront(const Image& image, const IsoFrame& frame,
       const Cell cell = grid.box.cellAt(i);
       CubeFace face = {cell.x, cell.y, cell.z, axis};
       int own = grid.copies[i];
-      if (own == kNoCopy || !((drawn >> own) & 1U)) continue;
+      if (own == kNoCopy || !drawn.test(static_cast<size_t>(own))) continue;
       Point3 p = faceCentre(face, frame.view);
       double* along = (axis + 1) % 3 == 0 ? &p.x : (axis + 1) % 3 == 1 ? &p.y : &p.z;
       *along += 0.3;
@@ -178,9 +178,9 @@ TEST(Pictures, partlyAssembledCubesHideWhatIsBehind) {
   Section section = readSection(goldenSection());
   for (int n = 1; n <= 2; ++n) {
     CopyGrid grid = {section.box, assemblyGrid(section, n - 1)};
-    for (CopySet drawn : {0x07U, 0x19U, 0x2aU, 0x36U}) {
+    for (const CopySet drawn : {CopySet{0x07U}, CopySet{0x19U}, CopySet{0x2aU}, CopySet{0x36U}}) {
       for (const auto& v : kLargeViews) {
-        std::string id = drawingId(n, v.part) + "-copies-" + std::to_string(drawn);
+        std::string id = drawingId(n, v.part) + "-copies-" + std::to_string(drawn.to_ulong());
         IsoFrame frame = cubeViewFrame(v.view, grid.box);
         Image image = rasterise(cubeDrawing(id, section, grid, drawn, frame, -1));
         ASSERT_GT(image.width, 0) << id << " did not render";

@@ -117,6 +117,24 @@ TEST(SectionModel, readsAPuzzleRunsTargetPiecesCopiesAndAssemblies) {
   EXPECT_EQ(copyAt(section, 2, 1, 0, 1), kNoCopy);  // the hole
 }
 
+// 256 copies: a grid holds copy numbers up to 256, the model copy indices up to 255.
+TEST(SectionModel, readsTheCopiesOfSectionsOfManyCopies) {
+  for (const int layers : {2, 4}) {
+    Section section;
+    io::FileError error{};
+    ASSERT_EQ(parseSolutionText(manyCopiesSection(layers), &section, &error), 1)
+        << error.line << ": " << error.message;
+    const int last = 64 * layers - 1;
+    EXPECT_EQ(section.copyCount(), last + 1);
+    ASSERT_EQ(section.assemblyCount(), 2);
+    EXPECT_EQ(copyAt(section, 1, 7, 7, layers - 1), last);
+    EXPECT_EQ(copyAt(section, 1, 6, 7, layers - 1), last - 1);
+    EXPECT_EQ(copyAt(section, 2, 7, 7, layers - 1), last - 1);
+    EXPECT_EQ(copyAt(section, 2, 6, 7, layers - 1), last);
+    EXPECT_EQ(copyAt(section, 2, 0, 0, 0), 0);
+  }
+}
+
 TEST(SectionModel, readsEveryFormOfAPuzzleRunsSection) {
   const std::string corner = cornerPuzzleSection();
   // A part's lines, and the empty line after them.

@@ -106,14 +106,14 @@ TEST(PuzzleFile, DrawnTargetAndPiecesMoveToTheirCorner) {
 }
 
 TEST(PuzzleFile, TheLimitsThemselvesAreAccepted) {
-  // 128 cells in a 16 x 8 box, 64 copies of two cubes each; a name of 24 characters, UTF-8.
-  std::string text = "title Caf\xC3\xA9 \xE2\x82\xAC\nbox 16 8 1\n"
-                     "piece abcdefghijklmnopqrstuvw\xC3\xA9 64\nXX\n";
+  // 512 cells in a 64 x 8 box, 256 copies of two cubes each; a name of 24 characters, UTF-8.
+  std::string text = "title Caf\xC3\xA9 \xE2\x82\xAC\nbox 64 8 1\n"
+                     "piece abcdefghijklmnopqrstuvw\xC3\xA9 256\nXX\n";
   puzzle::Puzzle puzzle;
   io::FileError error;
   ASSERT_TRUE(puzzle::parsePuzzleText(text, &puzzle, &error)) << error.message;
-  EXPECT_EQ(puzzle.target.size(), 128u);
-  EXPECT_EQ(puzzle::copyCount(puzzle), 64);
+  EXPECT_EQ(puzzle.target.size(), 512u);
+  EXPECT_EQ(puzzle::copyCount(puzzle), 256);
 }
 
 // Every fault the reader finds on its own, with the line it names (0: none).
@@ -129,19 +129,19 @@ const BadText kBadTexts[] = {
      "unknown keyword 'brick' (expected title, box, target or piece)"},
     {"box with two sizes", "box 3 3\npiece A\nX\n", 1, "box needs three sizes: box X Y Z"},
     {"box size zero", "box 0 3 3\n", 1,
-     "box size '0' is not a whole number from 1 to 16 (the limit)"},
-    {"box size beyond the limit", "box 17 1 1\n", 1,
-     "box size '17' is not a whole number from 1 to 16 (the limit)"},
+     "box size '0' is not a whole number from 1 to 64 (the limit)"},
+    {"box size beyond the limit", "box 65 1 1\n", 1,
+     "box size '65' is not a whole number from 1 to 64 (the limit)"},
     {"box size not a number", "box 3 three 3\n", 1,
-     "box size 'three' is not a whole number from 1 to 16 (the limit)"},
+     "box size 'three' is not a whole number from 1 to 64 (the limit)"},
     {"negative count", "box 1 1 1\npiece A -1\nX\n", 2,
-     "copy count '-1' is not a whole number from 1 to 64 (the limit)"},
+     "copy count '-1' is not a whole number from 1 to 256 (the limit)"},
     {"count far too large", "box 1 1 1\npiece A 99999999999\nX\n", 2,
-     "copy count '99999999999' is not a whole number from 1 to 64 (the limit)"},
+     "copy count '99999999999' is not a whole number from 1 to 256 (the limit)"},
     {"count zero", "box 1 1 1\npiece A 0\nX\n", 2,
-     "copy count '0' is not a whole number from 1 to 64 (the limit)"},
-    {"copies beyond the limit in all", "box 8 8 2\npiece A 40\nXX\npiece B 30\nX\n", 4,
-     "more than 64 piece copies in all (the limit)"},
+     "copy count '0' is not a whole number from 1 to 256 (the limit)"},
+    {"copies beyond the limit in all", "box 16 16 2\npiece A 200\nXX\npiece B 100\nX\n", 4,
+     "more than 256 piece copies in all (the limit)"},
     {"second box", "box 1 1 1\nbox 1 1 1\n", 2, "a second box or target (the first is on line 1)"},
     {"target after a box", "box 1 1 1\ntarget\nX\n", 2,
      "a second box or target (the first is on line 1)"},
@@ -166,8 +166,8 @@ const BadText kBadTexts[] = {
      "'/' must stand alone on its line to end a layer"},
     {"drawing before any keyword", "XX\nbox 2 1 1\n", 1,
      "a drawing line outside a piece or target drawing"},
-    {"row wider than the limit", "box 1 1 1\npiece A\nXXXXXXXXXXXXXXXXX\n", 3,
-     "a drawing row has more than 16 cells (the limit)"},
+    {"row wider than the limit", "box 1 1 1\npiece A\n" + std::string(65, 'X') + "\n", 3,
+     "a drawing row has more than 64 cells (the limit)"},
     {"duplicate name", "box 2 1 1\npiece A\nX\npiece A\nX\n", 4,
      "piece name 'A' is used twice (first on line 2)"},
     {"name too long", "box 1 1 1\npiece abcdefghijklmnopqrstuvwxy\nX\n", 2,
@@ -182,8 +182,8 @@ const BadText kBadTexts[] = {
      "piece 'A' is not face-connected"},
     {"cube counts differ", "box 3 3 3\npiece A 13\nXX\n", 0,
      "the pieces have 26 cubes, the target 27"},
-    {"target beyond the cell limit", "box 16 9 1\npiece A\nX\n", 1,
-     "the target has 144 cells, more than the limit of 128"},
+    {"target beyond the cell limit", "box 64 9 1\npiece A\nX\n", 1,
+     "the target has 576 cells, more than the limit of 512"},
     {"NUL byte", std::string("box 1 1 1\npiece A\nX\0\n", 21), 3, "a NUL byte: not a text file"},
     {"a byte-order mark after the start", "box 1 1 1\n\xEF\xBB\xBFpiece A\nX\n", 2,
      "a drawing line outside a piece or target drawing"},
@@ -201,9 +201,9 @@ const BadText kBadTexts[] = {
     {"keyword with control characters", "box 1 1 1\npiece a\nX\nt\x1b]0;owned\x07\r\n", 4,
      "unknown keyword 't\\x1b]0;owned\\x07' (expected title, box, target or piece)"},
     {"box size with an escape", "box 1 1 \x1b[2J\n", 1,
-     "box size '\\x1b[2J' is not a whole number from 1 to 16 (the limit)"},
+     "box size '\\x1b[2J' is not a whole number from 1 to 64 (the limit)"},
     {"copy count with a carriage return", "box 1 1 1\npiece a 2\r3\nX\n", 2,
-     "copy count '2\\r3' is not a whole number from 1 to 64 (the limit)"},
+     "copy count '2\\r3' is not a whole number from 1 to 256 (the limit)"},
 };
 
 TEST(PuzzleFile, RefusesEachFaultWithItsLine) {
