@@ -138,4 +138,13 @@ inline bool isEmpty(const WideMask<W>& mask) {
   return !static_cast<bool>(mask);
 }
 
+// Calls fn(std::type_identity<M>{}) with the narrowest mask type M that holds `cells` cells (at
+// most 512): a search runs fastest on the narrowest.
+template <class Fn>
+decltype(auto) withNarrowestMask(int cells, Fn&& fn) {
+  if (cells <= kMaskCells<CellMask>) return fn(std::type_identity<CellMask>{});
+  if (cells <= kMaskCells<Mask256>) return fn(std::type_identity<Mask256>{});
+  return fn(std::type_identity<Mask512>{});
+}
+
 }  // namespace korvandel::packing

@@ -50,7 +50,10 @@ class Strategy final : public SearchStrategy {
  public:
   std::string_view name() const override { return kFewestOptionsName; }
   std::unique_ptr<PreparedSearch> prepare(const PackingProblem& problem) const override {
-    return std::make_unique<Search<CellMask>>(tablesOf<CellMask>(problem));
+    return withNarrowestMask(problem.cell_count, [&problem]<class M>(std::type_identity<M>)
+                                                     -> std::unique_ptr<PreparedSearch> {
+      return std::make_unique<Search<M>>(tablesOf<M>(problem));
+    });
   }
 };
 

@@ -136,5 +136,7 @@ Plan<M> buildPlan(const PackingProblem& problem) {
 }
 
 template Plan<CellMask> buildPlan<CellMask>(const PackingProblem& problem);
+template Plan<Mask256> buildPlan<Mask256>(const PackingProblem& problem);
+template Plan<Mask512> buildPlan<Mask512>(const PackingProblem& problem);
 
 }  // namespace korvandel::packing::fewest_options

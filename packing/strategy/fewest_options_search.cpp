@@ -319,12 +319,18 @@ double estimateNodes(const Tables<M>& tables, int probes) {
   return estimateTreeNodes(probes, Walker<M>(tables.plan), children, step);
 }
 
-template Tables<CellMask> tablesOf<CellMask>(PackingProblem);
-template std::vector<WorkUnit> splitSearch<CellMask>(const Tables<CellMask>&, int);
-template SubtreeCount searchSubtree<CellMask>(const Tables<CellMask>&, const WorkUnit&,
-                                              const AssemblyHandler&);
-template int64_t assemblyWeight<CellMask>(const Tables<CellMask>&, std::span<const uint32_t>);
-template WorkUnit pathTo<CellMask>(const Tables<CellMask>&, std::span<const uint32_t>);
-template double estimateNodes<CellMask>(const Tables<CellMask>&, int);
+#define KORVANDEL_FEWEST_OPTIONS_WIDTH(M)                                                          \
+  template Tables<M> tablesOf<M>(PackingProblem);                                                  \
+  template std::vector<WorkUnit> splitSearch<M>(const Tables<M>&, int);                            \
+  template SubtreeCount searchSubtree<M>(const Tables<M>&, const WorkUnit&,                        \
+                                         const AssemblyHandler&);                                  \
+  template int64_t assemblyWeight<M>(const Tables<M>&, std::span<const uint32_t>);                 \
+  template WorkUnit pathTo<M>(const Tables<M>&, std::span<const uint32_t>);                        \
+  template double estimateNodes<M>(const Tables<M>&, int);
+
+KORVANDEL_FEWEST_OPTIONS_WIDTH(CellMask)
+KORVANDEL_FEWEST_OPTIONS_WIDTH(Mask256)
+KORVANDEL_FEWEST_OPTIONS_WIDTH(Mask512)
+#undef KORVANDEL_FEWEST_OPTIONS_WIDTH
 
 }  // namespace korvandel::packing::fewest_options

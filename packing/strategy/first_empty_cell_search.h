@@ -66,14 +66,10 @@ double estimateNodes(const Tables<M, T>& tables, int probes);
 template <class Fn>
 decltype(auto) withWidthsOf(const PackingProblem& problem, Fn&& fn) {
   const bool many_types = problem.types.size() > 64;
-  auto withTypes = [&](auto cells) -> decltype(auto) {
-    using M = decltype(cells);
+  return withNarrowestMask(problem.cell_count, [&]<class M>(std::type_identity<M>) -> decltype(auto) {
     if (many_types) return fn(std::type_identity<Tables<M, Mask256>>{});
     return fn(std::type_identity<Tables<M, uint64_t>>{});
-  };
-  if (problem.cell_count <= kMaskCells<CellMask>) return withTypes(CellMask{});
-  if (problem.cell_count <= kMaskCells<Mask256>) return withTypes(Mask256{});
-  return withTypes(Mask512{});
+  });
 }
 
 }  // namespace korvandel::packing::first_empty_cell

@@ -117,14 +117,17 @@ TEST(Packing, CountsAssembliesAndDistinctOnes) {
   }
 }
 
+// Every strategy, each with masks of the target's width.
 TEST(Packing, BigTargetsAndManyCopiesAreCounted) {
   for (const BigCase& c : kBigCases) {
     SCOPED_TRACE(std::string(c.name) + (c.mirror ? " --mirror" : ""));
     PackingProblem problem;
     ASSERT_EQ(buildPackingProblem(puzzleOfText(c.text), &problem), kNoPieceFits);
-    const Counts counts = solve(*prepareSearch(problem), c.mirror);
-    EXPECT_EQ(counts.assemblies, c.assemblies);
-    EXPECT_EQ(counts.distinct, c.distinct);
+    for (const SearchStrategy* strategy : searchStrategies()) {
+      const Counts counts = solve(*strategy->prepare(problem), c.mirror);
+      EXPECT_EQ(counts.assemblies, c.assemblies) << strategy->name();
+      EXPECT_EQ(counts.distinct, c.distinct) << strategy->name();
+    }
   }
 }
 
