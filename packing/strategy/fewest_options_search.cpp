@@ -170,8 +170,11 @@ class Walker {
     const uint16_t* type_of = plan.type_of.data();
     const int* word_types = plan.word_type.data();
     const int words = words_;
+    const uint64_t* extra =
+        plan.extra_of[q] < 0 ? nullptr : &plan.extra_kill[static_cast<size_t>(plan.extra_of[q]) * words];
     for (int w = 0; w < words; ++w) {
       uint64_t kill = w >= first_word && w <= last_word ? rangeBits(w, first, below) : 0;
+      if (extra != nullptr) kill |= extra[w];
       for (int i = 0; i < per_option; ++i) kill |= cover[static_cast<size_t>(q_cells[i]) * words + w];
       uint64_t ruled_out = open[w] & kill;
       next_open[w] = open[w] & ~kill;
@@ -292,8 +295,18 @@ SubtreeCount searchSubtree(const Tables<M>& tables, const WorkUnit& prefix,
 
 template <class M>
 int64_t assemblyWeight(const Tables<M>& tables, std::span<const uint32_t> placements) {
+  const Plan<M>& plan = tables.plan;
+  const auto& type_of = tables.problem.placement_type;
   int64_t weight = 1;
-  for (const uint32_t p : placements) weight *= tables.plan.weight[p];
+  for (const uint32_t p : placements) {
+    weight *= plan.weight[p];
+    if (static_cast<int>(type_of[p]) != plan.restricted_type) continue;
+    for (const SecondRestriction& restriction : plan.second) {
+      if (restriction.placement != p) continue;
+      for (const uint32_t s : placements)
+        if (static_cast<int>(type_of[s]) == restriction.type) weight *= restriction.weight[s];
+    }
+  }
   return weight;
 }
 
