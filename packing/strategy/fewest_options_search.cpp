@@ -58,12 +58,14 @@ class Walker {
     copies_left_.assign(static_cast<size_t>(levels) * types_, 0);
     chosen_.assign(static_cast<size_t>(levels), 0);
     dead_.assign(static_cast<size_t>(levels), 0);
+    ruled_out_.assign(static_cast<size_t>(words_), 0);
     const auto options = static_cast<uint32_t>(plan.placement.size());
     for (int w = 0; w < words_; ++w) open_[w] = rangeBits(w, 0, options);
     for (int c = 0; c < cells_; ++c) {
       for (int w = 0; w < words_; ++w)
         cell_options_[c] += std::popcount(plan.cover[static_cast<size_t>(c) * words_ + w]);
     }
+    cell_options_[cells_] = kCovered;  // the spare cell: never without an option
     for (int t = 0; t < types_; ++t) {
       type_options_[t] = static_cast<int32_t>(plan.type_start[t + 1] - plan.type_start[t]);
       copies_left_[t] = plan.copies[t];
@@ -147,8 +149,6 @@ class Walker {
     // Type t's options from its first to `below` are ruled out too.
     const uint32_t first = plan.type_start[t];
     const uint32_t below = left == 0 ? plan.type_start[t + 1] : branch.kind == Branch::kType ? q : first;
-    const int first_word = static_cast<int>(first / 64);
-    const int last_word = below > first ? static_cast<int>((below - 1) / 64) : -1;
     occupied_[d + 1] = occupied_[d] | plan.mask[q];
     chosen_[d] = plan.placement[q];
     ++depth_;
@@ -164,30 +164,34 @@ class Walker {
     // empty, so a count reaching 0 is an empty cell left without an option, and the level dead.
     for (int i = 0; i < per_option; ++i) cell_options[q_cells[i]] = kCovered;
     dead_[d + 1] = false;
+    const int words = words_;
+    uint64_t* __restrict ruled_out = ruled_out_.data();
+    ruleOut(plan, q, q_cells, per_option, ruled_out);
+    if (first < below) {
+      for (int w = static_cast<int>(first / 64); w <= static_cast<int>((below - 1) / 64); ++w)
+        ruled_out[w] |= rangeBits(w, first, below);
+    }
+    for (int w = 0; w < words; ++w) {
+      next_open[w] = open[w] & ~ruled_out[w];
+      ruled_out[w] &= open[w];
+    }
     // Read once: the counts written below are ints too, so the compiler would read these again.
     const uint16_t* __restrict option_cells = plan.cells.data();
-    const uint64_t* __restrict cover = plan.cover.data();
     const uint16_t* type_of = plan.type_of.data();
     const int* word_types = plan.word_type.data();
-    const int words = words_;
-    const uint64_t* extra =
-        plan.extra_of[q] < 0 ? nullptr : &plan.extra_kill[static_cast<size_t>(plan.extra_of[q]) * words];
     for (int w = 0; w < words; ++w) {
-      uint64_t kill = w >= first_word && w <= last_word ? rangeBits(w, first, below) : 0;
-      if (extra != nullptr) kill |= extra[w];
-      for (int i = 0; i < per_option; ++i) kill |= cover[static_cast<size_t>(q_cells[i]) * words + w];
-      uint64_t ruled_out = open[w] & kill;
-      next_open[w] = open[w] & ~kill;
-      if (ruled_out == 0) continue;
+      uint64_t bits = ruled_out[w];
+      if (bits == 0) continue;
       // A word of one type's options counts its type down once (a chain of decrements of one
       // count would wait on each other).
       const int word_type = word_types[w];
       int32_t of_word_type = 0;
-      bool emptied = false;
-      for (; ruled_out != 0; ruled_out &= ruled_out - 1) {
-        const uint32_t r = static_cast<uint32_t>(w) * 64 + static_cast<uint32_t>(std::countr_zero(ruled_out));
+      // The lowest count reached, less one: negative once a cell is left without an option.
+      int32_t emptied = 0;
+      for (; bits != 0; bits &= bits - 1) {
+        const uint32_t r = static_cast<uint32_t>(w) * 64 + static_cast<uint32_t>(std::countr_zero(bits));
         const uint16_t* cells = &option_cells[static_cast<size_t>(r) * per_option];
-        for (int i = 0; i < per_option; ++i) emptied |= --cell_options[cells[i]] == 0;
+        for (int i = 0; i < per_option; ++i) emptied |= --cell_options[cells[i]] - 1;
         if (word_type < 0) {
           --type_options[type_of[r]];
         } else {
@@ -195,12 +199,27 @@ class Walker {
         }
       }
       if (word_type >= 0) type_options[word_type] -= of_word_type;
-      if (emptied) {
+      if (emptied < 0) {
         // The rest of the level is never read.
         dead_[d + 1] = true;
         return;
       }
     }
+  }
+
+  // out: the options sharing a cell with q, or that q's extra kill set holds.
+  static void ruleOut(const Plan<M>& plan, uint32_t q, const uint16_t* q_cells, int per_option,
+                      uint64_t* __restrict out) {
+    const int words = plan.words;
+    const uint64_t* __restrict cover = plan.cover.data();
+    std::copy_n(&cover[static_cast<size_t>(q_cells[0]) * words], words, out);
+    for (int i = 1; i < per_option; ++i) {
+      const uint64_t* __restrict row = &cover[static_cast<size_t>(q_cells[i]) * words];
+      for (int w = 0; w < words; ++w) out[w] |= row[w];
+    }
+    if (plan.extra_of[q] < 0) return;
+    const uint64_t* __restrict extra = &plan.extra_kill[static_cast<size_t>(plan.extra_of[q]) * words];
+    for (int w = 0; w < words; ++w) out[w] |= extra[w];
   }
 
   template <class Visit>
@@ -218,6 +237,7 @@ class Walker {
   std::vector<int32_t> type_options_;  // by level, types_ each
   std::vector<int32_t> copies_left_;   // by level, types_ each
   std::vector<uint32_t> chosen_;      // the problem's placements, by depth
+  std::vector<uint64_t> ruled_out_;   // by the placement being made, `words_` words
   std::vector<char> dead_;            // by level: an empty cell without an option (the rest unset)
 };
 
