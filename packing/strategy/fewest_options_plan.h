@@ -9,7 +9,15 @@
 // The target's symmetry is broken as the first-empty-cell search breaks it: one piece type with a
 // single copy (the restricted type) keeps one placement of each orbit under the target's
 // rotations, which stands for its orbit's size in assemblies (its weight); the others are no
-// options at all.
+// options at all. A restricted placement that some rotations map onto itself leaves those
+// rotations unbroken below it: there another single-copy type keeps one placement of each orbit
+// under them, of that orbit's size as its weight. Those placements stay options, the pairs not
+// kept ruled out as the search places either of the two:
+//
+//     extra_kill(q):  the options q rules out beyond those sharing a cell or of its type
+//
+// so that an assembly stands for the product of its restricted placement's and its second
+// type's weights.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +29,13 @@
 namespace korvandel::packing::fewest_options {
 
 inline constexpr uint32_t kNoOption = UINT32_MAX;
+
+// Below one restricted placement: the second type's placements kept, by their weight.
+struct SecondRestriction {
+  uint32_t placement = 0;        // the restricted placement (the problem's)
+  int type = 0;                  // the second type
+  std::vector<uint32_t> weight;  // per problem placement of that type: its orbit's size, 0 if not kept
+};
 
 template <class M>
 struct Plan {
@@ -43,6 +58,9 @@ struct Plan {
   std::vector<uint32_t> option_of;    // per problem placement: its option, or kNoOption
   std::vector<uint32_t> weight;       // per problem placement: 1, or its orbit's size
   int restricted_type = -1;           // -1: none (no single-copy type, or no rotation)
+  std::vector<SecondRestriction> second;
+  std::vector<int32_t> extra_of;      // per option: its row of extra_kill, or -1 for none
+  std::vector<uint64_t> extra_kill;   // rows of `words` words
 };
 
 // The plan of a problem in which every piece fits somewhere.

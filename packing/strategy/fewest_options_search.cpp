@@ -6,7 +6,8 @@
 // A placement rules out the open options that share a cell with it (the union of its cells'
 // cover sets), and with its type's last copy, or on a type's branch below it, that type's options;
 // only the counts of the options ruled out change. A cell, once covered, gets a count no option
-// can bring down to a minimum, so the choice is one pass over the counts.
+// can bring down to a minimum, so the choice is one pass over the counts. A level whose update
+// empties a cell is dead at once: the rest of its update is skipped and never read.
 #include "packing/strategy/fewest_options_search.h"
 
 #include <algorithm>
@@ -56,13 +57,15 @@ class Walker {
     type_options_.assign(static_cast<size_t>(levels) * types_, 0);
     copies_left_.assign(static_cast<size_t>(levels) * types_, 0);
     chosen_.assign(static_cast<size_t>(levels), 0);
-    kill_.assign(static_cast<size_t>(words_), 0);
+    dead_.assign(static_cast<size_t>(levels), 0);
+    ruled_out_.assign(static_cast<size_t>(words_), 0);
     const auto options = static_cast<uint32_t>(plan.placement.size());
     for (int w = 0; w < words_; ++w) open_[w] = rangeBits(w, 0, options);
     for (int c = 0; c < cells_; ++c) {
       for (int w = 0; w < words_; ++w)
         cell_options_[c] += std::popcount(plan.cover[static_cast<size_t>(c) * words_ + w]);
     }
+    cell_options_[cells_] = kCovered;  // the spare cell: never without an option
     for (int t = 0; t < types_; ++t) {
       type_options_[t] = static_cast<int32_t>(plan.type_start[t + 1] - plan.type_start[t]);
       copies_left_[t] = plan.copies[t];
@@ -76,6 +79,7 @@ class Walker {
   // The cell or type with the fewest open options, or kDead when some cell has none or some type
   // fewer than its copies left. Not at a full target.
   Branch branch() const {
+    if (dead_[depth_]) return {};
     const int32_t* cell_options = &cell_options_[static_cast<size_t>(depth_) * (cells_ + 1)];
     Branch best{Branch::kCell, 0};
     int32_t fewest = cell_options[0];
@@ -123,37 +127,71 @@ class Walker {
 
   // Places option q of the branch: the next level holds what is open after it.
   void place(const Branch& branch, uint32_t q) {
+    switch (plan_->cells_per_option) {
+      case 4: placeWith<4>(branch, q); break;
+      case 5: placeWith<5>(branch, q); break;
+      default: placeWith<0>(branch, q); break;
+    }
+  }
+
+  void lift() { --depth_; }
+
+ private:
+  // place() with the cells per option fixed at compile time (0: as many as the plan has).
+  template <int kPerOption>
+  void placeWith(const Branch& branch, uint32_t q) {
     const Plan<M>& plan = *plan_;
     const size_t d = static_cast<size_t>(depth_);
     const int t = plan.type_of[q];
     const int32_t left = copies_left_[d * types_ + t] - 1;
-    ruleOut(plan, q, t, left == 0 ? plan.type_start[t + 1] : branch.kind == Branch::kType ? q : 0);
-    const uint64_t* open = &open_[d * words_];
-    uint64_t* next_open = &open_[(d + 1) * words_];
+    const int per_option = kPerOption > 0 ? kPerOption : plan.cells_per_option;
+    const uint16_t* q_cells = &plan.cells[static_cast<size_t>(q) * per_option];
+    // Type t's options from its first to `below` are ruled out too.
+    const uint32_t first = plan.type_start[t];
+    const uint32_t below = left == 0 ? plan.type_start[t + 1] : branch.kind == Branch::kType ? q : first;
+    occupied_[d + 1] = occupied_[d] | plan.mask[q];
+    chosen_[d] = plan.placement[q];
+    ++depth_;
+    const uint64_t* __restrict open = &open_[d * words_];
+    uint64_t* __restrict next_open = &open_[(d + 1) * words_];
     std::copy_n(&cell_options_[d * (cells_ + 1)], cells_ + 1, &cell_options_[(d + 1) * (cells_ + 1)]);
     std::copy_n(&type_options_[d * types_], types_, &type_options_[(d + 1) * types_]);
     std::copy_n(&copies_left_[d * types_], types_, &copies_left_[(d + 1) * types_]);
-    int32_t* cell_options = &cell_options_[(d + 1) * (cells_ + 1)];
-    int32_t* type_options = &type_options_[(d + 1) * types_];
+    copies_left_[(d + 1) * types_ + t] = left;
+    int32_t* __restrict cell_options = &cell_options_[(d + 1) * (cells_ + 1)];
+    int32_t* __restrict type_options = &type_options_[(d + 1) * types_];
+    // Covered before the options ruled out are counted down: every other cell they cover is
+    // empty, so a count reaching 0 is an empty cell left without an option, and the level dead.
+    for (int i = 0; i < per_option; ++i) cell_options[q_cells[i]] = kCovered;
+    dead_[d + 1] = false;
+    const int words = words_;
+    uint64_t* __restrict ruled_out = ruled_out_.data();
+    ruleOut(plan, q, q_cells, per_option, ruled_out);
+    if (first < below) {
+      for (int w = static_cast<int>(first / 64); w <= static_cast<int>((below - 1) / 64); ++w)
+        ruled_out[w] |= rangeBits(w, first, below);
+    }
+    for (int w = 0; w < words; ++w) {
+      next_open[w] = open[w] & ~ruled_out[w];
+      ruled_out[w] &= open[w];
+    }
     // Read once: the counts written below are ints too, so the compiler would read these again.
-    const int per_option = plan.cells_per_option;
-    const uint16_t* option_cells = plan.cells.data();
+    const uint16_t* __restrict option_cells = plan.cells.data();
     const uint16_t* type_of = plan.type_of.data();
     const int* word_types = plan.word_type.data();
-    const uint64_t* kill = kill_.data();
-    const int words = words_;
     for (int w = 0; w < words; ++w) {
-      uint64_t ruled_out = open[w] & kill[w];
-      next_open[w] = open[w] & ~kill[w];
-      if (ruled_out == 0) continue;
+      uint64_t bits = ruled_out[w];
+      if (bits == 0) continue;
       // A word of one type's options counts its type down once (a chain of decrements of one
       // count would wait on each other).
       const int word_type = word_types[w];
       int32_t of_word_type = 0;
-      for (; ruled_out != 0; ruled_out &= ruled_out - 1) {
-        const uint32_t r = static_cast<uint32_t>(w) * 64 + static_cast<uint32_t>(std::countr_zero(ruled_out));
+      // The lowest count reached, less one: negative once a cell is left without an option.
+      int32_t emptied = 0;
+      for (; bits != 0; bits &= bits - 1) {
+        const uint32_t r = static_cast<uint32_t>(w) * 64 + static_cast<uint32_t>(std::countr_zero(bits));
         const uint16_t* cells = &option_cells[static_cast<size_t>(r) * per_option];
-        for (int i = 0; i < per_option; ++i) --cell_options[cells[i]];
+        for (int i = 0; i < per_option; ++i) emptied |= --cell_options[cells[i]] - 1;
         if (word_type < 0) {
           --type_options[type_of[r]];
         } else {
@@ -161,37 +199,33 @@ class Walker {
         }
       }
       if (word_type >= 0) type_options[word_type] -= of_word_type;
+      if (emptied < 0) {
+        // The rest of the level is never read.
+        dead_[d + 1] = true;
+        return;
+      }
     }
-    const uint16_t* cells = &plan.cells[static_cast<size_t>(q) * plan.cells_per_option];
-    for (int i = 0; i < plan.cells_per_option; ++i) cell_options[cells[i]] = kCovered;
-    copies_left_[(d + 1) * types_ + t] = left;
-    occupied_[d + 1] = occupied_[d] | plan.mask[q];
-    chosen_[d] = plan.placement[q];
-    ++depth_;
   }
 
-  void lift() { --depth_; }
+  // out: the options sharing a cell with q, or that q's extra kill set holds.
+  static void ruleOut(const Plan<M>& plan, uint32_t q, const uint16_t* q_cells, int per_option,
+                      uint64_t* __restrict out) {
+    const int words = plan.words;
+    const uint64_t* __restrict cover = plan.cover.data();
+    std::copy_n(&cover[static_cast<size_t>(q_cells[0]) * words], words, out);
+    for (int i = 1; i < per_option; ++i) {
+      const uint64_t* __restrict row = &cover[static_cast<size_t>(q_cells[i]) * words];
+      for (int w = 0; w < words; ++w) out[w] |= row[w];
+    }
+    if (plan.extra_of[q] < 0) return;
+    const uint64_t* __restrict extra = &plan.extra_kill[static_cast<size_t>(plan.extra_of[q]) * words];
+    for (int w = 0; w < words; ++w) out[w] |= extra[w];
+  }
 
- private:
   template <class Visit>
   static void visitBits(int w, uint64_t bits, Visit& visit) {
     for (; bits != 0; bits &= bits - 1)
       visit(static_cast<uint32_t>(w) * 64 + static_cast<uint32_t>(std::countr_zero(bits)));
-  }
-
-  // kill_: the options sharing a cell with q, and type t's options from its first to `below`.
-  void ruleOut(const Plan<M>& plan, uint32_t q, int t, uint32_t below) {
-    const uint16_t* cells = &plan.cells[static_cast<size_t>(q) * plan.cells_per_option];
-    for (int w = 0; w < words_; ++w) {
-      uint64_t kill = 0;
-      for (int i = 0; i < plan.cells_per_option; ++i)
-        kill |= plan.cover[static_cast<size_t>(cells[i]) * words_ + w];
-      kill_[w] = kill;
-    }
-    const uint32_t first = plan.type_start[t];
-    if (below <= first) return;
-    for (int w = static_cast<int>(first / 64); w <= static_cast<int>((below - 1) / 64); ++w)
-      kill_[w] |= rangeBits(w, first, below);
   }
 
   const Plan<M>* plan_;
@@ -203,7 +237,8 @@ class Walker {
   std::vector<int32_t> type_options_;  // by level, types_ each
   std::vector<int32_t> copies_left_;   // by level, types_ each
   std::vector<uint32_t> chosen_;      // the problem's placements, by depth
-  std::vector<uint64_t> kill_;        // the options the placement being made rules out
+  std::vector<uint64_t> ruled_out_;   // by the placement being made, `words_` words
+  std::vector<char> dead_;            // by level: an empty cell without an option (the rest unset)
 };
 
 // Walks the tree below the walker's position, counting the nodes visited. At a full target it
@@ -280,8 +315,18 @@ SubtreeCount searchSubtree(const Tables<M>& tables, const WorkUnit& prefix,
 
 template <class M>
 int64_t assemblyWeight(const Tables<M>& tables, std::span<const uint32_t> placements) {
+  const Plan<M>& plan = tables.plan;
+  const auto& type_of = tables.problem.placement_type;
   int64_t weight = 1;
-  for (const uint32_t p : placements) weight *= tables.plan.weight[p];
+  for (const uint32_t p : placements) {
+    weight *= plan.weight[p];
+    if (static_cast<int>(type_of[p]) != plan.restricted_type) continue;
+    for (const SecondRestriction& restriction : plan.second) {
+      if (restriction.placement != p) continue;
+      for (const uint32_t s : placements)
+        if (static_cast<int>(type_of[s]) == restriction.type) weight *= restriction.weight[s];
+    }
+  }
   return weight;
 }
 

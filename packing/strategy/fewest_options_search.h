@@ -6,9 +6,10 @@
 // option of that type, the child of option q ruling out that type's options below q, so that
 // identical copies (one type with a count) are placed in one order only and never permuted. A
 // position where a cell has no option left, or a type fewer options than copies, has no child. As
-// in the first-empty-cell search, the restricted type's options are one placement per orbit, so
-// the weighted count is every assembly in the fixed target and the assemblies found meet every
-// class of assemblies under the rotations. The search can run any subtree, given as the
+// in the first-empty-cell search, the restricted type's options are one placement per orbit, and
+// below a restricted placement that rotations map onto itself a second type's one per orbit under
+// those (fewest_options_plan.h), so the weighted count is every assembly in the fixed target and
+// the assemblies found meet every class of assemblies under the rotations. The search can run any subtree, given as the
 // placements that lead to it.
 #pragma once
 

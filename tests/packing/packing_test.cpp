@@ -186,6 +186,10 @@ struct ReferenceCase {
   puzzle::Puzzle puzzle;
 };
 
+// The bar, restricted, fills one side: a half turn maps it onto itself and swaps the two ways of
+// filling the rest with the other two pieces on either end.
+constexpr const char* kBarAlongASide = "box 3 3 1\npiece bar\nXXX\npiece L\nXXX\nX..\npiece domino\nXX\n";
+
 std::vector<ReferenceCase> referenceCases() {
   return {
       {"corner: a cube's 24 rotations", shippedPuzzle("corner.txt")},
@@ -203,6 +207,7 @@ std::vector<ReferenceCase> referenceCases() {
       // its orbit; each of the four assemblies is symmetric under the half turn.
       {"symmetric assemblies", puzzleOfText("box 3 3 1\npiece unit\nX\npiece L 2\nXXX\nX..\n")},
       // The plus is fixed at the centre, every assembly symmetric under every rotation.
+      {"a bar along a side", puzzleOfText(kBarAlongASide)},
       {"a piece at the centre", puzzleOfText("box 3 3 1\npiece plus\n.X.\nXXX\n.X.\npiece unit 4\nX\n")},
       // A drawn target with fewer rotations than its box: an L-shaped slab.
       {"a drawn L target", puzzleOfText("target\nXXX\nX..\nX..\n/\nXXX\nX..\nX..\n"
@@ -361,16 +366,26 @@ std::vector<uint32_t> rotatedAssembly(const PackingProblem& problem, const Targe
 // none.
 TEST(Packing, ThePathToAnAssemblyIsTheOneTheSearchTakes) {
   struct Case {
-    const char* file;
+    const char* name;
+    PackingProblem problem;
     size_t handed_over;  // of the assemblies in the fixed target
     size_t every;
+    size_t handed_over_by_fewest_options;  // when it restricts a second type too
   };
-  // The blocks have no piece of one copy, so the search restricts none and hands over all.
-  for (const Case& c : {Case{"soma.txt", 480, 11520}, Case{"pentomino-2x3x10.txt", 24, 96},
-                        Case{"blocks-and-units.txt", 8, 8}}) {
+  // The blocks have no piece of one copy, so the search restricts none and hands over all. In the
+  // built-in cube and the bar's square the restricted piece has placements that a half turn maps
+  // onto themselves, below which the fewest-options search restricts a second piece.
+  const Case cases[] = {
+      {"soma.txt", shippedProblem("soma.txt"), 480, 11520, 480},
+      {"pentomino-2x3x10.txt", shippedProblem("pentomino-2x3x10.txt"), 24, 96, 24},
+      {"blocks-and-units.txt", shippedProblem("blocks-and-units.txt"), 8, 8, 8},
+      {"korvandel.txt", shippedProblem("korvandel.txt"), 2, 48, 2},
+      {"a bar along a side", problemOf(puzzleOfText(kBarAlongASide)), 4, 16, 2},
+  };
+  for (const Case& c : cases) {
     for (const SearchStrategy* strategy : searchStrategies()) {
-      SCOPED_TRACE(testing::Message() << c.file << ", " << strategy->name());
-      const std::unique_ptr<PreparedSearch> search = strategy->prepare(shippedProblem(c.file));
+      SCOPED_TRACE(testing::Message() << c.name << ", " << strategy->name());
+      const std::unique_ptr<PreparedSearch> search = strategy->prepare(c.problem);
       const PackingProblem& problem = search->problem();
       std::set<std::vector<uint32_t>> handed_over, every;
       search->searchSubtree({}, [&](std::span<const uint32_t> placements) {
@@ -389,7 +404,8 @@ TEST(Packing, ThePathToAnAssemblyIsTheOneTheSearchTakes) {
         if (has_path) weights += search->assemblyWeight(assembly);
       }
       EXPECT_EQ(weights, static_cast<int64_t>(every.size())) << "every assembly in the fixed target";
-      EXPECT_EQ(handed_over.size(), c.handed_over);
+      EXPECT_EQ(handed_over.size(), strategy->name() == kFewestOptionsName ? c.handed_over_by_fewest_options
+                                                                           : c.handed_over);
       EXPECT_EQ(every.size(), c.every);
       // Not an assembly: a copy too few, or one more.
       const std::vector<uint32_t> some = *every.begin();
