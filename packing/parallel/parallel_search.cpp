@@ -14,9 +14,6 @@ namespace korvandel::packing {
 
 namespace {
 
-// Thrown by the assembly handler to leave a unit once a stop is asked for.
-struct StopSearch {};
-
 // A thread takes the memory for its forms from the bound a share at a time, so that threads
 // seldom touch the shared count; near the bound only what the next form needs.
 constexpr uint64_t kMemoryShare = uint64_t{64} << 10;
@@ -93,7 +90,7 @@ struct alignas(64) ParallelSearch::Worker {
   DistinctCount counted;
   uint64_t memory_left = 0;            // granted to this thread, not yet taken by a form
   std::atomic<int64_t> assemblies{0};  // written by its thread only; read by progress()
-  int64_t nodes = 0;                   // of the units it searched to their end
+  int64_t nodes = 0;                   // of the units it searched, to their end or a halt
 };
 
 // A share of the kept forms, in cache lines of its own.
@@ -201,25 +198,25 @@ ParallelSearch::Kept ParallelSearch::keep(Worker& worker, AssemblyForm&& form, i
 
 void ParallelSearch::work(Worker& worker, const std::atomic<bool>& stop) {
   try {
+    // Once halted, the assemblies still handed over until the search leaves are ignored.
     const AssemblyHandler handler = [&](std::span<const uint32_t> placements) {
-      if (halted(stop)) throw StopSearch{};
+      if (halted(stop)) return;
       if (!keep_.forms) return count(worker, placements);
       const int64_t weight = search_.assemblyWeight(placements);
       switch (keep(worker, canonicalForm(search_.problem(), symmetries_, placements), weight)) {
         case Kept::kYes: return;
-        case Kept::kNoRoom: halt(SearchEnd::kMemoryBound); break;
+        case Kept::kNoRoom: return halt(SearchEnd::kMemoryBound);
         case Kept::kTheLast:
-        case Kept::kEnough: halt(SearchEnd::kMaxDistinct); break;
+        case Kept::kEnough: return halt(SearchEnd::kMaxDistinct);
       }
-      throw StopSearch{};
     };
+    const LeaveCheck leave = [&] { return halted(stop); };
     while (!halted(stop)) {
       const size_t unit = next_unit_.fetch_add(1, std::memory_order_relaxed);
       if (unit >= units_.size()) return;
-      worker.nodes += search_.searchSubtree(units_[unit], handler).nodes;
-      units_done_.fetch_add(1, std::memory_order_relaxed);
+      worker.nodes += search_.searchSubtree(units_[unit], handler, leave).nodes;
+      if (!halted(stop)) units_done_.fetch_add(1, std::memory_order_relaxed);
     }
-  } catch (const StopSearch&) {
   } catch (const std::bad_alloc&) {
     halt(SearchEnd::kOutOfMemory);
   }

@@ -56,7 +56,7 @@ struct ParallelOutcome {
   DistinctCount counted;  // counting only
   int64_t distinct = 0;   // the forms kept, or counting only counted.distinct()
   int64_t assemblies = 0;
-  int64_t nodes = 0;  // of the search tree, visited in the units searched to their end
+  int64_t nodes = 0;  // of the search tree, visited in all units searched, in whole or in part
   SearchEnd end = SearchEnd::kComplete;
 
   bool complete() const { return end == SearchEnd::kComplete; }
@@ -95,8 +95,9 @@ class ParallelSearch {
   // Searches every unit, once, on the calling thread and threads - 1 more (fewer when the system
   // cannot start them all). Once `stop` is true, or a thread met the memory bound, kept the last
   // distinct form asked for or ran out of memory, no thread takes another unit, and a thread in a
-  // unit leaves it at its next assembly (what it found up to there is kept; an assembly whose new
-  // form passes the memory bound or the distinct forms asked for is neither kept nor counted).
+  // unit leaves it within kNodesBetweenLeaveChecks nodes (what it found up to the halt is kept;
+  // an assembly whose new form passes the memory bound or the distinct forms asked for, and any
+  // found after the halt, is neither kept nor counted).
   ParallelOutcome run(const std::atomic<bool>& stop);
 
   SearchProgress progress() const;

@@ -22,8 +22,9 @@ class Search final : public PreparedSearch {
   std::vector<WorkUnit> splitSearch(int depth) const override {
     return fewest_options::splitSearch(tables_, depth);
   }
-  SubtreeCount searchSubtree(const WorkUnit& prefix, const AssemblyHandler& handler) const override {
-    return fewest_options::searchSubtree(tables_, prefix, handler);
+  SubtreeCount searchSubtree(const WorkUnit& prefix, const AssemblyHandler& handler,
+                             const LeaveCheck& leave) const override {
+    return fewest_options::searchSubtree(tables_, prefix, handler, leave);
   }
   int64_t assemblyWeight(std::span<const uint32_t> placements) const override {
     return fewest_options::assemblyWeight(tables_, placements);

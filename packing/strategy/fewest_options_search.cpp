@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "packing/strategy/estimate.h"
+#include "packing/strategy/node_counter.h"
 
 namespace korvandel::packing::fewest_options {
 
@@ -244,8 +245,9 @@ class Walker {
 // Walks the tree below the walker's position, counting the nodes visited. At a full target it
 // calls atAssembly; at `limit` placements it calls atLimit instead of going deeper.
 template <class M, class AtAssembly, class AtLimit>
-void descend(Walker<M>& walker, int limit, AtAssembly& atAssembly, AtLimit& atLimit, int64_t& nodes) {
-  ++nodes;
+void descend(Walker<M>& walker, int limit, AtAssembly& atAssembly, AtLimit& atLimit,
+             NodeCounter& nodes) {
+  nodes.visit();
   if (walker.full()) {
     atAssembly(walker);
     return;
@@ -291,14 +293,14 @@ std::vector<WorkUnit> splitSearch(const Tables<M>& tables, int depth) {
     units.emplace_back(walker.chosen().begin(), walker.chosen().end());
   };
   Walker<M> walker(tables.plan);
-  int64_t nodes = 0;
+  NodeCounter nodes;
   descend(walker, depth, keep, keep, nodes);
   return units;
 }
 
 template <class M>
 SubtreeCount searchSubtree(const Tables<M>& tables, const WorkUnit& prefix,
-                           const AssemblyHandler& handler) {
+                           const AssemblyHandler& handler, const LeaveCheck& leave) {
   Walker<M> walker(tables.plan);
   for (const uint32_t p : prefix) {
     if (!placeChild(tables.plan, walker, p)) return {};
@@ -309,7 +311,12 @@ SubtreeCount searchSubtree(const Tables<M>& tables, const WorkUnit& prefix,
     handler(w.chosen());
   };
   auto never = [](const Walker<M>&) {};
-  descend(walker, -1, report, never, count.nodes);
+  NodeCounter nodes{&leave};
+  try {
+    descend(walker, -1, report, never, nodes);
+  } catch (const LeaveSearch&) {
+  }
+  count.nodes = nodes.count;
   return count;
 }
 
@@ -368,7 +375,7 @@ double estimateNodes(const Tables<M>& tables, int probes) {
   template Tables<M> tablesOf<M>(PackingProblem);                                                  \
   template std::vector<WorkUnit> splitSearch<M>(const Tables<M>&, int);                            \
   template SubtreeCount searchSubtree<M>(const Tables<M>&, const WorkUnit&,                        \
-                                         const AssemblyHandler&);                                  \
+                                         const AssemblyHandler&, const LeaveCheck&);               \
   template int64_t assemblyWeight<M>(const Tables<M>&, std::span<const uint32_t>);                 \
   template WorkUnit pathTo<M>(const Tables<M>&, std::span<const uint32_t>);                        \
   template double estimateNodes<M>(const Tables<M>&, int);

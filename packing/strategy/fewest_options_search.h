@@ -40,7 +40,8 @@ std::vector<WorkUnit> splitSearch(const Tables<M>& tables, int depth);
 // placements is not an open option of the cell or type the search branches on at that point.
 template <class M>
 SubtreeCount searchSubtree(const Tables<M>& tables, const WorkUnit& prefix,
-                           const AssemblyHandler& handler);
+                           const AssemblyHandler& handler,
+                           const LeaveCheck& leave = {});
 
 // The size of the orbit of the assembly's restricted placement (1 when nothing is restricted).
 template <class M>

@@ -77,8 +77,9 @@ class Search final : public PreparedSearch {
                    const std::function<void(std::span<const uint32_t>)>& visit) const override {
     first_empty_cell::forEachUnit(tables_, depth, visit);
   }
-  SubtreeCount searchSubtree(const WorkUnit& prefix, const AssemblyHandler& handler) const override {
-    return first_empty_cell::searchSubtree(tables_, prefix, handler);
+  SubtreeCount searchSubtree(const WorkUnit& prefix, const AssemblyHandler& handler,
+                             const LeaveCheck& leave) const override {
+    return first_empty_cell::searchSubtree(tables_, prefix, handler, leave);
   }
   int64_t assemblyWeight(std::span<const uint32_t> placements) const override {
     return first_empty_cell::assemblyWeight(tables_, placements);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "packing/strategy/estimate.h"
+#include "packing/strategy/node_counter.h"
 
 namespace korvandel::packing::first_empty_cell {
 
@@ -30,7 +31,7 @@ struct PackingState {
   T types_left;                                          // bit t: type t has a copy left
   std::array<CopyCount<M>, kMostCopies<M>> remaining;    // indexed by type
   std::array<uint32_t, kMostCopies<M>> chosen;           // chosen[0 .. depth-1]
-  int64_t nodes;                                         // visited by descend
+  NodeCounter nodes;                                     // visited by descend
 };
 
 template <class M, class T>
@@ -113,7 +114,7 @@ void forEachChild(const Tables<M, T>& tables, PackingState<M, T>& state, Visit& 
 template <class M, class T, class AtAssembly, class AtLimit>
 void descend(const Tables<M, T>& tables, PackingState<M, T>& state, int limit, AtAssembly& atAssembly,
              AtLimit& atLimit) {
-  ++state.nodes;
+  state.nodes.visit();
   if (state.occupied == tables.plan.all_cells) {
     atAssembly(state);
     return;
@@ -191,8 +192,9 @@ void forEachUnit(const Tables<M, T>& tables, int depth,
 
 template <class M, class T>
 SubtreeCount searchSubtree(const Tables<M, T>& tables, const WorkUnit& prefix,
-                           const AssemblyHandler& handler) {
+                           const AssemblyHandler& handler, const LeaveCheck& leave) {
   PackingState<M, T> state = startState(tables);
+  state.nodes.leave = &leave;
   for (const uint32_t p : prefix) {
     if (!placeChild(tables, state, p)) return {};
   }
@@ -203,8 +205,11 @@ SubtreeCount searchSubtree(const Tables<M, T>& tables, const WorkUnit& prefix,
     handler(placements);
   };
   auto never = [](const PackingState<M, T>&) {};
-  descend(tables, state, kMaxCopies + 1, report, never);
-  return {found, state.nodes};
+  try {
+    descend(tables, state, kMaxCopies + 1, report, never);
+  } catch (const LeaveSearch&) {
+  }
+  return {found, state.nodes.count};
 }
 
 template <class M, class T>
@@ -251,7 +256,7 @@ double estimateNodes(const Tables<M, T>& tables, int probes) {
   template void forEachUnit(const Tables<M, T>&, int,                                             \
                             const std::function<void(std::span<const uint32_t>)>&);               \
   template SubtreeCount searchSubtree(const Tables<M, T>&, const WorkUnit&,                       \
-                                      const AssemblyHandler&);                                    \
+                                      const AssemblyHandler&, const LeaveCheck&);                 \
   template int64_t assemblyWeight(const Tables<M, T>&, std::span<const uint32_t>);                \
   template WorkUnit pathTo(const Tables<M, T>&, std::span<const uint32_t>);                       \
   template double estimateNodes(const Tables<M, T>&, int);

@@ -20,6 +20,12 @@ namespace korvandel::packing {
 // One full assembly: the placement index of each copy, in the order in which they were placed.
 using AssemblyHandler = std::function<void(std::span<const uint32_t> placements)>;
 
+// Asked by a search every kNodesBetweenLeaveChecks nodes; true leaves the search there, with what
+// it found so far. A stop is then seen within a millisecond, not at the next assembly, which may
+// be minutes of search away.
+using LeaveCheck = std::function<bool()>;
+inline constexpr int64_t kNodesBetweenLeaveChecks = 1024;
+
 // A deterministic share of the search: the placements of its first levels. The empty prefix is the
 // whole search.
 using WorkUnit = std::vector<uint32_t>;
@@ -54,9 +60,10 @@ class PreparedSearch {
   }
 
   // Hands every assembly found below prefix to the handler, in search order, and returns the
-  // number of assemblies they stand for and the nodes visited. A prefix that does not follow the
-  // search's own choices yields nothing and visits no node.
-  virtual SubtreeCount searchSubtree(const WorkUnit& prefix, const AssemblyHandler& handler) const = 0;
+  // number of assemblies they stand for and the nodes visited, until `leave` says to leave. A
+  // prefix that does not follow the search's own choices yields nothing and visits no node.
+  virtual SubtreeCount searchSubtree(const WorkUnit& prefix, const AssemblyHandler& handler,
+                                     const LeaveCheck& leave = {}) const = 0;
 
   // The number of assemblies in the fixed target that one assembly handed over stands for (a
   // search may find one of each set of rotated assemblies only).

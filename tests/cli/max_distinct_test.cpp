@@ -90,6 +90,19 @@ TEST(MaxDistinct, TheJsonObjectSaysWhyTheSearchStopped) {
   }
 }
 
+// Many threads stop at the first assembly together: those searching units without one leave
+// them, and the nodes they visited are counted.
+TEST(MaxDistinct, ThreadsInUnitsWithoutAnAssemblyLeaveThemAtTheFirstOne) {
+  const SolverWorkspace w;
+  const ChildResult result = w.run({"--max", "1", "--threads", "4", "--json", "--output", "out.txt",
+                                    shippedPuzzleFile("cut-square-12x12.txt")});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const nlohmann::json object = nlohmann::json::parse(result.out);
+  EXPECT_EQ(object.at("stopped"), "max");
+  EXPECT_EQ(object.at("distinct"), 1);
+  EXPECT_GT(object.at("nodes").get<int64_t>(), 0);
+}
+
 // A part stops at its own N; such a part is no share of the whole search, and the merge says so.
 TEST(MaxDistinct, APartStoppedAtNIsRefusedByTheMerge) {
   const SolverWorkspace w;

@@ -341,6 +341,22 @@ TEST(Packing, WorkUnitsTogetherAreTheWholeSearch) {
   }
 }
 
+
+TEST(Packing, ASearchLeavesWhenAskedAtItsNextCheck) {
+  for (const SearchStrategy* strategy : searchStrategies()) {
+    SCOPED_TRACE(strategy->name());
+    const std::unique_ptr<PreparedSearch> search = strategy->prepare(shippedProblem("soma.txt"));
+    const auto none = [](std::span<const uint32_t>) {};
+    const int64_t whole = search->searchSubtree({}, none).nodes;
+    ASSERT_GT(whole, 3 * kNodesBetweenLeaveChecks);
+    int checks = 0;
+    const LeaveCheck leaveAtTheSecond = [&checks] { return ++checks == 2; };
+    const SubtreeCount left = search->searchSubtree({}, none, leaveAtTheSecond);
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(left.nodes, 2 * kNodesBetweenLeaveChecks);
+    EXPECT_LT(left.assemblies, 11520);
+  }
+}
 // The assembly that a rotation turns these placements into, its placements ascending.
 std::vector<uint32_t> rotatedAssembly(const PackingProblem& problem, const TargetSymmetry& rotation,
                                       std::span<const uint32_t> placements) {

@@ -50,7 +50,10 @@ class Estimated final : public SearchStrategy {
     const PackingProblem& problem() const override { return searched; }
     std::vector<WorkUnit> splitSearch(int) const override { return {}; }
     std::string_view strategyName() const override { return "estimated"; }
-    SubtreeCount searchSubtree(const WorkUnit&, const AssemblyHandler&) const override { return {}; }
+    SubtreeCount searchSubtree(const WorkUnit&, const AssemblyHandler&,
+                               const LeaveCheck&) const override {
+      return {};
+    }
     int64_t assemblyWeight(std::span<const uint32_t>) const override { return 1; }
     WorkUnit pathTo(std::span<const uint32_t>) const override { return {}; }
     double estimatedNodes(int) const override {
