@@ -84,7 +84,8 @@ bool readPart(const std::string& path, Part* part) {
 }
 
 bool samePiece(const puzzle::PuzzlePiece& a, const puzzle::PuzzlePiece& b) {
-  return a.name == b.name && a.cubes == b.cubes && a.copies == b.copies;
+  return a.name == b.name && a.cubes == b.cubes && a.copies == b.copies &&
+         a.min_copies == b.min_copies;
 }
 
 // The line of the part's section where its puzzle first differs from the first part's, or 0.
@@ -92,7 +93,9 @@ int firstDifference(const format::PuzzleSection& part, const format::PuzzleSecti
   if (part.title != first.title) return part.lines.banner;
   const puzzle::Puzzle& a = part.puzzle;
   const puzzle::Puzzle& b = first.puzzle;
-  if (a.box != b.box || a.target != b.target) return a.target_line;
+  if (a.box != b.box || a.target != b.target || a.target_kind != b.target_kind) {
+    return a.target_line;
+  }
   for (size_t p = 0; p < a.pieces.size(); ++p) {
     if (p == b.pieces.size() || !samePiece(a.pieces[p], b.pieces[p])) return a.pieces[p].line;
   }

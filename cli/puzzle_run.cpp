@@ -209,10 +209,24 @@ int searchAndWrite(const PuzzleOptions& options) {
   packing::PackingProblem problem;
   if (!loadPuzzle(options.puzzle_file, &puzzle, &problem)) return 2;
   // The options in the first-empty-cell search's order, as the solver has always listed them.
+  if (options.exact_cover && problem.copy_ranges) {
+    const io::FileError fault{0, "--exact-cover takes no piece with a range of copies (the covers "
+                                 "of an assembly would depend on the copies it uses)"};
+    std::fprintf(stderr, "%s\n", io::formatFileError(options.puzzle_file, fault).c_str());
+    return 2;
+  }
   if (options.exact_cover) {
     const auto prepared = packing::findStrategy(packing::kFirstEmptyCellName)->prepare(problem);
     packing::writeExactCover(stdout, puzzle, prepared->problem());
     return io::flushConsole() ? 0 : 1;
+  }
+  if (options.strategy != kAutoStrategy &&
+      !packing::findStrategy(options.strategy)->supports(problem)) {
+    const io::FileError fault{0, "--strategy " + options.strategy +
+                                     " searches no puzzle with cells that may stay empty or pieces "
+                                     "with a range of copies"};
+    std::fprintf(stderr, "%s\n", io::formatFileError(options.puzzle_file, fault).c_str());
+    return 2;
   }
   const std::unique_ptr<packing::PreparedSearch> prepared = prepareSearch(problem, options.strategy);
   const std::string output = options.output.empty() ? defaultOutput(options.puzzle_file) : options.output;

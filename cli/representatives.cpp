@@ -30,29 +30,37 @@ int Representatives::build(const puzzle::Puzzle& puzzle, bool mirror) {
   return packing::kNoPieceFits;
 }
 
-// The placement of each copy, in the order of the copies' numbers; empty when some copy's cells
-// are no placement of its piece.
+// The placement of each copy used, in the order of the copies' numbers; empty when some copy's
+// cells are no placement of its piece, or a piece's copies used are not its first ones.
 std::vector<uint32_t> Representatives::placementsOf(const format::Grid& grid) const {
   const packing::PackingProblem& problem = search_->problem();
-  // Each cell (search order) after its copy's number: the copies' cells in a row, each ascending.
+  // Each covered cell (search order) after its copy's number: the copies' cells in a row, each
+  // ascending. A cell left empty holds 0.
   std::vector<uint32_t> by_copy;
   const size_t cells = grid.size() / static_cast<size_t>(cell_bytes_);
   for (size_t c = 0; c < cells; ++c) {
     const int copy = puzzle::copyAt(grid, c, cell_bytes_);
-    if (copy < 1 || copy > packing::kMaxCopies) return {};
+    if (copy == 0) continue;
+    if (copy > packing::kMaxCopies) return {};
     by_copy.push_back(static_cast<uint32_t>(copy) << 16 | problem.search_of[c]);
   }
   std::sort(by_copy.begin(), by_copy.end());
   std::vector<uint32_t> placements;
   std::vector<uint16_t> of_copy;
+  int last_copy = 0;
   for (size_t at = 0; at < by_copy.size();) {
     const auto copy = static_cast<int>(by_copy[at] >> 16);
-    if (copy != static_cast<int>(placements.size()) + 1) return {};  // a number skipped
+    const int type = packing::typeOfCopy(problem, copy);
+    // A number skipped: only the copies of a type beyond those it uses are.
+    const bool first_of_type =
+        type >= 0 && copy == problem.types[static_cast<size_t>(type)].first_number;
+    if (copy != last_copy + 1 && !first_of_type) return {};
+    last_copy = copy;
     of_copy.clear();
     for (; at < by_copy.size() && static_cast<int>(by_copy[at] >> 16) == copy; ++at) {
       of_copy.push_back(static_cast<uint16_t>(by_copy[at] & 0xffff));
     }
-    const int64_t placement = placementWith(packing::typeOfCopy(problem, copy), of_copy);
+    const int64_t placement = placementWith(type, of_copy);
     if (placement < 0) return {};
     placements.push_back(static_cast<uint32_t>(placement));
   }
@@ -87,7 +95,9 @@ std::vector<std::vector<uint32_t>> Representatives::classOf(
   const packing::PackingProblem& problem = search_->problem();
   std::set<std::vector<uint32_t>> images;
   std::vector<uint16_t> cells;
+  const bool reflections = packing::reflectionsApply(problem, assembly);
   for (const packing::TargetSymmetry& symmetry : symmetries_) {
+    if (symmetry.reflected && !reflections) continue;
     std::vector<uint32_t> image;
     for (const uint32_t p : assembly) {
       cells.clear();

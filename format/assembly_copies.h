@@ -1,7 +1,9 @@
 // The check that both kinds of section make on each of their grids: every copy covers as many
 // cells as its piece has cubes, face-connected, in a shape that is its piece turned (as
-// geometry::sameByRotation tells, with each piece's orientations worked out once). The checks go
-// from the simplest fault to the subtlest, so that a message names the simplest.
+// geometry::sameByRotation tells, with each piece's orientations worked out once); of a piece
+// with a range of copies, the copies used are its first ones, at least its fewest, and the others
+// cover nothing. The checks go from the simplest fault to the subtlest, so that a message names
+// the simplest.
 #pragma once
 
 #include <string>
@@ -15,6 +17,7 @@ struct AssemblyPiece {
   std::string name;  // as a message names it: "piece 'V'" or "'twist-right'"
   size_t cubes;
   std::vector<geometry::Shape> orientations;  // its distinct orientations, normalised
+  int min_copies = -1;                        // the fewest copies used; -1: every copy
 };
 
 struct AssemblyCopy {
@@ -37,6 +40,9 @@ class AssemblyCopies {
   std::vector<AssemblyPiece> pieces_;
   std::vector<AssemblyCopy> copies_;
   std::vector<geometry::Shape> cells_;  // of each copy
+
+  bool unused(size_t copy) const;
+  std::string rangeFault() const;
 };
 
 }  // namespace korvandel::format

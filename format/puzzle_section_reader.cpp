@@ -25,8 +25,10 @@ using geometry::Cell;
 using geometry::Shape;
 
 // The cells of one row of a drawing of box ("  X" or "  ." per cell, two blanks between layers),
-// added to *cells; returns the fault, or "".
-std::string readMarkRow(std::string_view row, const Box& box, int y, Shape* cells) {
+// added to *cells, and in a target's drawing (open_cells given) the cells that may stay empty
+// ("  +") to both; returns the fault, or "".
+std::string readMarkRow(std::string_view row, const Box& box, int y, Shape* cells,
+                        Shape* open_cells) {
   const size_t layer_width = 3 * static_cast<size_t>(box.x) + 2;
   const size_t width = static_cast<size_t>(box.z) * layer_width - 2;
   if (row.size() != width) {
@@ -44,9 +46,13 @@ std::string readMarkRow(std::string_view row, const Box& box, int y, Shape* cell
       const std::string_view cell = row.substr(at, 3);
       if (cell == "  X") {
         cells->push_back({x, y, z});
+      } else if (cell == "  +" && open_cells != nullptr) {
+        cells->push_back({x, y, z});
+        open_cells->push_back({x, y, z});
       } else if (cell != "  .") {
         return "column " + std::to_string(at + 1) + ": " + quoted(cell) +
-               " where '  X' or '  .' belongs";
+               (open_cells != nullptr ? " where '  X', '  +' or '  .' belongs"
+                                      : " where '  X' or '  .' belongs");
       }
     }
   }
@@ -186,12 +192,13 @@ class Reader {
     return whole == cutLine(cut) || failHere("expected " + quoted(cutLine(cut)));
   }
 
-  // Reads rows of a drawing of box into *cells, in scan order.
-  bool readDrawing(const Box& box, Shape* cells) {
+  // Reads rows of a drawing of box into *cells, in scan order (and, for a target, those that
+  // may stay empty into *open_cells too).
+  bool readDrawing(const Box& box, Shape* cells, Shape* open_cells = nullptr) {
     for (int y = 0; y < box.y; ++y) {
       std::string_view row;
       if (!take(&row)) return false;
-      const std::string fault = readMarkRow(row, box, y, cells);
+      const std::string fault = readMarkRow(row, box, y, cells, open_cells);
       if (!fault.empty()) return failHere(fault);
     }
     std::sort(cells->begin(), cells->end(), geometry::lessInScanOrder);
@@ -207,7 +214,7 @@ class Reader {
     if (!takeText(&line, kTarget) || !takeNumber(&line, &cells) ||
         !takeText(&line, " cells in a ") || !takeNumber(&line, &x) || !takeText(&line, " x ") ||
         !takeNumber(&line, &y) || !takeText(&line, " x ") || !takeNumber(&line, &z) ||
-        line != " box") {
+        !(line == " box" || line.starts_with(" box, "))) {
       return failHere("expected 'Target: N cells in a X x Y x Z box'");
     }
     for (const int64_t side : {x, y, z}) {
@@ -217,7 +224,14 @@ class Reader {
       }
     }
     puzzle_.box = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(z)};
-    if (!readDrawing(puzzle_.box, &puzzle_.target)) return false;
+    Shape open_cells;
+    if (!readDrawing(puzzle_.box, &puzzle_.target, &open_cells)) return false;
+    puzzle_.target_kind.assign(puzzle_.target.size(), puzzle::kMustFill);
+    for (const Cell& c : open_cells) {
+      const auto at = std::lower_bound(puzzle_.target.begin(), puzzle_.target.end(), c,
+                                       geometry::lessInScanOrder);
+      puzzle_.target_kind[static_cast<size_t>(at - puzzle_.target.begin())] = puzzle::kMayStayEmpty;
+    }
     const std::string size_fault = puzzle::targetSizeFault(puzzle_.target.size());
     if (!size_fault.empty()) return fail(puzzle_.target_line, size_fault);
     if (geometry::boundingBox(puzzle_.target) != puzzle_.box) {
@@ -246,7 +260,7 @@ class Reader {
     std::string_view line = lines_.take();
     const std::string_view whole = line;
     const int line_number = lastLine();
-    int64_t number = 0, cubes = 0, copies = 0;
+    int64_t number = 0, cubes = 0, copies = 0, most = 0;
     size_t name_end = std::string_view::npos;
     if (takeText(&line, kPiece) && takeNumber(&line, &number) && takeText(&line, " '")) {
       name_end = line.find("': ");
@@ -261,7 +275,13 @@ class Reader {
         !takeNumber(&line, &copies, 3)) {
       return failHere("expected 'Piece P 'NAME': C cubes, K copies numbered A-B, O orientations'");
     }
-    puzzle::PuzzlePiece piece{std::string(name), {}, static_cast<int>(copies), line_number};
+    // A range of copies, "0-2 copies": the fewest first.
+    const bool range = takeText(&line, "-");
+    if (range && !takeNumber(&line, &most, 3)) {
+      return failHere("expected 'Piece P 'NAME': C cubes, K-L copies numbered A-B, O orientations'");
+    }
+    puzzle::PuzzlePiece piece{std::string(name), {}, static_cast<int>(range ? most : copies),
+                              static_cast<int>(copies), line_number};
     if (!checkPieceLine(piece) || !readPieceDrawing(&piece)) return false;
     const std::string written = pieceLine(static_cast<int>(puzzle_.pieces.size()) + 1, piece,
                                           copies_before_ + 1, orientationCount(piece));
@@ -333,8 +353,9 @@ class Reader {
     std::vector<AssemblyCopy> copies;
     for (size_t p = 0; p < puzzle_.pieces.size(); ++p) {
       const puzzle::PuzzlePiece& piece = puzzle_.pieces[p];
+      const bool range = piece.min_copies < piece.copies;
       pieces.push_back({"piece '" + piece.name + "'", piece.cubes.size(),
-                        geometry::orientationsOf(piece.cubes)});
+                        geometry::orientationsOf(piece.cubes), range ? piece.min_copies : -1});
       for (int k = 0; k < piece.copies; ++k) {
         copies.push_back({"copy " + std::to_string(copies.size() + 1), static_cast<int>(p)});
       }
@@ -370,11 +391,14 @@ class Reader {
       std::string_view field = column < row.size() ? row.substr(column, width) : std::string_view();
       while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
       int64_t copy = 0;
+      const bool open = puzzle_.target_kind[i] == puzzle::kMayStayEmpty;
+      if (open && field == ".") continue;  // left empty: the grid's 0
       if (!takeNumber(&field, &copy, width - 1) || !field.empty() || copy < 1 || copy > copies) {
         return fail(first_row + c.y, "assembly " + std::to_string(number) +
                                          ": no copy number 1 to " + std::to_string(copies) +
-                                         " where target cell (" + std::to_string(c.x) + ", " +
-                                         std::to_string(c.y) + ", " + std::to_string(c.z) + ") is");
+                                         (open ? " or '.'" : "") + " where target cell (" +
+                                         std::to_string(c.x) + ", " + std::to_string(c.y) + ", " +
+                                         std::to_string(c.z) + ") is");
       }
       puzzle::setCopyAt(grid, i, bytes, static_cast<int>(copy));
     }
@@ -406,7 +430,8 @@ class Reader {
     copies->clear();
     const int bytes = puzzle::bytesPerCell(puzzle::copyCount(puzzle_));
     for (size_t i = 0; i < puzzle_.target.size(); ++i) {
-      copies->add(static_cast<size_t>(puzzle::copyAt(grid, i, bytes) - 1), puzzle_.target[i]);
+      const int copy = puzzle::copyAt(grid, i, bytes);
+      if (copy != 0) copies->add(static_cast<size_t>(copy - 1), puzzle_.target[i]);
     }
     const std::string fault = copies->fault();
     if (!fault.empty()) return fail(header, "assembly " + std::to_string(number) + ": " + fault);

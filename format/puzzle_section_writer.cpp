@@ -53,12 +53,22 @@ class DrawingBuffer {
   std::string text_;
 };
 
-// "%Wd" of every copy number 0 .. copies, W characters each.
+// A grid cell's W characters: "%Wd" of its copy number, or "." right-aligned for a cell left
+// empty (copy number 0).
+void putGridCell(char* text, int width, int copy) {
+  if (copy == 0) {
+    std::snprintf(text, 16, "%*s", width, ".");
+  } else {
+    std::snprintf(text, 16, "%*d", width, copy);
+  }
+}
+
+// The texts of every copy number 0 .. copies, W characters each.
 std::string cellTexts(int copies, int width) {
   std::string texts;
   for (int n = 0; n <= copies; ++n) {
     char text[16];
-    std::snprintf(text, sizeof text, "%*d", width, n);
+    putGridCell(text, width, n);
     texts.append(text, static_cast<size_t>(width));
   }
   return texts;
@@ -74,11 +84,16 @@ std::string number(int64_t n) { return std::to_string(n); }
 // fwrite rather than fputs: a title is written whole, whatever bytes it holds.
 void put(FILE* out, const std::string& text) { std::fwrite(text.data(), 1, text.size(), out); }
 
-// The rows of a drawing of a box (target or piece): "  X" where cells has a cube, "  ." elsewhere.
-std::string markDrawing(const geometry::Box& box, const geometry::Shape& cells) {
+// The rows of a drawing of a box (target or piece): "  X" where cells has a cube, "  ." elsewhere;
+// "  +" for a target cell that may stay empty (kinds, when given, per cell).
+std::string markDrawing(const geometry::Box& box, const geometry::Shape& cells,
+                        const std::vector<int>& kinds = {}) {
   DrawingBuffer drawing(box);
   for (int i = 0; i < box.volume(); ++i) drawing.put(box.cellAt(i), "  .");
-  for (const geometry::Cell& c : cells) drawing.put(c, "  X");
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const bool open = i < kinds.size() && kinds[i] == puzzle::kMayStayEmpty;
+    drawing.put(cells[i], open ? "  +" : "  X");
+  }
   return drawing.take();
 }
 
@@ -94,7 +109,7 @@ std::string gridText(const puzzle::Puzzle& puzzle, const Grid& grid) {
   DrawingBuffer drawing(puzzle.box, width);
   for (size_t i = 0; i < puzzle.target.size(); ++i) {
     char text[16];
-    std::snprintf(text, sizeof text, "%*d", width, puzzle::copyAt(grid, i, bytes));
+    putGridCell(text, width, puzzle::copyAt(grid, i, bytes));
     drawing.put(puzzle.target[i], text);
   }
   return drawing.take();
@@ -126,19 +141,25 @@ std::string cutLine(const RunCut& cut) {
 
 std::string targetLine(const puzzle::Puzzle& puzzle) {
   const geometry::Box& box = puzzle.box;
+  const int open = puzzle::cellsOfKind(puzzle, puzzle::kMayStayEmpty);
   return std::string(kTarget) + number(static_cast<int64_t>(puzzle.target.size())) +
-         " cells in a " + number(box.x) + " x " + number(box.y) + " x " + number(box.z) + " box";
+         " cells in a " + number(box.x) + " x " + number(box.y) + " x " + number(box.z) + " box" +
+         (open == 0 ? "" : ", " + number(open) + std::string(kOpenCells));
 }
 
-// "Piece 2 'unit': 1 cube, 3 copies numbered 2-4, 1 orientation"
+// "Piece 2 'unit': 1 cube, 3 copies numbered 2-4, 1 orientation", and with a range of copies
+// "Piece 3 'L': 5 cubes, 0-2 copies numbered 3-4, 24 orientations"
 std::string pieceLine(int piece_number, const puzzle::PuzzlePiece& piece, int first_copy,
                       size_t orientations) {
   const auto cubes = static_cast<int64_t>(piece.cubes.size());
   const auto turns = static_cast<int64_t>(orientations);
+  const bool range = piece.min_copies != piece.copies;
   std::string line =
       std::string(kPiece) + number(piece_number) + " '" + piece.name + "': " + number(cubes) +
-      plural(cubes, " cube, ", " cubes, ") + number(piece.copies) +
-      plural(piece.copies, " copy numbered ", " copies numbered ") + number(first_copy);
+      plural(cubes, " cube, ", " cubes, ") +
+      (range ? number(piece.min_copies) + "-" + number(piece.copies) + " copies numbered "
+             : number(piece.copies) + plural(piece.copies, " copy numbered ", " copies numbered ")) +
+      number(first_copy);
   if (piece.copies != 1) line += '-' + number(first_copy + piece.copies - 1);
   return line + ", " + number(turns) + plural(turns, " orientation", " orientations");
 }
@@ -226,7 +247,8 @@ std::string headText(const PuzzleSection& section) {
   const puzzle::Puzzle& puzzle = section.puzzle;
   std::string out = bannerLine(section.title) + "\n\n" + conventionLine(section.mirror) + "\n";
   if (section.part.parts != 0) out += partLine(section.part) + "\n" + cutLine(section.cut) + "\n";
-  out += '\n' + targetLine(puzzle) + "\n" + markDrawing(puzzle.box, puzzle.target) + "\n";
+  out += '\n' + targetLine(puzzle) + "\n" +
+         markDrawing(puzzle.box, puzzle.target, puzzle.target_kind) + "\n";
   int first_copy = 1;
   for (size_t p = 0; p < puzzle.pieces.size(); ++p) {
     const puzzle::PuzzlePiece& piece = puzzle.pieces[p];

@@ -19,6 +19,8 @@ inline constexpr std::string_view kPart = "Part: ";  // K of N
 inline constexpr std::string_view kCut = "Cut: ";    // U work units, digest H, PROGRAM
 inline constexpr std::string_view kProgramName = "korvandel-cube";  // then a blank and the version
 inline constexpr std::string_view kTarget = "Target: ";
+inline constexpr std::string_view kOpenCells = " of them may stay empty";  // after ", N"
+
 inline constexpr std::string_view kPiece = "Piece ";
 inline constexpr std::string_view kAssembly = "Assembly ";
 inline constexpr std::string_view kComplete = "Search complete: ";

@@ -8,8 +8,12 @@ namespace korvandel::packing {
 
 namespace {
 
+// A cell that no placement covers: one that may stay empty, left empty. Its form holds 0 there.
+constexpr uint16_t kNoSlot = 0xffff;
+
 // The form of one image. slot_at[c] is the index of the placement covering target cell c of the
-// image; slot_type[s] is placement s's type there (already the mirror type in a reflection).
+// image, or kNoSlot; slot_type[s] is placement s's type there (already the mirror type in a
+// reflection).
 AssemblyForm renumberedForm(const PackingProblem& problem, const std::vector<uint16_t>& slot_at,
                             const std::vector<uint8_t>& slot_type, int bytes) {
   std::array<uint16_t, kMaxCopies> number;  // by slot; 0 until its first cell
@@ -18,6 +22,7 @@ AssemblyForm renumberedForm(const PackingProblem& problem, const std::vector<uin
   AssemblyForm form(slot_at.size() * static_cast<size_t>(bytes), '\0');
   for (size_t c = 0; c < slot_at.size(); ++c) {
     const uint16_t s = slot_at[c];
+    if (s == kNoSlot) continue;  // the form's 0
     if (number[s] == 0) {
       const int t = slot_type[s];
       number[s] = static_cast<uint16_t>(problem.types[t].first_number + next[t]++);
@@ -45,7 +50,7 @@ struct Slots {
 };
 
 Slots slotsOf(const PackingProblem& problem, std::span<const uint32_t> placements) {
-  Slots slots{std::vector<uint16_t>(static_cast<size_t>(problem.cell_count)),
+  Slots slots{std::vector<uint16_t>(static_cast<size_t>(problem.cell_count), kNoSlot),
               std::vector<uint8_t>(placements.size())};
   for (size_t s = 0; s < placements.size(); ++s) {
     slots.type_of[s] = problem.placement_type[placements[s]];
@@ -56,16 +61,19 @@ Slots slotsOf(const PackingProblem& problem, std::span<const uint32_t> placement
   return slots;
 }
 
-// Calls visit with the renumbered form of the assembly's image under each symmetry, in turn.
+// Calls visit with the renumbered form of the assembly's image under each symmetry that relates
+// it (reflectionsApply), in turn.
 template <class Visit>
 void forEachImage(const PackingProblem& problem, const std::vector<TargetSymmetry>& symmetries,
                   std::span<const uint32_t> placements, Visit&& visit) {
   const Slots slots = slotsOf(problem, placements);
   const size_t n = slots.slot_of.size();
   const int bytes = puzzle::bytesPerCell(copiesOf(problem));
+  const bool reflections = reflectionsApply(problem, placements);
   std::vector<uint16_t> slot_at(n);
   std::vector<uint8_t> slot_type(placements.size());
   for (const TargetSymmetry& symmetry : symmetries) {
+    if (symmetry.reflected && !reflections) continue;
     for (size_t c = 0; c < n; ++c) slot_at[symmetry.image[c]] = slots.slot_of[c];
     for (size_t s = 0; s < placements.size(); ++s) {
       const int type = slots.type_of[s];
@@ -95,16 +103,16 @@ AssemblyForm canonicalForm(const PackingProblem& problem,
 int classSize(const PackingProblem& problem, const std::vector<TargetSymmetry>& symmetries,
               std::span<const uint32_t> placements) {
   AssemblyForm itself;  // the identity's image, which comes first
-  int fixing = 0;
+  int images = 0, fixing = 0;
   forEachImage(problem, symmetries, placements, [&](AssemblyForm&& form) {
-    if (fixing == 0) {
+    if (images++ == 0) {
       itself = std::move(form);
       fixing = 1;
     } else if (form == itself) {
       ++fixing;
     }
   });
-  return static_cast<int>(symmetries.size()) / fixing;
+  return images / fixing;
 }
 
 int typeOfCopy(const PackingProblem& problem, int copy_number) {

@@ -19,8 +19,8 @@
 
 namespace korvandel::packing {
 
-// Per target cell the copy number (1 .. 256) covering it, in one byte, or in two when the puzzle
-// has more than 255 copies (puzzle::bytesPerCell).
+// Per target cell the copy number (1 .. 256) covering it, 0 for a cell left empty, in one byte, or
+// in two when the puzzle has more than 255 copies (puzzle::bytesPerCell).
 using AssemblyForm = std::string;
 
 // The canonical form of the assembly made of these placements.
@@ -31,8 +31,9 @@ AssemblyForm canonicalForm(const PackingProblem& problem, const std::vector<Targ
 int typeOfCopy(const PackingProblem& problem, int copy_number);
 
 // The number of assemblies in the class of the assembly made of these placements: its distinct
-// images under the symmetries (the group's order over the number of symmetries that map it onto
-// itself). The symmetries must be a group, the identity first, as targetSymmetries gives them.
+// images under the symmetries that relate it (the group's order over the number of symmetries that
+// map it onto itself). The symmetries must be a group, the identity first, as targetSymmetries
+// gives them.
 int classSize(const PackingProblem& problem, const std::vector<TargetSymmetry>& symmetries,
               std::span<const uint32_t> placements);
 

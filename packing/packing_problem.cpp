@@ -15,6 +15,9 @@ void numberTargetCells(const Puzzle& puzzle, PackingProblem& problem) {
   problem.box = puzzle.box;
   problem.cells = puzzle.target;
   problem.cell_count = static_cast<int>(puzzle.target.size());
+  problem.cell_kind = puzzle.target_kind;
+  problem.cell_kind.resize(puzzle.target.size(), puzzle::kMustFill);
+  problem.open_cells = puzzle::cellsOfKind(puzzle, puzzle::kMayStayEmpty) > 0;
   problem.cell_index.assign(static_cast<size_t>(puzzle.box.volume()), -1);
   for (int i = 0; i < problem.cell_count; ++i) {
     problem.cell_index[problem.box.indexOf(problem.cells[i])] = i;
@@ -37,8 +40,10 @@ void addTypes(const Puzzle& puzzle, PackingProblem& problem) {
   int number = 1;
   for (size_t t = 0; t < puzzle.pieces.size(); ++t) {
     const PuzzlePiece& piece = puzzle.pieces[t];
-    problem.types.push_back({piece.copies, number, geometry::orientationsOf(piece.cubes), mirrorTypeOf(puzzle, t)});
+    problem.types.push_back({piece.copies, piece.min_copies, number,
+                             geometry::orientationsOf(piece.cubes), mirrorTypeOf(puzzle, t)});
     number += piece.copies;
+    if (piece.min_copies < piece.copies) problem.copy_ranges = true;
   }
 }
 
@@ -86,7 +91,7 @@ struct Placement {
 };
 
 // Fills the placement rows in the problem's search order. Returns kNoPieceFits, or the first type
-// that fits nowhere.
+// that every assembly uses and that fits nowhere.
 int placeTypes(PackingProblem& problem) {
   std::vector<Placement> placements;
   std::vector<uint16_t> all_cells;
@@ -121,7 +126,7 @@ int placeTypes(PackingProblem& problem) {
     }
   }
   for (size_t t = 0; t < fits.size(); ++t) {
-    if (fits[t] == 0) return static_cast<int>(t);
+    if (fits[t] == 0 && problem.types[t].min_copies > 0) return static_cast<int>(t);
   }
   return kNoPieceFits;
 }

@@ -23,7 +23,8 @@ using puzzle::Puzzle;
 using puzzle::PuzzlePiece;
 
 struct PieceType {
-  int copies;
+  int copies;                                    // the most an assembly uses
+  int min_copies;                                // the fewest, 0 to copies
   int first_number;                              // copy numbers first_number .. +copies-1
   std::vector<std::vector<Cell>> orientations;   // normalised, each in scan order
   int mirror_type;  // the type its mirror image matches by rotation (itself first); -1 for none
@@ -49,6 +50,10 @@ using AxisOrder = std::array<int, 3>;
 //     placement_start: [ p0 | p1 | ... | pP ]          cells of placement p:
 //                        |    |                          placement_cells[placement_start[p] ..
 //     placement_cells: [ c c c c c | c c c c | ... ]                     placement_start[p+1]-1]
+//
+// A search that decides to leave a cell that may stay empty empty takes an empty step: in work
+// units and paths the number placementCount() + c, c the cell in search order, which no
+// placement has.
 struct PackingProblem {
   int cell_count;
   Box box;
@@ -57,6 +62,9 @@ struct PackingProblem {
   std::vector<int> cell_index;  // box.indexOf(c) -> target cell (scan order), -1 outside
   std::vector<uint16_t> scan_of;    // search-order cell -> scan-order cell
   std::vector<uint16_t> search_of;  // scan-order cell -> search-order cell
+  std::vector<int> cell_kind;       // per target cell (scan order): puzzle::kMustFill, ...
+  bool open_cells = false;          // some cell may stay empty
+  bool copy_ranges = false;         // some type's min_copies is below its copies
   std::vector<PieceType> types;
   std::vector<uint32_t> first_placement;  // cell_count + 1 entries
   std::vector<uint8_t> placement_type;
@@ -64,6 +72,15 @@ struct PackingProblem {
   std::vector<uint16_t> placement_cells;
 
   size_t placementCount() const { return placement_type.size(); }
+  // Cells that may stay empty, or a range of copies: an assembly need not cover every cell or use
+  // every copy.
+  bool isOpen() const { return open_cells || copy_ranges; }
+  // The empty step of search-order cell c, and whether step s of a unit or path is one.
+  uint32_t emptyStep(int c) const {
+    return static_cast<uint32_t>(placementCount()) + static_cast<uint32_t>(c);
+  }
+  bool isEmptyStep(uint32_t s) const { return s >= placementCount(); }
+  int cellOfEmptyStep(uint32_t s) const { return static_cast<int>(s - placementCount()); }
   // The cells of placement p, search order, ascending.
   std::span<const uint16_t> cellsOf(uint32_t p) const {
     return {placement_cells.data() + placement_start[p], placement_start[p + 1] - placement_start[p]};
@@ -85,8 +102,8 @@ inline constexpr int kNoPieceFits = -1;
 AxisOrder shortestAxisFirst(const Box& box);
 
 // Builds the problem of a valid puzzle in the order shortestAxisFirst. Returns kNoPieceFits when
-// every piece fits somewhere in the target; otherwise the index of the first piece that fits
-// nowhere.
+// every piece that an assembly must use (min_copies >= 1) fits somewhere in the target; otherwise
+// the index of the first such piece that fits nowhere.
 int buildPackingProblem(const Puzzle& puzzle, PackingProblem* problem);
 
 // The same problem with its search order of these axes: what buildPackingProblem would build in

@@ -27,6 +27,9 @@ std::optional<std::vector<uint16_t>> cellPermutation(const PackingProblem& probl
     if (cell < 0) return std::nullopt;
     permutation.push_back(static_cast<uint16_t>(cell));
   }
+  for (size_t i = 0; i < permutation.size(); ++i) {
+    if (problem.cell_kind[permutation[i]] != problem.cell_kind[i]) return std::nullopt;
+  }
   return permutation;
 }
 
@@ -52,12 +55,32 @@ std::vector<TargetSymmetry> targetSymmetries(const PackingProblem& problem, bool
   for (const geometry::Rotation& r : geometry::allRotations()) {
     addIfNew(group, cellPermutation(problem, [&r](const Cell& c) { return geometry::rotated(r, c); }), false);
   }
-  if (!with_reflections || !reflectionsRelate(problem)) return group;
+  if (!with_reflections || (!problem.copy_ranges && !reflectionsRelate(problem))) return group;
   for (const geometry::Rotation& r : geometry::allRotations()) {
     auto reflect = [&r](const Cell& c) { return geometry::rotated(r, geometry::reflected(c)); };
     addIfNew(group, cellPermutation(problem, reflect), true);
   }
   return group;
+}
+
+bool reflectionsApply(const PackingProblem& problem, std::span<const uint32_t> placements) {
+  if (!problem.copy_ranges) return true;
+  std::vector<int> used(problem.types.size(), 0), mirrored(problem.types.size(), 0);
+  for (const uint32_t p : placements) ++used[problem.placement_type[p]];
+  for (size_t t = 0; t < used.size(); ++t) {
+    if (used[t] == 0) continue;
+    const int m = problem.types[t].mirror_type;
+    if (m < 0 || problem.types[static_cast<size_t>(m)].mirror_type != static_cast<int>(t)) {
+      return false;
+    }
+    mirrored[static_cast<size_t>(m)] += used[t];
+  }
+  for (size_t t = 0; t < used.size(); ++t) {
+    if (mirrored[t] < problem.types[t].min_copies || mirrored[t] > problem.types[t].copies) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace korvandel::packing

@@ -22,20 +22,33 @@ using geometry::Cell;
 struct PuzzlePiece {
   std::string name;
   std::vector<Cell> cubes;  // as drawn, moved so that the smallest x, y and z are 0; scan order
-  int copies;               // identical copies, at least 1
+  int copies;               // identical copies numbered, the most an assembly uses; at least 1
+  int min_copies;           // the fewest an assembly uses, 0 to copies
   int line;                 // line of its `piece` keyword in the file
 };
+
+// What a target cell is. Symmetries that relate assemblies map each cell onto one of the same
+// kind, so that a later property of cells (a colour) can be one more value that they keep.
+inline constexpr int kMustFill = 0;      // `X`: covered in every assembly
+inline constexpr int kMayStayEmpty = 1;  // `+`: covered at most once, or left empty
 
 struct Puzzle {
   std::string title;         // empty when the file gives none
   Box box;               // the target's bounding box
   std::vector<Cell> target;  // within the box, its smallest x, y and z 0; scan order
+  std::vector<int> target_kind;  // per target cell: kMustFill or kMayStayEmpty
   int target_line;           // line of the `box` or `target` keyword
   std::vector<PuzzlePiece> pieces;
 };
 
-// Returns the number of piece copies in all.
+// Returns the number of piece copies in all (each piece's most).
 int copyCount(const Puzzle& puzzle);
+
+// The number of target cells of that kind.
+int cellsOfKind(const Puzzle& puzzle, int kind);
+
+// True when some piece's copies are a range (min_copies < copies).
+bool hasCopyRanges(const Puzzle& puzzle);
 
 // An assembly as bytes (format's Grid, packing's AssemblyForm): per target cell in scan order the
 // number of the copy covering it, in one byte while the copies' numbers fit one, else in two, the

@@ -51,9 +51,15 @@ std::string pieceNameFault(std::string_view name, std::span<const PuzzlePiece> e
 }
 
 std::string pieceCopiesFault(const PuzzlePiece& piece) {
-  if (piece.copies >= 1 && piece.copies <= kMaxCopies) return "";
-  return "piece '" + piece.name + "' has " + std::to_string(piece.copies) + " copies, not 1 to " +
-         std::to_string(kMaxCopies);
+  if (piece.copies < 1 || piece.copies > kMaxCopies) {
+    return "piece '" + piece.name + "' has " + std::to_string(piece.copies) +
+           " copies, not 1 to " + std::to_string(kMaxCopies);
+  }
+  if (piece.min_copies < 0 || piece.min_copies > piece.copies) {
+    return "piece '" + piece.name + "' has " + std::to_string(piece.min_copies) + "-" +
+           std::to_string(piece.copies) + " copies: the fewest must be 0 to the most";
+  }
+  return "";
 }
 
 std::string copyTotalFault(int copies_in_all) {
@@ -69,14 +75,53 @@ std::string pieceShapeFault(const PuzzlePiece& piece) {
   return "";
 }
 
+namespace {
+
+// Whether some choice of each piece's copies within its range has from `fewest` to `most` cubes:
+// the sums reachable piece by piece, as a set of bits up to `most`.
+bool someChoiceFits(const Puzzle& puzzle, size_t fewest, size_t most) {
+  std::vector<bool> reachable(most + 1, false);
+  reachable[0] = true;
+  for (const PuzzlePiece& piece : puzzle.pieces) {
+    std::vector<bool> next(most + 1, false);
+    for (size_t sum = 0; sum <= most; ++sum) {
+      if (!reachable[sum]) continue;
+      for (int k = piece.min_copies; k <= piece.copies; ++k) {
+        const size_t total = sum + piece.cubes.size() * static_cast<size_t>(k);
+        if (total > most) break;
+        next[total] = true;
+      }
+    }
+    reachable = std::move(next);
+  }
+  return std::find(reachable.begin() + static_cast<ptrdiff_t>(fewest), reachable.end(), true) !=
+         reachable.end();
+}
+
+}  // namespace
+
 std::string cubeCountFault(const Puzzle& puzzle) {
+  const auto filled = static_cast<size_t>(cellsOfKind(puzzle, kMustFill));
+  const size_t open = puzzle.target.size() - filled;
+  const std::string takes =
+      open == 0 ? std::to_string(filled)
+                : std::to_string(filled) + " to " + std::to_string(puzzle.target.size()) + " (" +
+                      std::to_string(filled) + " cells to fill, " + std::to_string(open) +
+                      " that may stay empty)";
+  if (hasCopyRanges(puzzle)) {
+    if (someChoiceFits(puzzle, filled, puzzle.target.size())) return "";
+    return "no choice of copies within the pieces' ranges has the " + takes +
+           " cubes that the target takes";
+  }
   size_t cubes = 0;
   for (const PuzzlePiece& piece : puzzle.pieces) {
     cubes += piece.cubes.size() * static_cast<size_t>(piece.copies);
   }
-  if (cubes == puzzle.target.size()) return "";
-  return "the pieces have " + std::to_string(cubes) + " cubes, the target " +
-         std::to_string(puzzle.target.size());
+  if (cubes >= filled && cubes <= puzzle.target.size()) return "";
+  if (open == 0) {
+    return "the pieces have " + std::to_string(cubes) + " cubes, the target " + takes;
+  }
+  return "the pieces have " + std::to_string(cubes) + " cubes, but the target takes " + takes;
 }
 
 bool checkPuzzle(const Puzzle& puzzle, io::FileError* error) {

@@ -26,7 +26,7 @@ std::string targetSizeFault(size_t cells);
 // that quotes the name shows it through io::shownText.
 std::string pieceNameFault(std::string_view name, std::span<const PuzzlePiece> earlier);
 
-// 1 to kMaxCopies copies of the piece.
+// 1 to kMaxCopies copies of the piece, and 0 to that many at the fewest.
 std::string pieceCopiesFault(const PuzzlePiece& piece);
 
 // At most kMaxCopies copies in all.
@@ -35,7 +35,9 @@ std::string copyTotalFault(int copies_in_all);
 // Cubes drawn, all of them face-connected.
 std::string pieceShapeFault(const PuzzlePiece& piece);
 
-// As many cubes in the pieces' copies as cells in the target.
+// Some choice of each piece's copies within its range whose cubes are at least the target's
+// cells to fill and at most all its cells (without ranges or cells that may stay empty: as many
+// cubes as cells).
 std::string cubeCountFault(const Puzzle& puzzle);
 
 // Makes every check above, and that there is a piece, in the order the puzzle-file reader makes

@@ -9,6 +9,9 @@
 //     /                     ends layer 0
 //     ..                    row 0 of layer 1
 //     X.                    row 1 of layer 1: cell (0,1,1)
+//
+// A target drawing may also hold `+`, a cell that may stay empty; a piece line may give its
+// copies as a range, `piece L 0-2`.
 #include "puzzle/puzzle_file.h"
 
 #include <algorithm>
@@ -58,15 +61,15 @@ bool isKeywordLine(std::string_view content) {
   return ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && c != 'x' && c != 'X';
 }
 
-// The value of a word of decimal digits from 1 to max, or nothing.
-std::optional<int> wholeNumber(std::string_view word, int max) {
+// The value of a word of decimal digits from `least` to max, or nothing.
+std::optional<int> wholeNumber(std::string_view word, int max, int least = 1) {
   if (word.empty() || word.size() > 9) return std::nullopt;
   int value = 0;
   for (const char c : word) {
     if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + (c - '0');
   }
-  if (value < 1 || value > max) return std::nullopt;
+  if (value < least || value > max) return std::nullopt;
   return value;
 }
 
@@ -85,6 +88,7 @@ struct Drawing {
   int row = 0;
   int layer = 0;
   std::vector<Cell> cells;
+  std::vector<Cell> open_cells;  // `+` in a target drawing
 };
 
 class Reader {
@@ -105,9 +109,10 @@ class Reader {
   bool readBox(int line, const std::vector<std::string_view>& words);
   bool readTarget(int line, const std::vector<std::string_view>& words);
   bool readPiece(int line, const std::vector<std::string_view>& words);
+  bool readCopies(int line, std::string_view word, int* fewest, int* most);
   bool readRow(int line, std::string_view content);
   bool finishDrawing();
-  bool finishTarget(std::vector<Cell> cells);
+  bool finishTarget(std::vector<Cell> cells, const std::vector<Cell>& open_cells);
   bool finishPiece(std::vector<Cell> cells);
   bool finishPuzzle();
 
@@ -189,7 +194,7 @@ bool Reader::readBox(int line, const std::vector<std::string_view>& words) {
   for (int z = 0; z < size[2]; ++z)
     for (int y = 0; y < size[1]; ++y)
       for (int x = 0; x < size[0]; ++x) cells.push_back({x, y, z});
-  return finishTarget(std::move(cells));
+  return finishTarget(std::move(cells), {});
 }
 
 bool Reader::readTarget(int line, const std::vector<std::string_view>& words) {
@@ -199,31 +204,50 @@ bool Reader::readTarget(int line, const std::vector<std::string_view>& words) {
   }
   if (words.size() != 1) return fail(line, "target takes nothing after it on its line");
   target_line_ = line;
-  drawing_ = {Drawing::Kind::kTarget, 0, 0, {}};
+  drawing_ = {Drawing::Kind::kTarget, 0, 0, {}, {}};
   return true;
 }
 
 bool Reader::readPiece(int line, const std::vector<std::string_view>& words) {
-  if (words.size() < 2) return fail(line, "piece needs a name: piece NAME [COUNT]");
+  if (words.size() < 2) return fail(line, "piece needs a name: piece NAME [COUNT | MIN-MAX]");
   if (words.size() > 3) return fail(line, "piece takes a name and at most a copy count");
   const std::string_view name = words[1];
   const std::string name_fault = pieceNameFault(name, puzzle_->pieces);
   if (!name_fault.empty()) return fail(line, name_fault);
-  int copies = 1;
-  if (words.size() == 3) {
-    const std::optional<int> value = wholeNumber(words[2], kMaxCopies);
-    if (!value) {
-      return fail(line, "copy count '" + io::shownText(words[2]) +
-                            "' is not a whole number from 1 to " + std::to_string(kMaxCopies) +
-                            " (the limit)");
-    }
-    copies = *value;
-  }
-  copies_ += copies;
+  int fewest = 1, most = 1;
+  if (words.size() == 3 && !readCopies(line, words[2], &fewest, &most)) return false;
+  copies_ += most;
   const std::string too_many = copyTotalFault(copies_);
   if (!too_many.empty()) return fail(line, too_many);
-  puzzle_->pieces.push_back({std::string(name), {}, copies, line});
-  drawing_ = {Drawing::Kind::kPiece, 0, 0, {}};
+  puzzle_->pieces.push_back({std::string(name), {}, most, fewest, line});
+  drawing_ = {Drawing::Kind::kPiece, 0, 0, {}, {}};
+  return true;
+}
+
+// COUNT (1 to kMaxCopies), or MIN-MAX with 0 <= MIN <= MAX and MAX 1 to kMaxCopies.
+bool Reader::readCopies(int line, std::string_view word, int* fewest, int* most) {
+  const std::string limit = std::to_string(kMaxCopies);
+  const size_t dash = word.find('-');
+  if (dash == std::string_view::npos || dash == 0) {
+    const std::optional<int> value = wholeNumber(word, kMaxCopies);
+    if (!value) {
+      return fail(line, "copy count '" + io::shownText(word) +
+                            "' is not a whole number from 1 to " + limit + " (the limit)");
+    }
+    *fewest = *most = *value;
+    return true;
+  }
+  const std::optional<int> low = wholeNumber(word.substr(0, dash), kMaxCopies, 0);
+  const std::optional<int> high = wholeNumber(word.substr(dash + 1), kMaxCopies);
+  if (!low || !high) {
+    return fail(line, "copy range '" + io::shownText(word) + "' is not MIN-MAX with whole numbers " +
+                          "0 <= MIN <= MAX, MAX from 1 to " + limit + " (the limit)");
+  }
+  if (*low > *high) {
+    return fail(line, "copy range '" + io::shownText(word) + "' has its fewest above its most");
+  }
+  *fewest = *low;
+  *most = *high;
   return true;
 }
 
@@ -244,14 +268,20 @@ bool Reader::readRow(int line, std::string_view content) {
   for (const char c : content) {
     if (isBlank(c)) continue;
     if (c == '/') return fail(line, "'/' must stand alone on its line to end a layer");
-    if (c != 'X' && c != 'x' && c != '.') {
-      return fail(line, shown(c) + " in a drawing (only X, x, . and / belong there)");
+    const bool target = drawing_.kind == Drawing::Kind::kTarget;
+    if (c == '+' && !target) {
+      return fail(line, "'+' in a piece drawing (a cell that may stay empty belongs to the target)");
+    }
+    if (c != 'X' && c != 'x' && c != '.' && c != '+') {
+      return fail(line, shown(c) + (target ? " in a drawing (only X, x, +, . and / belong there)"
+                                           : " in a drawing (only X, x, . and / belong there)"));
     }
     if (column >= kMaxBoxSide) {
       return fail(line, "a drawing row has more than " + std::to_string(kMaxBoxSide) +
                             " cells (the limit)");
     }
     if (c != '.') drawing_.cells.push_back({column, drawing_.row, drawing_.layer});
+    if (c == '+') drawing_.open_cells.push_back({column, drawing_.row, drawing_.layer});
     ++column;
   }
   ++drawing_.row;
@@ -263,18 +293,30 @@ bool Reader::finishDrawing() {
   drawing_ = Drawing{};
   switch (drawing.kind) {
     case Drawing::Kind::kNone: return true;
-    case Drawing::Kind::kTarget: return finishTarget(std::move(drawing.cells));
+    case Drawing::Kind::kTarget: return finishTarget(std::move(drawing.cells), drawing.open_cells);
     case Drawing::Kind::kPiece: return finishPiece(std::move(drawing.cells));
   }
   return true;
 }
 
-bool Reader::finishTarget(std::vector<Cell> cells) {
+bool Reader::finishTarget(std::vector<Cell> cells, const std::vector<Cell>& open_cells) {
   const std::string size_fault = targetSizeFault(cells.size());
   if (!size_fault.empty()) return fail(target_line_, size_fault);
+  Cell shift = cells.front();
+  for (const Cell& c : cells) {
+    shift = {std::min(shift.x, c.x), std::min(shift.y, c.y), std::min(shift.z, c.z)};
+  }
   puzzle_->target = geometry::inCorner(std::move(cells));
   puzzle_->box = geometry::boundingBox(puzzle_->target);
   puzzle_->target_line = target_line_;
+  // The kinds follow the cells to the corner: one shift moves every cell.
+  puzzle_->target_kind.assign(puzzle_->target.size(), kMustFill);
+  for (const Cell& c : open_cells) {
+    const Cell moved{c.x - shift.x, c.y - shift.y, c.z - shift.z};
+    const auto at = std::lower_bound(puzzle_->target.begin(), puzzle_->target.end(), moved,
+                                     geometry::lessInScanOrder);
+    puzzle_->target_kind[static_cast<size_t>(at - puzzle_->target.begin())] = kMayStayEmpty;
+  }
   return true;
 }
 

@@ -37,9 +37,19 @@ bool wideDigest(const PackingProblem& problem) {
   return problem.cell_count > 256 || copiesOf(problem) > 255;
 }
 
-// Each placement's bytes in the digest: its type, then its cells' scan-order numbers, ascending.
+// Each placement's bytes in the digest: its type, then its cells' scan-order numbers, ascending;
+// then, in an open problem, each empty step's: the number of types (a type no placement has),
+// then its cell's scan-order number.
 std::vector<Bytes> placementBytes(const PackingProblem& problem, bool wide) {
-  std::vector<Bytes> bytes(problem.placementCount());
+  const size_t empty_steps = problem.open_cells ? static_cast<size_t>(problem.cell_count) : 0;
+  std::vector<Bytes> bytes(problem.placementCount() + empty_steps);
+  for (size_t c = 0; c < empty_steps; ++c) {
+    for (const int number : {static_cast<int>(problem.types.size()),
+                             static_cast<int>(problem.scan_of[c])}) {
+      bytes[problem.placementCount() + c].push_back(static_cast<uint8_t>(number & 0xff));
+      if (wide) bytes[problem.placementCount() + c].push_back(static_cast<uint8_t>(number >> 8));
+    }
+  }
   for (uint32_t p = 0; p < problem.placementCount(); ++p) {
     std::vector<int> cells;
     for (const uint16_t cell : problem.cellsOf(p)) cells.push_back(problem.scan_of[cell]);

@@ -50,6 +50,8 @@ class Search final : public PreparedSearch {
 class Strategy final : public SearchStrategy {
  public:
   std::string_view name() const override { return kFewestOptionsName; }
+  // Its option sets hold every cell and every copy to cover.
+  bool supports(const PackingProblem& problem) const override { return !problem.isOpen(); }
   std::unique_ptr<PreparedSearch> prepare(const PackingProblem& problem) const override {
     return withNarrowestMask(problem.cell_count, [&problem]<class M>(std::type_identity<M>)
                                                      -> std::unique_ptr<PreparedSearch> {

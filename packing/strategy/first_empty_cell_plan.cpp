@@ -69,8 +69,9 @@ Orbits orbitsOf(const PackingProblem& problem, const std::vector<M>& masks,
   return orbits;
 }
 
-// Restricts the single-copy type with the fewest orbits (the fewest placements left to try at the
-// root), if the target has a rotation other than the identity.
+// Restricts the single-copy type that every assembly uses with the fewest orbits (the fewest
+// placements left to try at the root), if the target has a rotation other than the identity.
+// The rotations keep the cells' kinds, so each maps an assembly onto an assembly.
 template <class M, class T>
 void restrictOneType(const PackingProblem& problem, Plan<M, T>& plan) {
   plan.weight.assign(problem.placementCount(), 1);
@@ -78,7 +79,7 @@ void restrictOneType(const PackingProblem& problem, Plan<M, T>& plan) {
   if (rotations.size() < 2) return;
   Orbits best;
   for (int t = 0; t < static_cast<int>(problem.types.size()); ++t) {
-    if (problem.types[t].copies != 1) continue;
+    if (problem.types[t].copies != 1 || problem.types[t].min_copies != 1) continue;
     Orbits orbits = orbitsOf(problem, plan.masks, rotations, t);
     if (plan.restricted_type < 0 || orbits.representatives.size() < best.representatives.size()) {
       plan.restricted_type = t;
@@ -130,6 +131,27 @@ void buildRows(const PackingProblem& problem, Plan<M, T>& plan) {
   for (const uint32_t p : plan.restricted_placements) plan.restricted_halo.push_back(haloOf(problem, plan, p));
 }
 
+// A copy takes a cube at least, so no more copies of a type fit than the target's cells over its
+// cubes.
+template <class M, class T>
+void describeOpenProblem(const PackingProblem& problem, Plan<M, T>& plan) {
+  plan.open = problem.isOpen();
+  for (int scan = 0; scan < problem.cell_count; ++scan) {
+    const M bit = cellBit<M>(problem.search_of[scan]);
+    if (problem.cell_kind[scan] == puzzle::kMayStayEmpty) {
+      plan.may_stay_empty |= bit;
+    } else {
+      plan.must_fill |= bit;
+    }
+  }
+  for (const PieceType& type : problem.types) {
+    const auto cubes = static_cast<int>(type.orientations.front().size());
+    plan.type_cubes.push_back(cubes);
+    plan.type_min.push_back(type.min_copies);
+    plan.type_most.push_back(std::min(type.copies, problem.cell_count / cubes));
+  }
+}
+
 }  // namespace
 
 template <class M, class T>
@@ -143,6 +165,7 @@ Plan<M, T> buildPlan(const PackingProblem& problem) {
   restrictOneType(problem, plan);
   findNeighbours(problem, plan);
   buildRows(problem, plan);
+  describeOpenProblem(problem, plan);
   return plan;
 }
 

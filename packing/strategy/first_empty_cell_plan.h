@@ -9,12 +9,15 @@
 //                       |      |                                   row_start[c*T+t] .. row_start[c*T+t+1]-1
 //         row_mask / row_halo / row_placement: [ e0 e1 e2 | e3 | ... ]
 //
-//   - the target's symmetry broken up front: one piece type with a single copy (the restricted
-//     type) keeps one placement of each orbit under the target's rotations, and an assembly
+//   - the target's symmetry broken up front: one piece type with a single copy that every
+//     assembly uses (the restricted type) keeps one placement of each orbit under the target's rotations, and an assembly
 //     found with it stands for as many assemblies as that orbit has placements (its weight). The
 //     search places the restricted type first, so its rows hold no entry of that type;
 //   - the neighbours of each cell, from which the search sees the empty cells that a placement
-//     isolates.
+//     isolates;
+//   - for an open problem (cells that may stay empty, ranges of copies), the cells that must be
+//     filled and those that may stay empty, and each type's cubes and copies, from which the
+//     search keeps the cubes still needed and still allowed.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +45,12 @@ struct Plan {
   std::vector<uint32_t> weight;               // per placement: 1, or its orbit's size (restricted type)
   std::vector<M> neighbours;                  // per cell (search order): the target cells sharing a face
   T unit_types{};                             // bit t: type t is a single cube
+  bool open = false;                          // PackingProblem::isOpen
+  M must_fill{};                              // the cells an assembly covers
+  M may_stay_empty{};                         // the others
+  std::vector<int> type_cubes;                // per type
+  std::vector<int> type_min;                  // per type: min_copies
+  std::vector<int> type_most;                 // per type: the copies that fit in the target
 };
 
 // The plan of a problem in which every piece fits somewhere, its cells at most kMaskCells<M> and

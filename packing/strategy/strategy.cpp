@@ -2,6 +2,7 @@
 #include "packing/strategy/strategy.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "packing/strategy/estimate.h"
 
@@ -26,8 +27,13 @@ const SearchStrategy* findStrategy(std::string_view name) {
   return nullptr;
 }
 
-std::unique_ptr<PreparedSearch> prepareBest(std::span<const SearchStrategy* const> strategies,
+std::unique_ptr<PreparedSearch> prepareBest(std::span<const SearchStrategy* const> all,
                                             const PackingProblem& problem) {
+  std::vector<const SearchStrategy*> supporting;
+  for (const SearchStrategy* strategy : all) {
+    if (strategy->supports(problem)) supporting.push_back(strategy);
+  }
+  const std::span<const SearchStrategy* const> strategies = supporting;
   if (strategies.size() == 1) return strategies.front()->prepare(problem);
   std::unique_ptr<PreparedSearch> best = strategies.front()->prepare(problem);
   auto timeOf = [](const PreparedSearch& search, int probes) {

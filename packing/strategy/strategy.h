@@ -92,7 +92,11 @@ class SearchStrategy {
   virtual ~SearchStrategy() = default;
   // A short word, unique among the strategies.
   virtual std::string_view name() const = 0;
-  // The search of a problem in which every piece fits somewhere.
+  // Whether it searches problems like this one: some strategy searches only closed problems
+  // (every cell filled, every copy used; PackingProblem::isOpen).
+  virtual bool supports(const PackingProblem&) const { return true; }
+  // The search of a problem it supports in which every piece that an assembly uses fits
+  // somewhere.
   virtual std::unique_ptr<PreparedSearch> prepare(const PackingProblem& problem) const = 0;
 };
 
@@ -113,8 +117,10 @@ inline constexpr double kWorthComparingNanoseconds = 2e9;
 inline constexpr int kComparingSteps = 36000;
 
 // The prepared search of the strategy with the smallest estimated time from
-// max(kEstimateProbes, kComparingSteps / copies) paths, the earliest on a tie, unless the first strategy's is below kWorthComparingNanoseconds.
-// A single strategy is taken without an estimate.
+// max(kEstimateProbes, kComparingSteps / copies) paths, the earliest on a tie, unless the first
+// strategy's is below kWorthComparingNanoseconds; among the strategies that support the problem
+// only (the first of the registry supports every problem). A single strategy is taken without an
+// estimate.
 std::unique_ptr<PreparedSearch> prepareBest(std::span<const SearchStrategy* const> strategies,
                                             const PackingProblem& problem);
 

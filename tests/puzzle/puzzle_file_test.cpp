@@ -105,6 +105,33 @@ TEST(PuzzleFile, DrawnTargetAndPiecesMoveToTheirCorner) {
   EXPECT_TRUE(puzzle.title.empty());
 }
 
+// `+` marks a target cell that may stay empty, kept with its cell when the drawing moves to its
+// corner; MIN-MAX a range of copies, COUNT the range COUNT-COUNT.
+TEST(PuzzleFile, ReadsCellsThatMayStayEmptyAndRangesOfCopies) {
+  puzzle::Puzzle puzzle;
+  io::FileError error;
+  ASSERT_TRUE(puzzle::parsePuzzleText(
+      "target\n...\n.X+\n.+X\npiece A 0-2\nXX\npiece B 2\nX\npiece C 0-1\nXXXXX\n", &puzzle,
+      &error))
+      << error.message;
+  EXPECT_EQ(cellsOf(puzzle.target),
+            (std::vector<std::vector<int>>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}));
+  EXPECT_EQ(puzzle.target_kind, (std::vector<int>{kMustFill, kMayStayEmpty, kMayStayEmpty, kMustFill}));
+  EXPECT_EQ(cellsOfKind(puzzle, kMayStayEmpty), 2);
+  ASSERT_EQ(puzzle.pieces.size(), 3u);
+  EXPECT_EQ(puzzle.pieces[0].min_copies, 0);
+  EXPECT_EQ(puzzle.pieces[0].copies, 2);
+  EXPECT_EQ(puzzle.pieces[1].min_copies, 2);
+  EXPECT_EQ(puzzle.pieces[1].copies, 2);
+  EXPECT_EQ(puzzle::copyCount(puzzle), 5);
+  EXPECT_TRUE(hasCopyRanges(puzzle));
+
+  puzzle::Puzzle box;
+  ASSERT_TRUE(puzzle::parsePuzzleText("box 2 1 1\npiece A 1-1\nXX\n", &box, &error));
+  EXPECT_EQ(box.target_kind, (std::vector<int>{kMustFill, kMustFill}));
+  EXPECT_FALSE(hasCopyRanges(box));
+}
+
 TEST(PuzzleFile, TheLimitsThemselvesAreAccepted) {
   // 512 cells in a 64 x 8 box, 256 copies of two cubes each; a name of 24 characters, UTF-8.
   std::string text = "title Caf\xC3\xA9 \xE2\x82\xAC\nbox 64 8 1\n"
@@ -172,7 +199,8 @@ const BadText kBadTexts[] = {
      "piece name 'A' is used twice (first on line 2)"},
     {"name too long", "box 1 1 1\npiece abcdefghijklmnopqrstuvwxy\nX\n", 2,
      "piece name 'abcdefghijklmnopqrstuvwxy' is longer than 24 characters"},
-    {"piece without name", "box 1 1 1\npiece\nX\n", 2, "piece needs a name: piece NAME [COUNT]"},
+    {"piece without name", "box 1 1 1\npiece\nX\n", 2,
+     "piece needs a name: piece NAME [COUNT | MIN-MAX]"},
     {"piece with too much", "box 1 1 1\npiece A 1 2\nX\n", 2,
      "piece takes a name and at most a copy count"},
     {"piece not face-connected", "box 2 2 1\npiece A\nX.\n.X\n", 2,
@@ -202,6 +230,33 @@ const BadText kBadTexts[] = {
      "unknown keyword 't\\x1b]0;owned\\x07' (expected title, box, target or piece)"},
     {"box size with an escape", "box 1 1 \x1b[2J\n", 1,
      "box size '\\x1b[2J' is not a whole number from 1 to 64 (the limit)"},
+    // Cells that may stay empty and ranges of copies.
+    {"a + in a piece", "target\nX+\npiece A\nX+\n", 4,
+     "'+' in a piece drawing (a cell that may stay empty belongs to the target)"},
+    {"a range upside down", "box 1 1 1\npiece A 3-1\nX\n", 2,
+     "copy range '3-1' has its fewest above its most"},
+    {"a range of no copy", "box 1 1 1\npiece A 0-0\nX\n", 2,
+     "copy range '0-0' is not MIN-MAX with whole numbers 0 <= MIN <= MAX, MAX from 1 to 256 (the "
+     "limit)"},
+    {"a range over the copy limit", "box 1 1 1\npiece A 0-257\nX\n", 2,
+     "copy range '0-257' is not MIN-MAX with whole numbers 0 <= MIN <= MAX, MAX from 1 to 256 (the "
+     "limit)"},
+    {"the most copies count in the limit", "box 1 1 1\npiece A 0-200\nX\npiece B 1-57\nX\n", 4,
+     "more than 256 piece copies in all (the limit)"},
+    {"a range without its most", "box 1 1 1\npiece A 1-\nX\n", 2,
+     "copy range '1-' is not MIN-MAX with whole numbers 0 <= MIN <= MAX, MAX from 1 to 256 (the "
+     "limit)"},
+    {"too many cubes for the open cells", "target\nXX++\npiece A\nXXXXX\n", 0,
+     "the pieces have 5 cubes, but the target takes 2 to 4 (2 cells to fill, 2 that may stay "
+     "empty)"},
+    {"too few cubes for the cells to fill", "target\nXXX+\npiece A\nX\n", 0,
+     "the pieces have 1 cubes, but the target takes 3 to 4 (3 cells to fill, 1 that may stay "
+     "empty)"},
+    {"no choice of copies fits", "box 5 1 1\npiece A 0-2\nXX\npiece B 1-3\nXXXX\n", 0,
+     "no choice of copies within the pieces' ranges has the 5 cubes that the target takes"},
+    {"no choice fits the open cells", "target\nX++\npiece A 1-3\nXXXX\n", 0,
+     "no choice of copies within the pieces' ranges has the 1 to 3 (1 cells to fill, 2 that may "
+     "stay empty) cubes that the target takes"},
     {"copy count with a carriage return", "box 1 1 1\npiece a 2\r3\nX\n", 2,
      "copy count '2\\r3' is not a whole number from 1 to 256 (the limit)"},
 };
