@@ -1,0 +1,192 @@
+// Forms are strings of one byte per target cell in scan order: copy numbers as the section numbers
+// them, 0 for a cell left empty. No pruning and no symmetry is used in the search.
+#include "tests/packing/open_reference.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "tests/oracle/lattice.h"
+
+namespace korvandel::packing {
+
+namespace {
+
+using oracle::Point;
+using oracle::Shape;
+
+struct Piece {
+  Shape cubes;
+  int fewest;
+  int most;
+  int first_number;
+};
+
+struct Placement {
+  int piece;
+  std::vector<int> cells;  // ascending indices of the target's cells
+};
+
+struct Target {
+  Shape cells;  // scan order
+  std::vector<int> kinds;
+  std::map<Point, int> index;
+  int indexOf(const Point& p) const {
+    const auto at = index.find(p);
+    return at == index.end() ? -1 : at->second;
+  }
+};
+
+std::vector<Placement> placementsOf(int piece, const Shape& cubes, const Target& target) {
+  std::vector<Placement> placements;
+  const Point box = oracle::extentOf(target.cells);
+  for (const Shape& orientation : oracle::orientations(cubes)) {
+    for (int dz = 0; dz < box[2]; ++dz)
+      for (int dy = 0; dy < box[1]; ++dy)
+        for (int dx = 0; dx < box[0]; ++dx) {
+          Placement p{piece, {}};
+          for (const Point& c : orientation) {
+            const int cell = target.indexOf({c[0] + dx, c[1] + dy, c[2] + dz});
+            if (cell >= 0) p.cells.push_back(cell);
+          }
+          if (p.cells.size() != orientation.size()) continue;
+          std::sort(p.cells.begin(), p.cells.end());
+          placements.push_back(std::move(p));
+        }
+  }
+  return placements;
+}
+
+// The piece whose shape the cells are, by rotation, or -1.
+int pieceOfShape(const std::vector<Piece>& pieces, const Shape& cells) {
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    if (oracle::sameUpToRotation(pieces[k].cubes, cells)) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+// The image of an assembly under the cell map `image`, renumbered: each copy's image becomes a
+// copy of the piece of its shape, the pieces' copies numbered in the scan order of their first
+// cells. Empty when the image is not an assembly of the puzzle (a shape no piece has, a count out
+// of its piece's range).
+std::string renumberedImage(const std::string& form, const std::vector<int>& image,
+                            const Target& target, const std::vector<Piece>& pieces) {
+  std::string moved(form.size(), '\0');
+  for (size_t c = 0; c < form.size(); ++c) moved[static_cast<size_t>(image[c])] = form[c];
+  std::map<char, Shape> cells_of;
+  for (size_t c = 0; c < moved.size(); ++c) {
+    if (moved[c] != 0) cells_of[moved[c]].push_back(target.cells[c]);
+  }
+  std::map<char, int> piece_of;
+  for (const auto& [copy, cells] : cells_of) {
+    const int piece = pieceOfShape(pieces, cells);
+    if (piece < 0) return "";
+    piece_of[copy] = piece;
+  }
+  std::vector<int> used(pieces.size(), 0);
+  std::map<char, char> number;
+  for (char& copy : moved) {
+    if (copy == 0) continue;
+    if (number.count(copy) == 0) {
+      const auto piece = static_cast<size_t>(piece_of[copy]);
+      number[copy] = static_cast<char>(pieces[piece].first_number + used[piece]++);
+    }
+    copy = number[copy];
+  }
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    if (used[k] < pieces[k].fewest || used[k] > pieces[k].most) return "";
+  }
+  return moved;
+}
+
+// The cell maps of the target's rotations (and reflections) that keep every cell's kind.
+std::vector<std::vector<int>> symmetriesOf(const Target& target, bool mirror) {
+  std::vector<std::vector<int>> maps;
+  for (const bool reflected : {false, true}) {
+    if (reflected && !mirror) break;
+    for (const oracle::Matrix& r : oracle::kRotations) {
+      const oracle::Matrix m = reflected ? oracle::product(r, oracle::kReflection) : r;
+      const Shape moved = oracle::imageOf(target.cells, m);
+      Point low = moved.front();
+      for (const Point& p : moved)
+        for (int a = 0; a < 3; ++a) low[a] = std::min(low[a], p[a]);
+      std::vector<int> map;
+      for (size_t i = 0; i < moved.size(); ++i) {
+        const int cell = target.indexOf({moved[i][0] - low[0], moved[i][1] - low[1], moved[i][2] - low[2]});
+        if (cell < 0 || target.kinds[static_cast<size_t>(cell)] != target.kinds[i]) break;
+        map.push_back(cell);
+      }
+      if (map.size() == moved.size()) maps.push_back(std::move(map));
+    }
+  }
+  return maps;
+}
+
+}  // namespace
+
+OpenReference openReference(const puzzle::Puzzle& puzzle, bool mirror) {
+  Target target;
+  Shape drawn;
+  for (const puzzle::Cell& c : puzzle.target) drawn.push_back({c.x, c.y, c.z});
+  target.cells = oracle::cornered(drawn);  // the puzzle's target is cornered in scan order too
+  target.kinds = puzzle.target_kind;
+  for (size_t i = 0; i < target.cells.size(); ++i) target.index[target.cells[i]] = static_cast<int>(i);
+  std::vector<Piece> pieces;
+  int number = 1;
+  for (const puzzle::PuzzlePiece& piece : puzzle.pieces) {
+    Shape cubes;
+    for (const puzzle::Cell& c : piece.cubes) cubes.push_back({c.x, c.y, c.z});
+    pieces.push_back({cubes, piece.min_copies, piece.copies, number});
+    number += piece.copies;
+  }
+  std::vector<std::vector<Placement>> starting_at(target.cells.size());
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    for (Placement& p : placementsOf(static_cast<int>(k), pieces[k].cubes, target)) {
+      starting_at[static_cast<size_t>(p.cells.front())].push_back(std::move(p));
+    }
+  }
+  const std::vector<std::vector<int>> symmetries = symmetriesOf(target, mirror);
+
+  OpenReference reference;
+  constexpr char kUndecided = -1;
+  std::string form(target.cells.size(), kUndecided);
+  std::vector<int> used(pieces.size(), 0);
+  std::function<void()> decide = [&] {
+    const size_t cell = form.find(kUndecided);
+    if (cell == std::string::npos) {
+      for (size_t k = 0; k < pieces.size(); ++k) {
+        if (used[k] < pieces[k].fewest) return;
+      }
+      ++reference.assemblies;
+      std::string best;
+      for (const std::vector<int>& map : symmetries) {
+        const std::string image = renumberedImage(form, map, target, pieces);
+        if (!image.empty() && (best.empty() || image < best)) best = image;
+      }
+      reference.forms.insert(best);
+      return;
+    }
+    if (target.kinds[cell] == puzzle::kMayStayEmpty) {
+      form[cell] = 0;
+      decide();
+      form[cell] = kUndecided;
+    }
+    for (const Placement& p : starting_at[cell]) {
+      const auto k = static_cast<size_t>(p.piece);
+      if (used[k] == pieces[k].most) continue;
+      if (!std::all_of(p.cells.begin(), p.cells.end(),
+                       [&](int c) { return form[static_cast<size_t>(c)] == kUndecided; }))
+        continue;
+      const auto copy = static_cast<char>(pieces[k].first_number + used[k]++);
+      for (const int c : p.cells) form[static_cast<size_t>(c)] = copy;
+      decide();
+      for (const int c : p.cells) form[static_cast<size_t>(c)] = kUndecided;
+      --used[k];
+    }
+  };
+  decide();
+  return reference;
+}
+
+}  // namespace korvandel::packing
