@@ -81,13 +81,21 @@ int restsOnSomething(const CopyGrid& g, const std::vector<char>& placed, int cop
   return 0;
 }
 
-// Returns 1 with the order when the standing grid can be put together from the table up.
+// The copies that the grid holds (of a puzzle with ranges of copies, not every one).
+int usedCopies(const CopyGrid& g, int copies) {
+  const std::vector<int> lowest = lowestLayers(g, copies);
+  return static_cast<int>(std::count_if(lowest.begin(), lowest.end(), [](int y) { return y != INT_MAX; }));
+}
+
+// Returns 1 with the order when the standing grid can be put together from the table up; the
+// copies it does not hold come last.
 int greedyOrder(const CopyGrid& g, int copies, std::vector<int>* order) {
   const std::vector<char> below = belowRelation(g, copies);
   const std::vector<int> candidates = bottomFirstOrder(lowestLayers(g, copies));
+  const int used = usedCopies(g, copies);
   std::vector<char> placed(copies, 0);
   order->clear();
-  for (int step = 0; step < copies; ++step) {
+  for (int step = 0; step < used; ++step) {
     int chosen = kNoCopy;
     for (int copy : candidates) {
       if (placed[copy]) continue;
@@ -103,6 +111,7 @@ int greedyOrder(const CopyGrid& g, int copies, std::vector<int>* order) {
     placed[chosen] = 1;
     order->push_back(chosen);
   }
+  order->insert(order->end(), candidates.begin() + used, candidates.end());  // held by none
   return 1;
 }
 
@@ -126,7 +135,7 @@ CopyGrid standOnTable(const CopyGrid& grid, UpDirection up) {
 }
 
 AssemblyPlan planAssembly(const CopyGrid& grid, int copies) {
-  AssemblyPlan plan = {0, {}, 1};
+  AssemblyPlan plan = {0, {}, usedCopies(grid, copies), 1};
   for (int choice = 0; choice < 6; ++choice) {
     plan.up_choice = choice;
     if (greedyOrder(standOnTable(grid, kUpChoices[choice]), copies, &plan.order)) return plan;

@@ -28,7 +28,8 @@ struct CopyGrid {
 
 struct AssemblyPlan {
   int up_choice;           // index into kUpChoices
-  std::vector<int> order;  // copy indices, first placed first
+  std::vector<int> order;  // copy indices, first placed first; the copies it leaves out last
+  int used;                // the copies it holds: the first `used` of order
   int lowerable;  // 1: every step can be lowered and rests; 0: no such order for any side, and
                   // order is bottom first with y up
 };
@@ -36,8 +37,8 @@ struct AssemblyPlan {
 // The puzzle turned (never mirrored) so that the up direction becomes +y: a standing grid.
 CopyGrid standOnTable(const CopyGrid& grid, UpDirection up);
 
-// Finds, for the first side in kUpChoices that allows one, an order that can be lowered piece by
-// piece, preferring at each step the candidate whose lowest cube is lowest (then the smaller copy
+// Finds, for the first side in kUpChoices that allows one, an order of the copies the grid holds
+// that can be lowered piece by piece, preferring at each step the candidate whose lowest cube is lowest (then the smaller copy
 // index); when no side allows one, returns y up and the copies sorted by their lowest cube.
 AssemblyPlan planAssembly(const CopyGrid& grid, int copies);
 

@@ -87,6 +87,10 @@ const char kPageScript[] = R"js((function () {
       }
       a.cells.push({file: file, p: p, copy: decode(r, 1 + 2 * M + t)});
     }
+    // The copies it holds come first in its order; a cell left empty holds M.
+    var held = {};
+    a.cells.forEach(function (c) { if (c.copy < M) held[c.copy] = true; });
+    a.used = Object.keys(held).length;
     return a;
   }
 
@@ -225,7 +229,7 @@ const char kPageScript[] = R"js((function () {
           var copy = at[p.join(",")], cx = 1 + x * cell, cy = 22 + r * cell;
           var rect = "<rect x=\"" + cx + "\" y=\"" + cy + "\" width=\"" + cell + "\" height=\"" +
                      cell + "\" ";
-          if (copy === undefined) {
+          if (copy === undefined || copy >= M) {
             parts.push(rect + "fill=\"#fff\" stroke=\"#ccc\" stroke-dasharray=\"3 3\"/>");
             continue;
           }
@@ -258,7 +262,7 @@ const char kPageScript[] = R"js((function () {
         "be slid in from the side.") + "</p><div class=\"steps\"></div>";
     drawLayers(a, detail.querySelector(".layers"));
     var steps = detail.querySelector(".steps");
-    for (var k = 0; k < M; k++) {
+    for (var k = 0; k < a.used; k++) {
       var corner = CORNERS[a.views[k]], copy = data.copies[a.order[k]];
       var figure = document.createElement("figure"), svg = newSvg(viewName(corner));
       svg.setAttribute("class", "step");
@@ -273,11 +277,12 @@ const char kPageScript[] = R"js((function () {
   }
 
   function drawTurntable() {
-    var a = current, steps = state.step, highlight = steps > 0 && steps < M ? a.order[steps - 1] : -1;
+    var a = current, N = a.used, steps = Math.min(state.step, N);
+    var highlight = steps > 0 && steps < N ? a.order[steps - 1] : -1;
     drawCells(document.getElementById("turntable"), a, shownUpTo(a, steps), highlight,
               rotation(state.yaw, state.pitch), state.explode, 40, false);
-    var text = steps === M ? "all " + M + " pieces in" : steps === 0 ? "nothing placed yet" :
-        "step " + steps + " of " + M + ": piece " + data.copies[a.order[steps - 1]][0] + " " +
+    var text = steps === N ? "all " + N + " pieces in" : steps === 0 ? "nothing placed yet" :
+        "step " + steps + " of " + N + ": piece " + data.copies[a.order[steps - 1]][0] + " " +
         data.copies[a.order[steps - 1]][1];
     document.getElementById("step-text").textContent = text;
   }
@@ -285,6 +290,9 @@ const char kPageScript[] = R"js((function () {
   function open(n) {
     n = Math.max(1, Math.min(data.count, Math.round(n) || 1));
     current = readAssembly(n);
+    var step = document.getElementById("step");
+    step.max = current.used;
+    step.value = Math.min(state.step, current.used);
     document.getElementById("assembly-number").value = n;
     document.getElementById("stand-text").textContent = data.noun[0] + " " + n + ", " +
         data.stand[current.stand] + (current.lowerable ? "." : " (the pieces interlock).");
@@ -329,7 +337,7 @@ const char kPageScript[] = R"js((function () {
       }
     });
     function setStep(s) {
-      state.step = Math.max(0, Math.min(M, s));
+      state.step = Math.max(0, Math.min(current.used, s));
       step.value = state.step;
       drawTurntable();
     }

@@ -28,6 +28,8 @@ using geometry::Cell;
 using geometry::Shape;
 
 inline constexpr int kNoCopy = -1;
+// In Section::assemblies, a target cell that an assembly leaves empty (a cell that may stay empty).
+inline constexpr uint16_t kLeftEmpty = 0xffff;
 
 // The built-in run's section, or a puzzle-file run's.
 enum class SectionKind { kBuiltIn, kPuzzle };
@@ -57,8 +59,8 @@ struct Section {
   std::vector<PieceEntry> pieces;  // in the file's order
   std::vector<int> copy_piece;     // copy index -> index in pieces
   std::vector<int> copy_number;    // copy index -> number the file shows for it
-  std::vector<uint8_t>
-      assemblies;            // assembly a at [a * T, (a + 1) * T): copy index per target cell
+  std::vector<uint16_t>
+      assemblies;  // assembly a at [a * T, (a + 1) * T): copy index per target cell, or kLeftEmpty
   int banner_line = 0;       // 1-based line number of the section's banner
   bool interrupted = false;  // the run was stopped before its search was complete
   int64_t unshown = 0;       // distinct assemblies the section counts but does not draw
@@ -70,7 +72,8 @@ struct Section {
   int copyCount() const { return static_cast<int>(copy_piece.size()); }
 };
 
-// The copy covering each cell of the box in assembly a (index 0-based), kNoCopy outside the target.
+// The copy covering each cell of the box in assembly a (index 0-based), kNoCopy outside the target
+// and where it is left empty.
 std::vector<int> assemblyGrid(const Section& section, int assembly);
 
 }  // namespace korvandel::pictures

@@ -88,7 +88,8 @@ Section puzzleModel(const format::PuzzleSection& read) {
   const int bytes = puzzle::bytesPerCell(puzzle::copyCount(puzzle));
   for (const format::Grid& grid : read.grids) {
     for (const size_t i : order) {
-      section.assemblies.push_back(static_cast<uint8_t>(puzzle::copyAt(grid, i, bytes) - 1));
+      const int copy = puzzle::copyAt(grid, i, bytes);
+      section.assemblies.push_back(copy == 0 ? kLeftEmpty : static_cast<uint16_t>(copy - 1));
     }
   }
   section.banner_line = read.lines.banner;

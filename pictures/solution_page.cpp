@@ -8,7 +8,9 @@
 //   [stand] [order: M copies] [views: M corners] [copies: one per target cell, in target order]
 //
 // stand is the index into kUpChoices, plus 6 when no side lets the pieces be lowered in; views are
-// indices into kUpperCorners, one per step.
+// indices into kUpperCorners, one per step. The order lists the copies an assembly holds first
+// (of a puzzle with ranges of copies, not all of them; the script counts them from its cells);
+// a cell left empty holds M, the number of copies, which no copy has.
 #include "pictures/solution_page.h"
 
 #include <cstdarg>
@@ -274,7 +276,7 @@ void appendSteps(std::string* page, const Section& s, const CopyGrid& standing,
   }
   appendf(page, "<div class=\"steps\">\n");
   CopySet placed;
-  for (size_t step = 0; step < plan.order.size(); ++step) {
+  for (size_t step = 0; step < static_cast<size_t>(plan.used); ++step) {
     int copy = plan.order[step];
     placed.set(static_cast<size_t>(copy));
     CornerView view = kUpperCorners[bestStepView(standing, placed, copy)];
@@ -311,12 +313,16 @@ void appendRecord(std::string* records, const Section& s, int index) {
   appendCode(records, s, plan.up_choice + (plan.lowerable ? 0 : 6));
   for (int copy : plan.order) appendCode(records, s, copy);
   CopySet placed;
-  for (int copy : plan.order) {
+  for (size_t step = 0; step < plan.order.size(); ++step) {
+    const int copy = plan.order[step];
     placed.set(static_cast<size_t>(copy));
-    appendCode(records, s, bestStepView(standing, placed, copy));
+    const bool held = static_cast<int>(step) < plan.used;
+    appendCode(records, s, held ? bestStepView(standing, placed, copy) : 0);
   }
-  const uint8_t* cells = s.assemblies.data() + index * s.target.size();
-  for (size_t i = 0; i < s.target.size(); ++i) appendCode(records, s, cells[i]);
+  const uint16_t* cells = s.assemblies.data() + index * s.target.size();
+  for (size_t i = 0; i < s.target.size(); ++i) {
+    appendCode(records, s, cells[i] == kLeftEmpty ? s.copyCount() : cells[i]);
+  }
 }
 
 // A JSON string: quotes, backslashes and control characters escaped, and "<" too, so that no
