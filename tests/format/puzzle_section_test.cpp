@@ -271,6 +271,60 @@ TEST(PuzzleSection, RefusesACopyThatIsNotItsPieceTurned) {
   EXPECT_EQ(error.message, "assembly 1: the cells of copy 1 are not piece 'V' turned");
 }
 
+// Cells that may stay empty and ranges of copies: the target drawn with "  +", a range on its
+// piece's line, an empty cell as "  ." in a grid; read back as written.
+TEST(PuzzleSection, CellsLeftEmptyAndRangesOfCopiesAreWrittenAndReadBack) {
+  const char* puzzle =
+      "title Open\ntarget\nX+\nXX\npiece L\nXX\nX.\npiece unit 0-2\nX\npiece bar 0-1\nXXX\n";
+  const PuzzleSection written = searchedSectionOf(puzzle, false);
+  const std::string text = writtenText(written);
+  EXPECT_EQ(text, test_support::textModeBytes(
+                      "Korvandel Cube Solver - puzzle 'Open'\n\nDistinct under: rotations\n\n"
+                      "Target: 4 cells in a 2 x 2 x 1 box, 1 of them may stay empty\n  X  +\n  X  X\n\n"
+                      "Piece 1 'L': 3 cubes, 1 copy numbered 1, 12 orientations\n  X  X\n  X  .\n"
+                      "Piece 2 'unit': 1 cube, 0-2 copies numbered 2-3, 1 orientation\n  X\n"
+                      "Piece 3 'bar': 3 cubes, 0-1 copies numbered 4, 3 orientations\n  X  X  X\n\n"
+                      "Assembly 1\n  1  .\n  1  1\nAssembly 2\n  1  1\n  1  2\n"
+                      "Assembly 3\n  1  1\n  2  1\nAssembly 4\n  1  2\n  1  1\n\n"
+                      "Search complete: 4 distinct assemblies, 5 assemblies in all\n"));
+  const PuzzleSection r = read(text);
+  EXPECT_EQ(r.grids, written.grids);
+  EXPECT_EQ(r.puzzle.target_kind, written.puzzle.target_kind);
+  ASSERT_EQ(r.puzzle.pieces.size(), 3u);
+  EXPECT_EQ(r.puzzle.pieces[1].min_copies, 0);
+  EXPECT_EQ(r.puzzle.pieces[1].copies, 2);
+  EXPECT_EQ(writtenText(r), text) << "written again, the same bytes";
+}
+
+// Each grid edited on its own: where a copy number belongs, and which copies a range lets be used.
+TEST(PuzzleSection, RefusesGridsThatLeaveTheWrongCellsOrCopiesOut) {
+  const std::string head =
+      "Korvandel Cube Solver - puzzle 'Open'\n\nDistinct under: rotations\n\n"
+      "Target: 4 cells in a 2 x 2 x 1 box, 1 of them may stay empty\n  X  +\n  X  X\n\n"
+      "Piece 1 'L': 3 cubes, 1 copy numbered 1, 12 orientations\n  X  X\n  X  .\n"
+      "Piece 2 'unit': 1 cube, 0-2 copies numbered 2-3, 1 orientation\n  X\n"
+      "Piece 3 'one': 1 cube, 1-2 copies numbered 4-5, 1 orientation\n  X\n\nAssembly 1\n";
+  const struct {
+    const char* grid;
+    int line;
+    const char* message;
+  } cases[] = {
+      {"  1  4\n  1  .\n", 19, "assembly 1: no copy number 1 to 5 where target cell (1, 1, 0) is"},
+      {"  1  3\n  1  1\n", 17, "assembly 1: copy 3 is used, but copy 2 of piece 'unit' before it is not"},
+      {"  1  .\n  1  1\n", 17, "assembly 1: piece 'one' has 0 copies in it, fewer than its fewest 1"},
+      {"  1  5\n  1  1\n", 17, "assembly 1: copy 5 is used, but copy 4 of piece 'one' before it is not"},
+  };
+  for (const auto& c : cases) {
+    PuzzleSection section;
+    io::FileError error;
+    const std::string text =
+        head + c.grid + "\nSearch complete: 1 distinct assemblies, 1 assemblies in all\n";
+    EXPECT_FALSE(readPuzzleSection(text, 1, &section, &error)) << c.grid;
+    EXPECT_EQ(error.line, c.line) << c.grid;
+    EXPECT_EQ(error.message, c.message) << c.grid;
+  }
+}
+
 // A damaged section: the edit made to a good one, and the line and message it is refused with.
 struct Damage {
   const char* name;

@@ -67,6 +67,35 @@ TEST(SolutionPage, aFlatPuzzleLiesOnItsOnlyLayer) {
   EXPECT_NE(page.find("standing on its side of row 2, so that row 1 is on top"), std::string::npos);
 }
 
+// A cell that may stay empty, left empty, is drawn empty, as a cell outside the target is; an
+// assembly is put together from the copies it uses alone.
+TEST(SolutionPage, aCellLeftEmptyIsDrawnEmptyAndUnusedCopiesTakeNoStep) {
+  const Section section = readSection(
+      "Korvandel Cube Solver - puzzle 'Open'\n\nDistinct under: rotations\n\n"
+      "Target: 4 cells in a 2 x 2 x 1 box, 1 of them may stay empty\n  X  +\n  X  X\n\n"
+      "Piece 1 'L': 3 cubes, 1 copy numbered 1, 12 orientations\n  X  X\n  X  .\n"
+      "Piece 2 'unit': 1 cube, 0-2 copies numbered 2-3, 1 orientation\n  X\n\n"
+      "Assembly 1\n  1  .\n  1  1\nAssembly 2\n  1  1\n  1  2\n\n"
+      "Search complete: 2 distinct assemblies, 2 assemblies in all\n");
+  const std::string page = buildSolutionPage(section, "open-solutions.txt");
+  const size_t first = page.find("<section class=\"assembly\" id=\"assembly-1\">");
+  const size_t second = page.find("<section class=\"assembly\" id=\"assembly-2\">");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  auto count = [&page](const std::string& text, size_t from, size_t to) {
+    int n = 0;
+    for (size_t at = page.find(text, from); at < to; at = page.find(text, at + 1)) ++n;
+    return n;
+  };
+  const size_t end = page.find("</section>", second);
+  EXPECT_EQ(count("stroke-dasharray", first, second), 1) << "the empty cell in its one layer";
+  EXPECT_EQ(count("stroke-dasharray", second, end), 0);
+  EXPECT_EQ(count("<figcaption>1. piece 1 ", first, second), 1);
+  EXPECT_EQ(count("<figcaption>2. piece ", first, second), 0) << "no unit in assembly 1";
+  EXPECT_EQ(count("<figcaption>2. piece 2 ", second, end), 1);
+  EXPECT_EQ(count("<figcaption>3. piece ", second, end), 0);
+}
+
 }  // namespace
 
 }  // namespace korvandel::pictures
