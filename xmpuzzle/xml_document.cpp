@@ -19,10 +19,10 @@ bool isNameStart(char c) {
 }
 bool isNameChar(char c) { return isNameStart(c) || isDigit(c) || c == '-' || c == '.'; }
 
-std::string quoted(std::string_view s) { return "'" + io::shownText(s) + "'"; }
-std::string tag(std::string_view name) { return "<" + io::shownText(name) + ">"; }
-
 // XML allows no C0 control but tab and the line ends.
+std::string quoted(std::string_view s) { return quotedText(s); }
+std::string tag(std::string_view name) { return tagText(name); }
+
 bool isForbiddenByte(char c) {
   const auto u = static_cast<unsigned char>(c);
   return u < 0x20 && c != '\t' && c != '\n' && c != '\r';
@@ -51,6 +51,14 @@ void appendUtf8(unsigned long c, std::string* out) {
   }
 }
 
+// The value of a decimal or hex digit, or -1.
+int digitValue(char c, bool hex) {
+  if (isDigit(c)) return c - '0';
+  if (hex && c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (hex && c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // The code point a character reference's body ("#38", "#x26") names, or nothing.
 std::optional<unsigned long> characterReference(std::string_view body) {
   const bool hex = body.size() > 1 && body[1] == 'x';
@@ -58,10 +66,7 @@ std::optional<unsigned long> characterReference(std::string_view body) {
   if (digits.empty() || digits.size() > 8) return std::nullopt;
   unsigned long value = 0;
   for (const char c : digits) {
-    int digit = -1;
-    if (isDigit(c)) digit = c - '0';
-    else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    const int digit = digitValue(c, hex);
     if (digit < 0) return std::nullopt;
     value = value * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
   }
@@ -123,7 +128,8 @@ int Parser::lineAt(size_t pos) {
   for (; counted_pos_ < pos; ++counted_pos_) {
     const char c = text_[counted_pos_];
     // A lone CR ends a line too; CR LF is one line end.
-    if (c == '\n' || (c == '\r' && (counted_pos_ + 1 >= text_.size() || text_[counted_pos_ + 1] != '\n')))
+    if (c == '\n' ||
+        (c == '\r' && (counted_pos_ + 1 >= text_.size() || text_[counted_pos_ + 1] != '\n')))
       ++counted_line_;
   }
   return counted_line_;
@@ -190,7 +196,8 @@ bool Parser::misc(bool after_root, bool* root_next) {
     } else if (startsWith("<")) {
       return fail(pos_, "a second root element");
     } else {
-      return fail(pos_, after_root ? "text after the root element" : "text before the root element");
+      return fail(pos_,
+                  after_root ? "text after the root element" : "text before the root element");
     }
   }
 }
@@ -199,8 +206,7 @@ bool Parser::comment() {
   const size_t start = pos_;
   const size_t end = text_.find("--", pos_ + 4);
   if (end == std::string_view::npos) return fail(start, "a comment is not closed");
-  if (end + 2 >= text_.size() || text_[end + 2] != '>')
-    return fail(end, "'--' inside a comment");
+  if (end + 2 >= text_.size() || text_[end + 2] != '>') return fail(end, "'--' inside a comment");
   pos_ = end + 3;
   return true;
 }
@@ -216,7 +222,8 @@ bool Parser::name(std::string* out) {
 bool Parser::element(XmlElement* element, int depth) {
   element->line = lineAt(pos_);
   if (depth > kMaxXmlDepth)
-    return fail(pos_, "elements nested deeper than " + std::to_string(kMaxXmlDepth) + " (the limit)");
+    return fail(pos_,
+                "elements nested deeper than " + std::to_string(kMaxXmlDepth) + " (the limit)");
   bool empty = false;
   if (!startTag(element, &empty)) return false;
   return empty || content(element, depth);
@@ -228,7 +235,8 @@ bool Parser::startTag(XmlElement* element, bool* empty) {
   if (!countNode()) return false;
   while (true) {
     const bool spaced = skipSpace();
-    if (atEnd()) return failOnLine(element->line, "the tag " + tag(element->name) + " is not closed");
+    if (atEnd())
+      return failOnLine(element->line, "the tag " + tag(element->name) + " is not closed");
     if (startsWith("/>") || startsWith(">")) {
       *empty = startsWith("/>");
       pos_ += *empty ? 2 : 1;
@@ -261,13 +269,15 @@ bool Parser::distinctAttributes(const XmlElement& element) {
   std::sort(names.begin(), names.end());
   const auto twice = std::adjacent_find(names.begin(), names.end());
   if (twice == names.end()) return true;
-  return failOnLine(element.line, "the attribute " + quoted(*twice) + " appears twice in " +
-                                      tag(element.name));
+  return failOnLine(element.line,
+                    "the attribute " + quoted(*twice) + " appears twice in " + tag(element.name));
 }
 
 // A quoted value; each tab and line end in it becomes a space, as XML normalizes them.
-bool Parser::attributeValue(const XmlElement& element, const std::string& name, std::string* value) {
-  const std::string what = "the value of the attribute " + quoted(name) + " of " + tag(element.name);
+bool Parser::attributeValue(const XmlElement& element, const std::string& name,
+                            std::string* value) {
+  const std::string what =
+      "the value of the attribute " + quoted(name) + " of " + tag(element.name);
   if (atEnd() || (text_[pos_] != '"' && text_[pos_] != '\''))
     return fail(pos_, what + " is not quoted");
   const char quote = text_[pos_++];
@@ -347,12 +357,13 @@ bool Parser::reference(std::string* out) {
   }
   if (body.starts_with("#")) {
     const std::optional<unsigned long> c = characterReference(body);
-    if (!c) return fail(start, "the character reference " + quoted("&" + std::string(body) + ";") +
-                                   " names no XML character");
+    if (!c)
+      return fail(start, "the character reference " + quoted(text_.substr(start, pos_ - start)) +
+                             " names no XML character");
     appendUtf8(*c, out);
     return true;
   }
-  return fail(start, "unknown entity " + quoted("&" + std::string(body) + ";"));
+  return fail(start, "unknown entity " + quoted(text_.substr(start, pos_ - start)));
 }
 
 // Character data up to the next markup or reference, its line ends as "\n".
@@ -369,6 +380,19 @@ void Parser::characterData(std::string* out) {
 }
 
 }  // namespace
+
+// Appended piece by piece: the MinGW compiler warns falsely about "'" + std::string.
+std::string quotedText(std::string_view text) {
+  std::string shown = "'";
+  shown += io::shownText(text);
+  return shown += "'";
+}
+
+std::string tagText(std::string_view name) {
+  std::string shown = "<";
+  shown += io::shownText(name);
+  return shown += ">";
+}
 
 std::optional<std::string_view> XmlElement::attribute(std::string_view attribute_name) const {
   for (const XmlAttribute& a : attributes)

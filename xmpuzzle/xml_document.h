@@ -40,6 +40,11 @@ struct XmlElement {
   const XmlElement* child(std::string_view child_name) const;
 };
 
+// Input as the readers' messages quote it, shown through io::shownText: 'text', and <name> for
+// an element.
+std::string quotedText(std::string_view text);
+std::string tagText(std::string_view name);
+
 // Returns true and the root element in *root when text is a well-formed document within the
 // limits above (max_nodes elements and attributes); false with the first fault and its line in
 // *error otherwise.

@@ -54,9 +54,9 @@ struct XmGroupCount {
 // One shape of a problem's pieces: between min and max copies of shapes[shape].
 struct XmPieceRange {
   int shape = 0;
-  int min = 1, max = 1;                     // 0 <= min <= max <= kMaxXmCopies
-  std::optional<int> group;                 // the `group` attribute
-  std::vector<XmGroupCount> group_counts;   // the <group> children, in order
+  int min = 1, max = 1;                    // 0 <= min <= max <= kMaxXmCopies
+  std::optional<int> group;                // the `group` attribute
+  std::vector<XmGroupCount> group_counts;  // the <group> children, in order
   int line = 0;
 };
 
@@ -75,10 +75,10 @@ struct XmPlacement {
 };
 
 struct XmSolution {
-  std::optional<uint64_t> assembly_number;  // asmNum
-  std::optional<uint64_t> solution_number;  // solNum
-  std::vector<XmPlacement> assembly;        // one per piece copy, in the file's order
-  std::optional<XmlElement> separation;     // the <separation> tree as read
+  std::optional<uint64_t> assembly_number;     // asmNum
+  std::optional<uint64_t> solution_number;     // solNum
+  std::vector<XmPlacement> assembly;           // one per piece copy, in the file's order
+  std::optional<XmlElement> separation;        // the <separation> tree as read
   std::optional<std::string> separation_info;  // the <separationInfo> text as read
   int line = 0;
 };
@@ -90,8 +90,8 @@ struct XmProblem {
   std::optional<uint64_t> solutions;
   std::optional<uint64_t> time;
   std::optional<int> max_holes;
-  std::vector<XmPieceRange> pieces;     // in the file's order
-  std::optional<int> result;            // the shape to fill; nothing when the file has none
+  std::vector<XmPieceRange> pieces;  // in the file's order
+  std::optional<int> result;         // the shape to fill; nothing when the file has none
   std::vector<XmColourPair> colour_pairs;
   std::vector<XmSolution> recorded_solutions;
   int line = 0;

@@ -20,14 +20,14 @@ constexpr int kMaxSmallNumber = 1000000;  // states, hole counts, groups, positi
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+std::string quoted(std::string_view s) { return quotedText(s); }
+std::string tag(std::string_view name) { return tagText(name); }
+
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
   while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
   return s;
 }
-
-std::string quoted(std::string_view s) { return "'" + io::shownText(s) + "'"; }
-std::string tag(std::string_view name) { return "<" + io::shownText(name) + ">"; }
 
 // A decimal number with an optional '-' (at most 18 digits, so it cannot overflow), or nothing.
 std::optional<int64_t> decimal(std::string_view s) {
@@ -145,7 +145,8 @@ bool Reader::version(const XmlElement& root, XmPuzzle* puzzle) {
   if (!text) return fail(root.line, "the <puzzle> has no version");
   const std::optional<int64_t> number = decimal(*text);
   if (number != 1 && number != 2)
-    return fail(root.line, "puzzle version " + quoted(*text) + " is not read (versions 1 and 2 are)");
+    return fail(root.line,
+                "puzzle version " + quoted(*text) + " is not read (versions 1 and 2 are)");
   puzzle->version = static_cast<int>(*number);
   return true;
 }
@@ -195,18 +196,16 @@ bool Reader::shapes(const XmlElement& root, XmPuzzle* puzzle) {
 
 bool Reader::shape(const XmlElement& voxel, int colours, XmShape* shape) {
   shape->line = voxel.line;
-  int64_t x = 0, y = 0, z = 0, type = 0;
-  std::optional<int64_t> weight;
+  int64_t x = 0, y = 0, z = 0;
+  std::optional<int64_t> weight, type;
   if (!requiredNumber(voxel, "x", 1, kMaxXmShapeSide, &x) ||
       !requiredNumber(voxel, "y", 1, kMaxXmShapeSide, &y) ||
       !requiredNumber(voxel, "z", 1, kMaxXmShapeSide, &z) ||
-      !optionalNumber(voxel, "weight", 0, kMaxXmWeight, &weight))
+      !optionalNumber(voxel, "weight", 0, kMaxXmWeight, &weight) ||
+      !optionalNumber(voxel, "type", 0, kMaxSmallNumber, &type))
     return false;
-  std::optional<int64_t> voxel_type;
-  if (!optionalNumber(voxel, "type", 0, kMaxSmallNumber, &voxel_type)) return false;
-  type = voxel_type.value_or(0);
-  if (type != 0)
-    return fail(voxel.line, "voxel type " + std::to_string(type) + " is not the cube grid's (0)");
+  if (type.value_or(0) != 0)
+    return fail(voxel.line, "voxel type " + std::to_string(*type) + " is not the cube grid's (0)");
   shape->x = static_cast<int>(x);
   shape->y = static_cast<int>(y);
   shape->z = static_cast<int>(z);
@@ -225,8 +224,10 @@ bool Reader::cells(const XmlElement& voxel, int colours, XmShape* shape) {
   while (i < text.size()) {
     XmCell cell;
     const char c = text[i++];
-    if (c == '#') cell.kind = XmCellKind::kFixed;
-    else if (c == '+') cell.kind = XmCellKind::kVariable;
+    if (c == '#')
+      cell.kind = XmCellKind::kFixed;
+    else if (c == '+')
+      cell.kind = XmCellKind::kVariable;
     else if (c != '_')
       return fail(voxel.line, "the shape's cells hold " + quoted(std::string_view(&c, 1)) +
                                   ", not '#', '+' or '_'");
@@ -235,10 +236,10 @@ bool Reader::cells(const XmlElement& voxel, int colours, XmShape* shape) {
     if (i > digits) {
       const std::optional<int64_t> colour = decimal(text.substr(digits, i - digits));
       if (!colour || *colour > colours)
-        return fail(voxel.line, "the shape's cell " + std::to_string(shape->cells.size()) +
-                                    " has colour " + io::shownText(text.substr(digits, i - digits)) +
-                                    ", but the puzzle has " + std::to_string(colours) +
-                                    " custom colours");
+        return fail(voxel.line,
+                    "the shape's cell " + std::to_string(shape->cells.size()) + " has colour " +
+                        io::shownText(text.substr(digits, i - digits)) + ", but the puzzle has " +
+                        std::to_string(colours) + " custom colours");
       cell.colour = static_cast<uint16_t>(*colour);
     }
     if (shape->cells.size() == expected)
@@ -276,8 +277,7 @@ bool Reader::problem(const XmlElement& e, const XmPuzzle& puzzle, XmProblem* pro
     return false;
   const int shapes = static_cast<int>(puzzle.shapes.size());
   return pieces(e, shapes, problem) && result(e, shapes, problem) &&
-         colourPairs(e, static_cast<int>(puzzle.colours.size()), problem) &&
-         solutions(e, problem);
+         colourPairs(e, static_cast<int>(puzzle.colours.size()), problem) && solutions(e, problem);
 }
 
 bool Reader::shapeId(const XmlElement& e, int shapes, int* id) {
@@ -285,8 +285,9 @@ bool Reader::shapeId(const XmlElement& e, int shapes, int* id) {
   if (!text) return fail(e.line, "the " + tag(e.name) + " has no attribute 'id'");
   const std::optional<int64_t> number = decimal(*text);
   if (!number || *number < 0 || *number >= shapes)
-    return fail(e.line, "the " + tag(e.name) + " names shape " + quoted(*text) + ", but the shapes are " +
-                            (shapes == 0 ? std::string("none") : "0 to " + std::to_string(shapes - 1)));
+    return fail(e.line,
+                "the " + tag(e.name) + " names shape " + quoted(*text) + ", but the shapes are " +
+                    (shapes == 0 ? std::string("none") : "0 to " + std::to_string(shapes - 1)));
   *id = static_cast<int>(*number);
   return true;
 }
@@ -301,7 +302,8 @@ bool Reader::pieces(const XmlElement& e, int shapes, XmProblem* problem) {
     XmPieceRange range;
     if (!pieceRange(s, shapes, &range)) return false;
     if (named[static_cast<size_t>(range.shape)])
-      return fail(s.line, "shape " + std::to_string(range.shape) + " is named twice in the problem");
+      return fail(s.line,
+                  "shape " + std::to_string(range.shape) + " is named twice in the problem");
     named[static_cast<size_t>(range.shape)] = true;
     problem->pieces.push_back(std::move(range));
   }
@@ -321,10 +323,10 @@ bool Reader::copies(const XmlElement& e, XmPieceRange* range) {
       !optionalNumber(e, "min", 0, kMaxXmCopies, &min) ||
       !optionalNumber(e, "max", 0, kMaxXmCopies, &max))
     return false;
-  if (count && (min || max))
-    return fail(e.line, "the <shape> has both a count and a min or max");
+  if (count && (min || max)) return fail(e.line, "the <shape> has both a count and a min or max");
   if (min.has_value() != max.has_value())
-    return fail(e.line, std::string("the <shape> has ") + (min ? "a min but no max" : "a max but no min"));
+    return fail(e.line,
+                std::string("the <shape> has ") + (min ? "a min but no max" : "a max but no min"));
   if (min && *min > *max)
     return fail(e.line, "the <shape> has min " + std::to_string(*min) + " above max " +
                             std::to_string(*max));
@@ -362,7 +364,8 @@ bool Reader::colourPairs(const XmlElement& e, int colours, XmProblem* problem) {
   if (!bitmap) return true;
   for (const XmlElement& pair : bitmap->children) {
     if (pair.name != "pair") continue;
-    if (colours == 0) return fail(pair.line, "a colour <pair>, but the puzzle has no custom colours");
+    if (colours == 0)
+      return fail(pair.line, "a colour <pair>, but the puzzle has no custom colours");
     int64_t piece = 0, result = 0;
     if (!requiredNumber(pair, "piece", 0, colours - 1, &piece) ||
         !requiredNumber(pair, "result", 0, colours - 1, &result))
@@ -426,8 +429,8 @@ bool Reader::assembly(const XmlElement& e, std::vector<XmPlacement>* placements)
       const int64_t min = k == 3 ? 0 : -kMaxSmallNumber;
       if (!v || *v < min || *v > kMaxSmallNumber)
         return fail(e.line, "the <assembly> holds " + quoted(words[i + k]) + " where " +
-                                (k == 3 ? "a transformation from 0" : "a position from -" +
-                                                                          std::to_string(kMaxSmallNumber)) +
+                                (k == 3 ? "a transformation from 0"
+                                        : "a position from -" + std::to_string(kMaxSmallNumber)) +
                                 " to " + std::to_string(kMaxSmallNumber) + " or 'x' belongs");
       values[k] = static_cast<int>(*v);
     }
@@ -446,6 +449,10 @@ bool readXmPuzzleDocument(const XmlElement& root, XmPuzzle* puzzle, io::FileErro
 }
 
 bool parseXmPuzzle(std::string_view bytes, XmPuzzle* puzzle, io::FileError* error) {
+  if (bytes.empty()) {
+    *error = {0, "is empty"};
+    return false;
+  }
   std::string text;
   if (!inflatedText(bytes, &text, error)) return false;
   // What does not start as XML is told apart from damaged XML, whose faults have lines.

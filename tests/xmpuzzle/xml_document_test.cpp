@@ -8,21 +8,16 @@ namespace korvandel::xmpuzzle {
 
 namespace {
 
-// The element as name[attributes]{text}(children), the text shown only when not blank.
+// The element as name[attributes]{text}(children), the text shown only when not blank. Appended
+// piece by piece: the MinGW compiler warns falsely about "literal" + std::string.
 std::string outline(const XmlElement& e) {
   std::string s = e.name;
-  if (!e.attributes.empty()) {
-    s += "[";
-    for (size_t i = 0; i < e.attributes.size(); ++i)
-      s += (i ? "," : "") + e.attributes[i].name + "=" + e.attributes[i].value;
-    s += "]";
-  }
-  if (e.text.find_first_not_of(" \n\t") != std::string::npos) s += "{" + e.text + "}";
-  if (!e.children.empty()) {
-    s += "(";
-    for (size_t i = 0; i < e.children.size(); ++i) s += (i ? " " : "") + outline(e.children[i]);
-    s += ")";
-  }
+  for (size_t i = 0; i < e.attributes.size(); ++i)
+    ((s += i ? "," : "[") += e.attributes[i].name + "=") += e.attributes[i].value;
+  if (!e.attributes.empty()) s += "]";
+  if (e.text.find_first_not_of(" \n\t") != std::string::npos) (s += "{") += e.text + "}";
+  for (size_t i = 0; i < e.children.size(); ++i) (s += i ? " " : "(") += outline(e.children[i]);
+  if (!e.children.empty()) s += ")";
   return s;
 }
 
@@ -35,7 +30,8 @@ const GoodCase kGoodCases[] = {
     {"<a/>", "a"},
     {"<?xml version=\"1.0\"?>\n<a></a>\n", "a"},
     {"\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?><a/>", "a"},
-    {"<!-- before --><a x=\"1\" y='2' ><b/><c z = \"3\"/></a><!-- after -->\n", "a[x=1,y=2](b c[z=3])"},
+    {"<!-- before --><a x=\"1\" y='2' ><b/><c z = \"3\"/></a><!-- after -->\n",
+     "a[x=1,y=2](b c[z=3])"},
     {"<a>one<!-- - -->two<b/>three</a>", "a{onetwothree}(b)"},
     {"<a t=\"&lt;&gt;&amp;&quot;&apos;\">&lt;&#65;&#x42;&#xe9;&#x1F600;</a>",
      "a[t=<>&\"']{<AB\xC3\xA9\xF0\x9F\x98\x80}"},

@@ -134,8 +134,9 @@ TEST(XmPuzzleReader, ReadsEveryPartOfTheModelPlainOrGzipped) {
 }
 
 TEST(XmPuzzleReader, VersionOneAndAMissingGridTypeAreTheCubeGrid) {
-  const XmPuzzle p = readOrFail("<puzzle version='1'><shapes><voxel x='1' y='1' z='1'>#</voxel>"
-                                "</shapes></puzzle>");
+  const XmPuzzle p = readOrFail(
+      "<puzzle version='1'><shapes><voxel x='1' y='1' z='1'>#</voxel>"
+      "</shapes></puzzle>");
   EXPECT_EQ(p.version, 1);
   EXPECT_EQ(p.shapes.size(), 1u);
   EXPECT_TRUE(p.problems.empty());
@@ -247,7 +248,8 @@ struct BadCase {
 std::string withProblem(const std::string& problem) {
   return "<puzzle version='2'><colors><color red='1' green='2' blue='3'/></colors><shapes>"
          "<voxel x='2' y='1' z='1'>##</voxel><voxel x='1' y='1' z='1'>#</voxel></shapes>"
-         "<problems>\n" + problem + "</problems></puzzle>";
+         "<problems>\n" +
+         problem + "</problems></puzzle>";
 }
 
 std::string withShape(const std::string& voxel) {
@@ -256,7 +258,7 @@ std::string withShape(const std::string& voxel) {
 }
 
 const BadCase kBadCases[] = {
-    {"", 0, "is neither gzip-compressed nor XML"},
+    {"", 0, "is empty"},
     {"solve me", 0, "is neither gzip-compressed nor XML"},
     {"\x89PNG\r\n", 0, "is neither gzip-compressed nor XML"},
     {"<puzzle version='2'>\n<shapes>", 2, "the text ends inside <shapes> opened on line 2"},
@@ -310,8 +312,8 @@ const BadCase kBadCases[] = {
      "the attribute 'count' of <shape> is '257', not a whole number from 0 to 256"},
     {withProblem("<problem><shapes><shape id='0' min='0' max='1000'/></shapes></problem>"), 2,
      "the attribute 'max' of <shape> is '1000', not a whole number from 0 to 256"},
-    {withProblem("<problem><shapes><shape id='0'><group group='1'/></shape></shapes></problem>"),
-     2, "the <group> has no attribute 'count'"},
+    {withProblem("<problem><shapes><shape id='0'><group group='1'/></shape></shapes></problem>"), 2,
+     "the <group> has no attribute 'count'"},
     {withProblem("<problem>\n<result id='5'/></problem>"), 3,
      "the <result> names shape '5', but the shapes are 0 to 1"},
     {withProblem("<problem><result id='0'/><result id='1'/></problem>"), 2,
@@ -355,7 +357,8 @@ TEST(XmPuzzleReader, TheMessageNamesTheFileAndTheLine) {
   const std::string whole = gzipped(kSmall);
   const auto truncated = readXmPuzzle(whole.substr(0, whole.size() / 2), "a\tb.xmpuzzle");
   ASSERT_TRUE(std::holds_alternative<std::string>(truncated));
-  EXPECT_EQ(std::get<std::string>(truncated), "a\\tb.xmpuzzle: is truncated: its gzip data end early");
+  EXPECT_EQ(std::get<std::string>(truncated),
+            "a\\tb.xmpuzzle: is truncated: its gzip data end early");
   EXPECT_TRUE(std::holds_alternative<XmPuzzle>(readXmPuzzle(kSmall, "small.xmpuzzle")));
 
   EXPECT_EQ(std::get<std::string>(readXmPuzzle(gzipped("just text"), "t.xmpuzzle")),
