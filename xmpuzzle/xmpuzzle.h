@@ -19,6 +19,8 @@ inline constexpr int kMaxXmShapeSide = 256;
 inline constexpr int kMaxXmColours = 1000;
 inline constexpr int kMaxXmCopies = 256;  // of one shape in a problem, or in one group
 inline constexpr int kMaxXmWeight = 1000000;
+inline constexpr int kMaxXmPosition = 32767;  // of a piece copy in a recorded assembly
+inline constexpr int kMaxXmTransformation = 255;
 
 struct XmColour {
   int red = 0, green = 0, blue = 0;  // 0 to 255 each
@@ -67,11 +69,12 @@ struct XmColourPair {
   int result_colour = 0;
 };
 
-// A piece copy's place in an assembly: "x" for a copy not placed, or four numbers.
+// A piece copy's place in an assembly: "x" for a copy not placed, or four numbers. Small, as a
+// file of many recorded solutions holds a great many of them.
 struct XmPlacement {
+  int16_t x = 0, y = 0, z = 0;  // -kMaxXmPosition to kMaxXmPosition
+  uint8_t transformation = 0;
   bool placed = false;
-  int x = 0, y = 0, z = 0;
-  int transformation = 0;
 };
 
 struct XmSolution {

@@ -15,7 +15,7 @@ namespace {
 
 // Counts and times the designers' program records can be large; nothing beyond this is real.
 constexpr int64_t kMaxRecordedNumber = int64_t{1} << 53;
-constexpr int kMaxSmallNumber = 1000000;  // states, hole counts, groups, positions
+constexpr int kMaxSmallNumber = 1000000;  // states, hole counts, groups, voxel types
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -423,22 +423,52 @@ bool Reader::assembly(const XmlElement& e, std::vector<XmPlacement>* placements)
     }
     if (i + 4 > words.size())
       return fail(e.line, "the <assembly> ends inside a placement: 4 numbers or 'x' each");
-    int values[4];
+    int64_t values[4];
     for (int k = 0; k < 4; ++k) {
+      const int64_t min = k == 3 ? 0 : -kMaxXmPosition;
+      const int64_t max = k == 3 ? kMaxXmTransformation : kMaxXmPosition;
       const std::optional<int64_t> v = decimal(words[i + k]);
-      const int64_t min = k == 3 ? 0 : -kMaxSmallNumber;
-      if (!v || *v < min || *v > kMaxSmallNumber)
+      if (!v || *v < min || *v > max)
         return fail(e.line, "the <assembly> holds " + quoted(words[i + k]) + " where " +
-                                (k == 3 ? "a transformation from 0"
-                                        : "a position from -" + std::to_string(kMaxSmallNumber)) +
-                                " to " + std::to_string(kMaxSmallNumber) + " or 'x' belongs");
-      values[k] = static_cast<int>(*v);
+                                (k == 3 ? "a transformation" : "a position") + " from " +
+                                std::to_string(min) + " to " + std::to_string(max) +
+                                " or 'x' belongs");
+      values[k] = *v;
     }
-    placement = {true, values[0], values[1], values[2], values[3]};
+    placement.x = static_cast<int16_t>(values[0]);
+    placement.y = static_cast<int16_t>(values[1]);
+    placement.z = static_cast<int16_t>(values[2]);
+    placement.transformation = static_cast<uint8_t>(values[3]);
+    placement.placed = true;
     placements->push_back(placement);
     i += 4;
   }
   return true;
+}
+
+// The text, or *error; what does not start as XML is told apart from damaged XML, whose faults
+// have lines.
+bool xmlText(std::string_view bytes, std::string* text, io::FileError* error) {
+  if (bytes.empty()) {
+    *error = {0, "is empty"};
+    return false;
+  }
+  if (!inflatedText(bytes, text, error)) return false;
+  std::string_view start = *text;
+  if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
+  start = trimmed(start);
+  if (!start.starts_with("<")) {
+    *error = {0, isGzip(bytes) ? "holds gzip-compressed data that are not XML"
+                               : "is neither gzip-compressed nor XML"};
+    return false;
+  }
+  return true;
+}
+
+// The text is gone before the model is built, so that the two are never in memory together.
+bool parsedDocument(std::string_view bytes, XmlElement* root, io::FileError* error) {
+  std::string text;
+  return xmlText(bytes, &text, error) && parseXml(text, root, error);
 }
 
 }  // namespace
@@ -449,23 +479,8 @@ bool readXmPuzzleDocument(const XmlElement& root, XmPuzzle* puzzle, io::FileErro
 }
 
 bool parseXmPuzzle(std::string_view bytes, XmPuzzle* puzzle, io::FileError* error) {
-  if (bytes.empty()) {
-    *error = {0, "is empty"};
-    return false;
-  }
-  std::string text;
-  if (!inflatedText(bytes, &text, error)) return false;
-  // What does not start as XML is told apart from damaged XML, whose faults have lines.
-  std::string_view start = text;
-  if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
-  start = trimmed(start);
-  if (!start.starts_with("<")) {
-    *error = {0, isGzip(bytes) ? "holds gzip-compressed data that are not XML"
-                               : "is neither gzip-compressed nor XML"};
-    return false;
-  }
   XmlElement root;
-  return parseXml(text, &root, error) && readXmPuzzleDocument(root, puzzle, error);
+  return parsedDocument(bytes, &root, error) && readXmPuzzleDocument(root, puzzle, error);
 }
 
 std::variant<XmPuzzle, std::string> readXmPuzzle(std::string_view bytes,
@@ -477,9 +492,14 @@ std::variant<XmPuzzle, std::string> readXmPuzzle(std::string_view bytes,
 }
 
 bool readXmPuzzleFile(const std::string& path, XmPuzzle* puzzle, io::FileError* error) {
-  std::string bytes;
-  return io::readRegularFile(path, kMaxXmPuzzleFileBytes, "puzzle file", &bytes, error) &&
-         parseXmPuzzle(bytes, puzzle, error);
+  XmlElement root;
+  {
+    std::string bytes;
+    if (!io::readRegularFile(path, kMaxXmPuzzleFileBytes, "puzzle file", &bytes, error) ||
+        !parsedDocument(bytes, &root, error))
+      return false;
+  }
+  return readXmPuzzleDocument(root, puzzle, error);
 }
 
 }  // namespace korvandel::xmpuzzle

@@ -330,10 +330,10 @@ const BadCase kBadCases[] = {
      2, "the <assembly> ends inside a placement: 4 numbers or 'x' each"},
     {withProblem("<problem><solutions><solution><assembly>0 0 y 1</assembly></solution>"
                  "</solutions></problem>"),
-     2, "the <assembly> holds 'y' where a position from -1000000 to 1000000 or 'x' belongs"},
+     2, "the <assembly> holds 'y' where a position from -32767 to 32767 or 'x' belongs"},
     {withProblem("<problem><solutions><solution><assembly>0 0 0 -1</assembly></solution>"
                  "</solutions></problem>"),
-     2, "the <assembly> holds '-1' where a transformation from 0 to 1000000 or 'x' belongs"},
+     2, "the <assembly> holds '-1' where a transformation from 0 to 255 or 'x' belongs"},
 };
 
 TEST(XmPuzzleReader, RefusesDamagedFilesWithTheFault) {
