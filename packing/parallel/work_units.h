@@ -12,8 +12,10 @@
 namespace korvandel::packing {
 
 // A run in parts splits its search into at least this many units, whatever its thread count, so
-// that every machine makes the same split and each part has many units.
-inline constexpr size_t kMinWorkUnits = 20000;
+// that every machine makes the same split and each part has many units; not many more, for every
+// part walks the whole cut, and each unit searched replays its prefix (on the 3 x 4 x 5 box,
+// 129661 units at the next depth cost 8 parts 50% over a whole run, 16676 16%).
+inline constexpr size_t kMinWorkUnits = 10000;
 
 // A whole run aims at this many units per thread: enough for the threads to share the search
 // evenly, few enough that the split (each unit's prefix is searched again) costs little next to a

@@ -36,7 +36,8 @@ class Search final : public PreparedSearch {
   // Measured on one thread of the development machine (release build): seconds of whole runs
   // over the nodes they visited ("nodes" of --json), 470-580 ns on the pentomino boxes and
   // rectangles, whose option sets take 30-38 words; a placement reads every word of its cells'
-  // cover sets.
+  // cover sets. Cheaper updates since brought those to 350-370 ns; the constants stay, leaning
+  // to the first-empty-cell search, so that no shipped puzzle changes its strategy (and its cut).
   double nanosecondsPerNode() const override {
     return kBaseNanoseconds + kNanosecondsPerWord * tables_.plan.words;
   }

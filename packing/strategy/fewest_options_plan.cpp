@@ -194,9 +194,12 @@ Plan<M> buildPlan(const PackingProblem& problem) {
   plan.type_start.push_back(options);
   plan.words = static_cast<int>((options + 63) / 64);
   plan.cover.assign(static_cast<size_t>(plan.cell_count + 1) * plan.words, 0);
+  plan.cover_count.assign(static_cast<size_t>(plan.cell_count), 0);
   for (uint32_t q = 0; q < options; ++q) {
-    for (const uint16_t c : cells[plan.placement[q]])
+    for (const uint16_t c : cells[plan.placement[q]]) {
       plan.cover[static_cast<size_t>(c) * plan.words + q / 64] |= uint64_t{1} << (q % 64);
+      ++plan.cover_count[c];
+    }
   }
   addSecondKills(&plan);
   for (int w = 0; w < plan.words; ++w) {

@@ -54,6 +54,7 @@ struct Plan {
   std::vector<uint32_t> type_start;   // type_count + 1 entries
   std::vector<int> copies;            // per type
   std::vector<uint64_t> cover;        // cell c's option set at words c*words .. (c+1)*words-1
+  std::vector<int32_t> cover_count;   // per cell: the options covering it (a walker's start)
   std::vector<uint32_t> placement;    // per option: the problem's placement
   std::vector<uint32_t> option_of;    // per problem placement: its option, or kNoOption
   std::vector<uint32_t> weight;       // per problem placement: 1, or its orbit's size

@@ -62,10 +62,7 @@ class Walker {
     ruled_out_.assign(static_cast<size_t>(words_), 0);
     const auto options = static_cast<uint32_t>(plan.placement.size());
     for (int w = 0; w < words_; ++w) open_[w] = rangeBits(w, 0, options);
-    for (int c = 0; c < cells_; ++c) {
-      for (int w = 0; w < words_; ++w)
-        cell_options_[c] += std::popcount(plan.cover[static_cast<size_t>(c) * words_ + w]);
-    }
+    std::copy(plan.cover_count.begin(), plan.cover_count.end(), cell_options_.begin());
     cell_options_[cells_] = kCovered;  // the spare cell: never without an option
     for (int t = 0; t < types_; ++t) {
       type_options_[t] = static_cast<int32_t>(plan.type_start[t + 1] - plan.type_start[t]);

@@ -81,11 +81,11 @@ TEST(ParallelSearch, TheSplitOfARunInPartsIsPinned) {
   const std::unique_ptr<PreparedSearch> pentominoes = shippedSearch("pentomino-6x10.txt");
   EXPECT_EQ(pentominoes->problem().placementCount(), 2056u);
   const std::vector<WorkUnit> units = planWorkUnits(*pentominoes);
-  ASSERT_EQ(units.size(), 51972u);
-  for (const WorkUnit& unit : units) ASSERT_EQ(unit.size(), 7u);
-  EXPECT_EQ(units[1], (WorkUnit{140, 4, 174, 556, 700, 935, 1030}));
+  ASSERT_EQ(units.size(), 13878u);
+  for (const WorkUnit& unit : units) ASSERT_EQ(unit.size(), 6u);
+  EXPECT_EQ(units[1], (WorkUnit{140, 4, 174, 556, 677, 758}));
   // The shallowest split with at least the aim: one level less has fewer units.
-  EXPECT_LT(pentominoes->splitSearch(6).size(), kMinWorkUnits);
+  EXPECT_LT(pentominoes->splitSearch(5).size(), kMinWorkUnits);
   // A search smaller than the aim is split down to the assemblies it hands over.
   const std::unique_ptr<PreparedSearch> soma = shippedSearch("soma.txt");
   int64_t handed_over = 0;
@@ -122,7 +122,7 @@ TEST(ParallelSearch, TheCutOfAShippedPuzzleIsTheSameOnEveryMachine) {
     uint64_t digest;
   };
   const Cut cuts[] = {
-      {"pentomino-6x10.txt", kMinWorkUnits, 51972, {140, 4, 174, 556, 700, 935, 1024},
+      {"pentomino-6x10.txt", 20000, 51972, {140, 4, 174, 556, 700, 935, 1024},
        {914, 36, 138, 174, 290, 768, 1253}, 0xd753cb981a256475},
       // In the search order that the estimate picks, not the problem's own.
       {"pentomino-2x5x6.txt", kMinWorkUnits, 54251, {126, 4, 145, 289, 624},

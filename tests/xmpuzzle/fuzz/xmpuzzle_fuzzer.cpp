@@ -1,0 +1,27 @@
+// libFuzzer target: any bytes as an .xmpuzzle file, and as an XML text. The readers must accept
+// or refuse them without a crash, a hang or an out-of-bounds read; a refusal names a fault, and
+// every shape accepted has the cells its box has.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "xmpuzzle/xml_document.h"
+#include "xmpuzzle/xmpuzzle_reader.h"
+
+using namespace korvandel::xmpuzzle;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  XmlElement root;
+  korvandel::io::FileError error;
+  if (!parseXml(bytes, &root, &error) && error.message.empty()) std::abort();
+  XmPuzzle puzzle;
+  if (!parseXmPuzzle(bytes, &puzzle, &error)) {
+    if (error.message.empty()) std::abort();
+    return 0;
+  }
+  for (const XmShape& shape : puzzle.shapes)
+    if (shape.cells.size() != static_cast<size_t>(shape.x) * shape.y * shape.z) std::abort();
+  return 0;
+}
