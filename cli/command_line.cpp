@@ -149,9 +149,29 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
           ->excludes(max_distinct)
           ->excludes(count_only)
           ->excludes(strategy);
-  app.add_flag("--exact-cover", options.exact_cover,
-               "Write the puzzle as an exact-cover problem (DLX text format) on standard output and "
-               "solve nothing; no solution file")
+  app.add_option("--problem", options.problem,
+                 "The problem of an .xmpuzzle file to solve (default: the first)")
+      ->option_text("N")
+      ->check(CLI::Range(1, 1000000))
+      ->excludes(merge);
+  CLI::Option* exact_cover =
+      app.add_flag("--exact-cover", options.exact_cover,
+                   "Write the puzzle as an exact-cover problem (DLX text format) on standard "
+                   "output and solve nothing; no solution file")
+          ->excludes(mirror)
+          ->excludes(app.get_option("--output"))
+          ->excludes(quiet)
+          ->excludes(json)
+          ->excludes(threads)
+          ->excludes(merge)
+          ->excludes(part)
+          ->excludes(max_memory)
+          ->excludes(max_distinct)
+          ->excludes(count_only)
+          ->excludes(strategy);
+  app.add_flag("--write-puzzle", options.write_puzzle,
+               "Write the puzzle (an .xmpuzzle file's problem too) in the puzzle-file format on "
+               "standard output and solve nothing; no solution file")
       ->excludes(mirror)
       ->excludes(app.get_option("--output"))
       ->excludes(quiet)
@@ -162,7 +182,8 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
       ->excludes(max_memory)
       ->excludes(max_distinct)
       ->excludes(count_only)
-      ->excludes(strategy);
+      ->excludes(strategy)
+      ->excludes(exact_cover);
   app.set_version_flag("--version", std::string(kProgramVersion), "Print the version and exit");
   app.add_option("PUZZLE_FILE", flags.files,
                  "The puzzle file to solve (with --merge: PART_FILE..., the parts' solution files)");

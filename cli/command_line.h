@@ -42,6 +42,8 @@ struct PuzzleOptions {
   bool count_only = false;                  // count the distinct assemblies, keep no grid
   std::string strategy = std::string(kAutoStrategy);  // or a search strategy's name
   int64_t max_distinct = 0;                 // --max: stop after this many distinct; 0: never
+  int problem = 0;             // --problem: of an .xmpuzzle file, from 1; 0: the first
+  bool write_puzzle = false;   // print the puzzle in the puzzle-file format, solve nothing
 };
 
 struct CommandLine {

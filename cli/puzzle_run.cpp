@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "cli/progress_meter.h"
+#include "cli/puzzle_source.h"
 #include "cli/run_report.h"
 #include "cli/stop_signals.h"
 #include "format/puzzle_section_writer.h"
@@ -25,7 +26,7 @@
 #include "packing/parallel/work_units.h"
 #include "packing/strategy/strategy.h"
 #include "packing/target_symmetry.h"
-#include "puzzle/puzzle_file.h"
+#include "puzzle/puzzle_writer.h"
 
 namespace korvandel::cli {
 
@@ -43,13 +44,22 @@ std::string puzzleTitle(const puzzle::Puzzle& puzzle, const std::string& puzzle_
   return io::shownText(std::filesystem::path(puzzle_file).stem().string());
 }
 
-// Reads the puzzle and builds its problem. Returns false after writing the fault to standard
-// error.
-bool loadPuzzle(const std::string& path, puzzle::Puzzle* puzzle, packing::PackingProblem* problem) {
+// Reads the puzzle (problem `problem` of an .xmpuzzle file, saying on standard error which one
+// when the file holds several) and builds its problem. Returns false after writing the fault to
+// standard error.
+bool loadPuzzle(const std::string& path, int problem_number, puzzle::Puzzle* puzzle,
+                packing::PackingProblem* problem) {
   io::FileError error;
-  if (!puzzle::readPuzzleFile(path, puzzle, &error)) {
+  PuzzleSource source;
+  if (!readPuzzleSource(path, problem_number, &source, &error)) {
     std::fprintf(stderr, "%s\n", io::formatFileError(path, error).c_str());
     return false;
+  }
+  *puzzle = std::move(source.puzzle);
+  if (source.problems > 1) {
+    std::fprintf(stderr, "%s: problem %d of %d: '%s' (--problem N chooses another)\n",
+                 io::shownText(path).c_str(), problem_number == 0 ? 1 : problem_number,
+                 source.problems, puzzle->title.c_str());
   }
   const int unfit = packing::buildPackingProblem(*puzzle, problem);
   if (unfit != packing::kNoPieceFits) {
@@ -207,7 +217,11 @@ int searchAndWrite(const PuzzleOptions& options) {
   io::prepareStandardStreams();
   puzzle::Puzzle puzzle;
   packing::PackingProblem problem;
-  if (!loadPuzzle(options.puzzle_file, &puzzle, &problem)) return 2;
+  if (!loadPuzzle(options.puzzle_file, options.problem, &puzzle, &problem)) return 2;
+  if (options.write_puzzle) {
+    std::fputs(puzzle::puzzleText(puzzle).c_str(), stdout);
+    return io::flushConsole() ? 0 : 1;
+  }
   // The options in the first-empty-cell search's order, as the solver has always listed them.
   if (options.exact_cover && problem.copy_ranges) {
     const io::FileError fault{0, "--exact-cover takes no piece with a range of copies (the covers "

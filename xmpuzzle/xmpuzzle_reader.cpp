@@ -491,6 +491,13 @@ std::variant<XmPuzzle, std::string> readXmPuzzle(std::string_view bytes,
   return puzzle;
 }
 
+bool isXmPuzzleContent(std::string_view head) {
+  if (isGzip(head)) return true;
+  if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
+  const size_t first = head.find_first_not_of(" \t\r\n");
+  return first != std::string_view::npos && head[first] == '<';
+}
+
 bool readXmPuzzleFile(const std::string& path, XmPuzzle* puzzle, io::FileError* error) {
   XmlElement root;
   {

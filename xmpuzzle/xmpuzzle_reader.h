@@ -15,6 +15,10 @@ namespace korvandel::xmpuzzle {
 // A file on disk larger than this is refused before it is read.
 inline constexpr size_t kMaxXmPuzzleFileBytes = size_t{64} << 20;
 
+// Whether a file's first bytes make it an .xmpuzzle file: gzip's 1f 8b, or `<` first after an
+// optional UTF-8 byte-order mark and white space (a puzzle file of our own never starts so).
+bool isXmPuzzleContent(std::string_view head);
+
 // Returns true and fills *puzzle when the document is a puzzle of the cube grid; false with the
 // first fault in *error otherwise.
 bool readXmPuzzleDocument(const XmlElement& root, XmPuzzle* puzzle, io::FileError* error);
