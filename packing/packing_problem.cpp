@@ -90,6 +90,69 @@ struct Placement {
   uint32_t size;
 };
 
+bool coversCell(const std::vector<uint16_t>& all_cells, const Placement& placement, int cell) {
+  const auto first = all_cells.begin() + placement.start;
+  return std::find(first, first + placement.size, cell) != first + placement.size;
+}
+
+// The placements of an open problem that can be part of an assembly, found by ruling out, until
+// none is left to rule out, each placement p that leaves some cell to fill uncoverable: every
+// placement still possible that covers it overlaps p, or is of p's type when an assembly uses
+// one copy of it at the most. An open problem has many placements no assembly takes (spare
+// pieces that fit only where others must go); a problem that must fill every cell with every
+// copy keeps them all, so that its search and its cut stay as they were.
+//
+//     covering[c]:  the placements covering cell c, a bitset of `words` words
+//     clash(p):     the union of covering[c] over p's cells, and p's type's placements if single
+std::vector<Placement> possiblePlacements(const PackingProblem& problem,
+                                          std::vector<Placement> placements,
+                                          const std::vector<uint16_t>& all_cells) {
+  const size_t count = placements.size(), words = (count + 63) / 64;
+  std::vector<uint64_t> covering(static_cast<size_t>(problem.cell_count) * words, 0);
+  std::vector<uint64_t> of_type(problem.types.size() * words, 0);
+  for (size_t p = 0; p < count; ++p) {
+    for (uint32_t i = 0; i < placements[p].size; ++i)
+      covering[all_cells[placements[p].start + i] * words + p / 64] |= uint64_t{1} << (p % 64);
+    of_type[placements[p].type * words + p / 64] |= uint64_t{1} << (p % 64);
+  }
+  std::vector<bool> to_fill(static_cast<size_t>(problem.cell_count), false);
+  for (int c = 0; c < problem.cell_count; ++c)
+    to_fill[problem.search_of[c]] = problem.cell_kind[c] == puzzle::kMustFill;
+  std::vector<uint64_t> possible(words, 0), clash(words);
+  for (size_t p = 0; p < count; ++p) possible[p / 64] |= uint64_t{1} << (p % 64);
+  const auto rulesOutACell = [&](const Placement& placement) {
+    if (problem.types[placement.type].copies == 1) {
+      std::copy_n(&of_type[placement.type * words], words, clash.begin());
+    } else {
+      std::fill(clash.begin(), clash.end(), 0);
+    }
+    for (uint32_t i = 0; i < placement.size; ++i) {
+      const uint64_t* row = &covering[all_cells[placement.start + i] * words];
+      for (size_t w = 0; w < words; ++w) clash[w] |= row[w];
+    }
+    for (int c = 0; c < problem.cell_count; ++c) {
+      if (!to_fill[c] || coversCell(all_cells, placement, c)) continue;
+      const uint64_t* row = &covering[static_cast<size_t>(c) * words];
+      bool coverable = false;
+      for (size_t w = 0; w < words && !coverable; ++w) coverable = (row[w] & possible[w] & ~clash[w]) != 0;
+      if (!coverable) return true;
+    }
+    return false;
+  };
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t p = 0; p < count; ++p) {
+      if ((possible[p / 64] >> (p % 64) & 1) == 0 || !rulesOutACell(placements[p])) continue;
+      possible[p / 64] &= ~(uint64_t{1} << (p % 64));
+      changed = true;
+    }
+  }
+  std::vector<Placement> kept;
+  for (size_t p = 0; p < count; ++p)
+    if (possible[p / 64] >> (p % 64) & 1) kept.push_back(placements[p]);
+  return kept;
+}
+
 // Fills the placement rows in the problem's search order. Returns kNoPieceFits, or the first type
 // that every assembly uses and that fits nowhere.
 int placeTypes(PackingProblem& problem) {
@@ -107,6 +170,7 @@ int placeTypes(PackingProblem& problem) {
       }
     }
   }
+  if (problem.isOpen()) placements = possiblePlacements(problem, std::move(placements), all_cells);
   // Rows by first cell; within a row by type, then orientation: the placements' fixed order.
   std::stable_sort(placements.begin(), placements.end(),
                    [](const Placement& a, const Placement& b) { return a.row < b.row; });
