@@ -58,19 +58,29 @@ std::vector<Placement> placementsOf(int piece, const Shape& cubes, const Target&
   return placements;
 }
 
-// The piece whose shape the cells are, by rotation, or -1.
-int pieceOfShape(const std::vector<Piece>& pieces, const Shape& cells) {
-  for (size_t k = 0; k < pieces.size(); ++k) {
-    if (oracle::sameUpToRotation(pieces[k].cubes, cells)) return static_cast<int>(k);
+// The piece that a copy of piece k becomes when its cells are moved to `cells`: itself under a
+// rotation; under a reflection itself when it matches the cells by rotation, else the first piece
+// that does, or -1 for none (pieces of one shape entered apart are different pieces, and a
+// rotation never turns one into another).
+int pieceOfImage(const std::vector<Piece>& pieces, int k, const Shape& cells, bool reflected) {
+  if (!reflected || oracle::sameUpToRotation(pieces[static_cast<size_t>(k)].cubes, cells)) return k;
+  for (size_t other = 0; other < pieces.size(); ++other) {
+    if (oracle::sameUpToRotation(pieces[other].cubes, cells)) return static_cast<int>(other);
   }
   return -1;
+}
+
+int pieceOfCopy(const std::vector<Piece>& pieces, char copy) {
+  int k = 0;
+  while (k + 1 < static_cast<int>(pieces.size()) && pieces[static_cast<size_t>(k + 1)].first_number <= copy) ++k;
+  return k;
 }
 
 // The image of an assembly under the cell map `image`, renumbered: each copy's image becomes a
 // copy of the piece of its shape, the pieces' copies numbered in the scan order of their first
 // cells. Empty when the image is not an assembly of the puzzle (a shape no piece has, a count out
 // of its piece's range).
-std::string renumberedImage(const std::string& form, const std::vector<int>& image,
+std::string renumberedImage(const std::string& form, const std::vector<int>& image, bool reflected,
                             const Target& target, const std::vector<Piece>& pieces) {
   std::string moved(form.size(), '\0');
   for (size_t c = 0; c < form.size(); ++c) moved[static_cast<size_t>(image[c])] = form[c];
@@ -80,7 +90,7 @@ std::string renumberedImage(const std::string& form, const std::vector<int>& ima
   }
   std::map<char, int> piece_of;
   for (const auto& [copy, cells] : cells_of) {
-    const int piece = pieceOfShape(pieces, cells);
+    const int piece = pieceOfImage(pieces, pieceOfCopy(pieces, copy), cells, reflected);
     if (piece < 0) return "";
     piece_of[copy] = piece;
   }
@@ -100,9 +110,14 @@ std::string renumberedImage(const std::string& form, const std::vector<int>& ima
   return moved;
 }
 
+struct CellMap {
+  std::vector<int> image;  // of each target cell
+  bool reflected;
+};
+
 // The cell maps of the target's rotations (and reflections) that keep every cell's kind.
-std::vector<std::vector<int>> symmetriesOf(const Target& target, bool mirror) {
-  std::vector<std::vector<int>> maps;
+std::vector<CellMap> symmetriesOf(const Target& target, bool mirror) {
+  std::vector<CellMap> maps;
   for (const bool reflected : {false, true}) {
     if (reflected && !mirror) break;
     for (const oracle::Matrix& r : oracle::kRotations) {
@@ -117,7 +132,7 @@ std::vector<std::vector<int>> symmetriesOf(const Target& target, bool mirror) {
         if (cell < 0 || target.kinds[static_cast<size_t>(cell)] != target.kinds[i]) break;
         map.push_back(cell);
       }
-      if (map.size() == moved.size()) maps.push_back(std::move(map));
+      if (map.size() == moved.size()) maps.push_back({std::move(map), reflected});
     }
   }
   return maps;
@@ -146,7 +161,7 @@ OpenReference openReference(const puzzle::Puzzle& puzzle, bool mirror) {
       starting_at[static_cast<size_t>(p.cells.front())].push_back(std::move(p));
     }
   }
-  const std::vector<std::vector<int>> symmetries = symmetriesOf(target, mirror);
+  const std::vector<CellMap> symmetries = symmetriesOf(target, mirror);
 
   OpenReference reference;
   constexpr char kUndecided = -1;
@@ -160,8 +175,8 @@ OpenReference openReference(const puzzle::Puzzle& puzzle, bool mirror) {
       }
       ++reference.assemblies;
       std::string best;
-      for (const std::vector<int>& map : symmetries) {
-        const std::string image = renumberedImage(form, map, target, pieces);
+      for (const CellMap& map : symmetries) {
+        const std::string image = renumberedImage(form, map.image, map.reflected, target, pieces);
         if (!image.empty() && (best.empty() || image < best)) best = image;
       }
       reference.forms.insert(best);
