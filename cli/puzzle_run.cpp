@@ -224,8 +224,9 @@ int searchAndWrite(const PuzzleOptions& options) {
   }
   // The options in the first-empty-cell search's order, as the solver has always listed them.
   if (options.exact_cover && problem.copy_ranges) {
-    const io::FileError fault{0, "--exact-cover takes no piece with a range of copies (the covers "
-                                 "of an assembly would depend on the copies it uses)"};
+    const io::FileError fault{0,
+                              "--exact-cover takes no piece with a range of copies (the covers "
+                              "of an assembly would depend on the copies it uses)"};
     std::fprintf(stderr, "%s\n", io::formatFileError(options.puzzle_file, fault).c_str());
     return 2;
   }

@@ -34,8 +34,8 @@ std::string AssemblyCopies::rangeFault() const {
       continue;
     }
     if (first_unused[p] != nullptr) {
-      return copies_[k].name + " is used, but " + first_unused[p]->name + " of " +
-             pieces_[p].name + " before it is not";
+      return copies_[k].name + " is used, but " + first_unused[p]->name + " of " + pieces_[p].name +
+             " before it is not";
     }
     ++used[p];
   }

@@ -278,10 +278,14 @@ class Reader {
     // A range of copies, "0-2 copies": the fewest first.
     const bool range = takeText(&line, "-");
     if (range && !takeNumber(&line, &most, 3)) {
-      return failHere("expected 'Piece P 'NAME': C cubes, K-L copies numbered A-B, O orientations'");
+      return failHere(
+          "expected 'Piece P 'NAME': C cubes, K-L copies numbered A-B, O orientations'");
     }
-    puzzle::PuzzlePiece piece{std::string(name), {}, static_cast<int>(range ? most : copies),
-                              static_cast<int>(copies), line_number};
+    puzzle::PuzzlePiece piece{std::string(name),
+                              {},
+                              static_cast<int>(range ? most : copies),
+                              static_cast<int>(copies),
+                              line_number};
     if (!checkPieceLine(piece) || !readPieceDrawing(&piece)) return false;
     const std::string written = pieceLine(static_cast<int>(puzzle_.pieces.size()) + 1, piece,
                                           copies_before_ + 1, orientationCount(piece));

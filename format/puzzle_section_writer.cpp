@@ -157,8 +157,9 @@ std::string pieceLine(int piece_number, const puzzle::PuzzlePiece& piece, int fi
   std::string line =
       std::string(kPiece) + number(piece_number) + " '" + piece.name + "': " + number(cubes) +
       plural(cubes, " cube, ", " cubes, ") +
-      (range ? number(piece.min_copies) + "-" + number(piece.copies) + " copies numbered "
-             : number(piece.copies) + plural(piece.copies, " copy numbered ", " copies numbered ")) +
+      (range
+           ? number(piece.min_copies) + "-" + number(piece.copies) + " copies numbered "
+           : number(piece.copies) + plural(piece.copies, " copy numbered ", " copies numbered ")) +
       number(first_copy);
   if (piece.copies != 1) line += '-' + number(first_copy + piece.copies - 1);
   return line + ", " + number(turns) + plural(turns, " orientation", " orientations");

@@ -10,7 +10,8 @@ void writeCell(FILE* out, const Cell& c) { std::fprintf(out, "x%dy%dz%d", c.x, c
 void writeHeader(FILE* out, const Puzzle& puzzle, const PackingProblem& problem) {
   const int open = puzzle::cellsOfKind(puzzle, puzzle::kMayStayEmpty);
   if (open == 0) {
-    std::fprintf(out, "| %d target cells, %d piece copies\n", problem.cell_count, copyCount(puzzle));
+    std::fprintf(out, "| %d target cells, %d piece copies\n", problem.cell_count,
+                 copyCount(puzzle));
   } else {
     std::fprintf(out,
                  "| %d target cells, %d of them secondary (they may stay empty), %d piece copies\n",

@@ -84,7 +84,8 @@ int restsOnSomething(const CopyGrid& g, const std::vector<char>& placed, int cop
 // The copies that the grid holds (of a puzzle with ranges of copies, not every one).
 int usedCopies(const CopyGrid& g, int copies) {
   const std::vector<int> lowest = lowestLayers(g, copies);
-  return static_cast<int>(std::count_if(lowest.begin(), lowest.end(), [](int y) { return y != INT_MAX; }));
+  return static_cast<int>(
+      std::count_if(lowest.begin(), lowest.end(), [](int y) { return y != INT_MAX; }));
 }
 
 // Returns 1 with the order when the standing grid can be put together from the table up; the

@@ -38,8 +38,9 @@ struct AssemblyPlan {
 CopyGrid standOnTable(const CopyGrid& grid, UpDirection up);
 
 // Finds, for the first side in kUpChoices that allows one, an order of the copies the grid holds
-// that can be lowered piece by piece, preferring at each step the candidate whose lowest cube is lowest (then the smaller copy
-// index); when no side allows one, returns y up and the copies sorted by their lowest cube.
+// that can be lowered piece by piece, preferring at each step the candidate whose lowest cube is
+// lowest (then the smaller copy index); when no side allows one, returns y up and the copies
+// sorted by their lowest cube.
 AssemblyPlan planAssembly(const CopyGrid& grid, int copies);
 
 }  // namespace korvandel::pictures

@@ -52,8 +52,8 @@ std::string pieceNameFault(std::string_view name, std::span<const PuzzlePiece> e
 
 std::string pieceCopiesFault(const PuzzlePiece& piece) {
   if (piece.copies < 1 || piece.copies > kMaxCopies) {
-    return "piece '" + piece.name + "' has " + std::to_string(piece.copies) +
-           " copies, not 1 to " + std::to_string(kMaxCopies);
+    return "piece '" + piece.name + "' has " + std::to_string(piece.copies) + " copies, not 1 to " +
+           std::to_string(kMaxCopies);
   }
   if (piece.min_copies < 0 || piece.min_copies > piece.copies) {
     return "piece '" + piece.name + "' has " + std::to_string(piece.min_copies) + "-" +
@@ -103,11 +103,11 @@ bool someChoiceFits(const Puzzle& puzzle, size_t fewest, size_t most) {
 std::string cubeCountFault(const Puzzle& puzzle) {
   const auto filled = static_cast<size_t>(cellsOfKind(puzzle, kMustFill));
   const size_t open = puzzle.target.size() - filled;
-  const std::string takes =
-      open == 0 ? std::to_string(filled)
-                : std::to_string(filled) + " to " + std::to_string(puzzle.target.size()) + " (" +
-                      std::to_string(filled) + " cells to fill, " + std::to_string(open) +
-                      " that may stay empty)";
+  const std::string takes = open == 0 ? std::to_string(filled)
+                                      : std::to_string(filled) + " to " +
+                                            std::to_string(puzzle.target.size()) + " (" +
+                                            std::to_string(filled) + " cells to fill, " +
+                                            std::to_string(open) + " that may stay empty)";
   if (hasCopyRanges(puzzle)) {
     if (someChoiceFits(puzzle, filled, puzzle.target.size())) return "";
     return "no choice of copies within the pieces' ranges has the " + takes +

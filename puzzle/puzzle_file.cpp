@@ -240,7 +240,8 @@ bool Reader::readCopies(int line, std::string_view word, int* fewest, int* most)
   const std::optional<int> low = wholeNumber(word.substr(0, dash), kMaxCopies, 0);
   const std::optional<int> high = wholeNumber(word.substr(dash + 1), kMaxCopies);
   if (!low || !high) {
-    return fail(line, "copy range '" + io::shownText(word) + "' is not MIN-MAX with whole numbers " +
+    return fail(line, "copy range '" + io::shownText(word) +
+                          "' is not MIN-MAX with whole numbers " +
                           "0 <= MIN <= MAX, MAX from 1 to " + limit + " (the limit)");
   }
   if (*low > *high) {
@@ -270,7 +271,8 @@ bool Reader::readRow(int line, std::string_view content) {
     if (c == '/') return fail(line, "'/' must stand alone on its line to end a layer");
     const bool target = drawing_.kind == Drawing::Kind::kTarget;
     if (c == '+' && !target) {
-      return fail(line, "'+' in a piece drawing (a cell that may stay empty belongs to the target)");
+      return fail(line,
+                  "'+' in a piece drawing (a cell that may stay empty belongs to the target)");
     }
     if (c != 'X' && c != 'x' && c != '.' && c != '+') {
       return fail(line, shown(c) + (target ? " in a drawing (only X, x, +, . and / belong there)"

@@ -44,8 +44,8 @@ std::vector<Bytes> placementBytes(const PackingProblem& problem, bool wide) {
   const size_t empty_steps = problem.open_cells ? static_cast<size_t>(problem.cell_count) : 0;
   std::vector<Bytes> bytes(problem.placementCount() + empty_steps);
   for (size_t c = 0; c < empty_steps; ++c) {
-    for (const int number : {static_cast<int>(problem.types.size()),
-                             static_cast<int>(problem.scan_of[c])}) {
+    for (const int number :
+         {static_cast<int>(problem.types.size()), static_cast<int>(problem.scan_of[c])}) {
       bytes[problem.placementCount() + c].push_back(static_cast<uint8_t>(number & 0xff));
       if (wide) bytes[problem.placementCount() + c].push_back(static_cast<uint8_t>(number >> 8));
     }

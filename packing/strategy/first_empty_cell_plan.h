@@ -10,9 +10,10 @@
 //         row_mask / row_halo / row_placement: [ e0 e1 e2 | e3 | ... ]
 //
 //   - the target's symmetry broken up front: one piece type with a single copy that every
-//     assembly uses (the restricted type) keeps one placement of each orbit under the target's rotations, and an assembly
-//     found with it stands for as many assemblies as that orbit has placements (its weight). The
-//     search places the restricted type first, so its rows hold no entry of that type;
+//     assembly uses (the restricted type) keeps one placement of each orbit under the target's
+//     rotations, and an assembly found with it stands for as many assemblies as that orbit has
+//     placements (its weight). The search places the restricted type first, so its rows hold no
+//     entry of that type;
 //   - the neighbours of each cell, from which the search sees the empty cells that a placement
 //     isolates;
 //   - for an open problem (cells that may stay empty, ranges of copies), the cells that must be

@@ -169,8 +169,8 @@ void forEachChild(const Tables<M, T>& tables, PackingState<M, T>& state, Visit& 
 // atLimit instead of going deeper. In an open problem a node whose volume cannot fit is a leaf,
 // and so is a full target without every type's fewest copies.
 template <bool kOpen, class M, class T, class AtAssembly, class AtLimit>
-void descend(const Tables<M, T>& tables, PackingState<M, T>& state, int limit, AtAssembly& atAssembly,
-             AtLimit& atLimit) {
+void descend(const Tables<M, T>& tables, PackingState<M, T>& state, int limit,
+             AtAssembly& atAssembly, AtLimit& atLimit) {
   state.nodes.visit();
   if constexpr (kOpen) {
     if (!volumeFits(tables, state)) return;

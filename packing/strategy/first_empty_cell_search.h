@@ -7,7 +7,16 @@
 // found stands for its weight in assemblies (the size of its restricted placement's orbit), so
 // the weighted count is every assembly in the fixed target, and the assemblies found meet every
 // class of assemblies under the rotations. The search can run any subtree, given as the
-// placements that lead to it. Everything is a template over the mask types of the plan (M for
+// placements that lead to it.
+//
+// An open problem (cells that may stay empty, ranges of copies) is searched by a separate
+// instantiation of the same loop, so that a closed one pays nothing for it: its first undecided
+// cell, when it may stay empty, has one more child after its placements, the empty step that
+// leaves it empty (PackingProblem::emptyStep, in units and paths too); a type is placed while it
+// has copies left up to its most; a node whose undecided cells cannot hold the cubes of the copies
+// still needed, or that the copies left cannot cover the cells to fill of, is a leaf; and a full
+// decision is an assembly when every type has its fewest copies. Assemblies are handed over
+// without their empty steps. Everything is a template over the mask types of the plan (M for
 // cells, T for piece types), instantiated for the widths below.
 #pragma once
 

@@ -34,9 +34,9 @@ TEST(OpenPuzzleRun, CountsTheShippedExamples) {
     int distinct;
     int assemblies;
   };
-  for (const Case& c : {Case{"box-with-void.txt", false, 244, 1952},
-                        Case{"box-with-void.txt", true, 123, 1952},
-                        Case{"pentomino-choice-3x5.txt", true, 7, 28}}) {
+  for (const Case& c :
+       {Case{"box-with-void.txt", false, 244, 1952}, Case{"box-with-void.txt", true, 123, 1952},
+        Case{"pentomino-choice-3x5.txt", true, 7, 28}}) {
     SCOPED_TRACE(std::string(c.file) + (c.mirror ? " --mirror" : ""));
     const Workspace w;
     for (const char* count_only : {"--threads", "--count-only"}) {
@@ -64,11 +64,13 @@ TEST(OpenPuzzleRun, MergedPartsAreTheWholeRun) {
   w.solve({"--quiet", "--merge", "--output", "merged.txt", "p2.txt", "p3.txt", "p1.txt"});
   EXPECT_EQ(w.file("merged.txt"), w.file("whole.txt"));
   const std::string whole = w.file("whole.txt");
-  EXPECT_NE(whole.find(textModeBytes("Target: 18 cells in a 3 x 3 x 2 box, 2 of them may stay empty\n"
-                                     "  X  X  X    X  X  X\n  X  +  X    X  +  X\n")),
-            std::string::npos);
-  EXPECT_NE(whole.find(textModeBytes("Piece 2 'L': 4 cubes, 0-2 copies numbered 2-3, 24 orientations\n")),
-            std::string::npos);
+  EXPECT_NE(
+      whole.find(textModeBytes("Target: 18 cells in a 3 x 3 x 2 box, 2 of them may stay empty\n"
+                               "  X  X  X    X  X  X\n  X  +  X    X  +  X\n")),
+      std::string::npos);
+  EXPECT_NE(
+      whole.find(textModeBytes("Piece 2 'L': 4 cubes, 0-2 copies numbered 2-3, 24 orientations\n")),
+      std::string::npos);
 }
 
 // Refused with one line and status 2, nothing written: the fewest-options strategy asked for, and
@@ -79,12 +81,15 @@ TEST(OpenPuzzleRun, WhatAnOpenPuzzleTakesNot) {
   const std::string puzzle = shippedPuzzleFile("box-with-void.txt");
   const ChildResult fewest = w.run({"--strategy", "fewest-options", puzzle});
   EXPECT_EQ(fewest.status, 2);
-  EXPECT_EQ(fewest.err, textModeBytes(puzzle + ": --strategy fewest-options searches no puzzle with "
-                                               "cells that may stay empty or pieces with a range of copies\n"));
+  EXPECT_EQ(fewest.err,
+            textModeBytes(puzzle + ": --strategy fewest-options searches no puzzle with "
+                                   "cells that may stay empty or pieces with a range of copies\n"));
   const ChildResult cover = w.run({"--exact-cover", puzzle});
   EXPECT_EQ(cover.status, 2);
-  EXPECT_EQ(cover.err, textModeBytes(puzzle + ": --exact-cover takes no piece with a range of copies "
-                                              "(the covers of an assembly would depend on the copies it uses)\n"));
+  EXPECT_EQ(
+      cover.err,
+      textModeBytes(puzzle + ": --exact-cover takes no piece with a range of copies "
+                             "(the covers of an assembly would depend on the copies it uses)\n"));
   EXPECT_TRUE(cover.out.empty());
   EXPECT_TRUE(w.files().empty());
 }
@@ -97,11 +102,12 @@ TEST(OpenPuzzleRun, TheExactCoverProblemListsCellsThatMayStayEmptyAsSecondary) {
   writeFile(w.work / "holes.txt", kHoles);
   const ChildResult problem = w.run({"--exact-cover", "holes.txt"});
   ASSERT_EQ(problem.status, 0) << problem.err;
-  EXPECT_EQ(problem.out.rfind(textModeBytes(
-                "| 5 target cells, 2 of them secondary (they may stay empty), 3 piece copies\n"
-                "| piece 1 'L': p1\n| piece 2 'unit': p2-p3\n"
-                "x0y0z0 x1y0z0 x0y1z0 p1 p2 p3 | x2y0z0 x2y1z0\n"),
-                                0),
+  EXPECT_EQ(problem.out.rfind(
+                textModeBytes(
+                    "| 5 target cells, 2 of them secondary (they may stay empty), 3 piece copies\n"
+                    "| piece 1 'L': p1\n| piece 2 'unit': p2-p3\n"
+                    "x0y0z0 x1y0z0 x0y1z0 p1 p2 p3 | x2y0z0 x2y1z0\n"),
+                0),
             0u);
 }
 
@@ -130,7 +136,8 @@ TEST(OpenPuzzleRun, TheExactCoverProblemOfCellsThatMayStayEmptyHasTheSolversCoun
   writeFile(w.scratch.path() / "problem.dlx", text + slack);
   const fs::path counted = w.scratch.path() / "peer.json";
   const std::string command = std::string("'") + KORVANDEL_PEER_DLX_EXE + "' < '" +
-                              (w.scratch.path() / "problem.dlx").string() + "' > '" + counted.string() + "'";
+                              (w.scratch.path() / "problem.dlx").string() + "' > '" +
+                              counted.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const long long covers = nlohmann::json::parse(readFile(counted)).at("covers");
   const nlohmann::json report = jsonOf(w.run({"--json", "holes.txt"}));

@@ -278,15 +278,16 @@ TEST(PuzzleSection, CellsLeftEmptyAndRangesOfCopiesAreWrittenAndReadBack) {
       "title Open\ntarget\nX+\nXX\npiece L\nXX\nX.\npiece unit 0-2\nX\npiece bar 0-1\nXXX\n";
   const PuzzleSection written = searchedSectionOf(puzzle, false);
   const std::string text = writtenText(written);
-  EXPECT_EQ(text, test_support::textModeBytes(
-                      "Korvandel Cube Solver - puzzle 'Open'\n\nDistinct under: rotations\n\n"
-                      "Target: 4 cells in a 2 x 2 x 1 box, 1 of them may stay empty\n  X  +\n  X  X\n\n"
-                      "Piece 1 'L': 3 cubes, 1 copy numbered 1, 12 orientations\n  X  X\n  X  .\n"
-                      "Piece 2 'unit': 1 cube, 0-2 copies numbered 2-3, 1 orientation\n  X\n"
-                      "Piece 3 'bar': 3 cubes, 0-1 copies numbered 4, 3 orientations\n  X  X  X\n\n"
-                      "Assembly 1\n  1  .\n  1  1\nAssembly 2\n  1  1\n  1  2\n"
-                      "Assembly 3\n  1  1\n  2  1\nAssembly 4\n  1  2\n  1  1\n\n"
-                      "Search complete: 4 distinct assemblies, 5 assemblies in all\n"));
+  EXPECT_EQ(text,
+            test_support::textModeBytes(
+                "Korvandel Cube Solver - puzzle 'Open'\n\nDistinct under: rotations\n\n"
+                "Target: 4 cells in a 2 x 2 x 1 box, 1 of them may stay empty\n  X  +\n  X  X\n\n"
+                "Piece 1 'L': 3 cubes, 1 copy numbered 1, 12 orientations\n  X  X\n  X  .\n"
+                "Piece 2 'unit': 1 cube, 0-2 copies numbered 2-3, 1 orientation\n  X\n"
+                "Piece 3 'bar': 3 cubes, 0-1 copies numbered 4, 3 orientations\n  X  X  X\n\n"
+                "Assembly 1\n  1  .\n  1  1\nAssembly 2\n  1  1\n  1  2\n"
+                "Assembly 3\n  1  1\n  2  1\nAssembly 4\n  1  2\n  1  1\n\n"
+                "Search complete: 4 distinct assemblies, 5 assemblies in all\n"));
   const PuzzleSection r = read(text);
   EXPECT_EQ(r.grids, written.grids);
   EXPECT_EQ(r.puzzle.target_kind, written.puzzle.target_kind);
@@ -310,9 +311,12 @@ TEST(PuzzleSection, RefusesGridsThatLeaveTheWrongCellsOrCopiesOut) {
     const char* message;
   } cases[] = {
       {"  1  4\n  1  .\n", 19, "assembly 1: no copy number 1 to 5 where target cell (1, 1, 0) is"},
-      {"  1  3\n  1  1\n", 17, "assembly 1: copy 3 is used, but copy 2 of piece 'unit' before it is not"},
-      {"  1  .\n  1  1\n", 17, "assembly 1: piece 'one' has 0 copies in it, fewer than its fewest 1"},
-      {"  1  5\n  1  1\n", 17, "assembly 1: copy 5 is used, but copy 4 of piece 'one' before it is not"},
+      {"  1  3\n  1  1\n", 17,
+       "assembly 1: copy 3 is used, but copy 2 of piece 'unit' before it is not"},
+      {"  1  .\n  1  1\n", 17,
+       "assembly 1: piece 'one' has 0 copies in it, fewer than its fewest 1"},
+      {"  1  5\n  1  1\n", 17,
+       "assembly 1: copy 5 is used, but copy 4 of piece 'one' before it is not"},
   };
   for (const auto& c : cases) {
     PuzzleSection section;

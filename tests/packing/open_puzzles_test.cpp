@@ -38,7 +38,8 @@ const OpenCase kOpenCases[] = {
     // Mirror images of one another, one of them always used: an assembly with both turns into an
     // assembly, one with the first alone does not.
     {"a mirror pair, one of them always used",
-     "target\nXX\nX+\n/\nXX\nXX\n/\n+X\nXX\npiece right 1\nXX\n.X\n/\n..\n.X\npiece left 0-1\nXX\nX.\n"
+     "target\nXX\nX+\n/\nXX\nXX\n/\n+X\nXX\npiece right 1\nXX\n.X\n/\n..\n.X\npiece left "
+     "0-1\nXX\nX.\n"
      "/\n..\nX.\npiece L 0-2\nXXX\nX..\npiece unit 0-2\nX\npiece V 0-2\nXX\nX.\n"},
     // Closed: ranges whose only choice is every copy.
     {"a range with one choice", "box 2 2 1\npiece domino 0-2\nXX\npiece unit 0-1\nX\n"},
@@ -47,7 +48,8 @@ const OpenCase kOpenCases[] = {
 puzzle::Puzzle puzzleOf(const char* text) {
   puzzle::Puzzle puzzle;
   io::FileError error;
-  EXPECT_TRUE(puzzle::parsePuzzleText(text, &puzzle, &error)) << error.line << ": " << error.message;
+  EXPECT_TRUE(puzzle::parsePuzzleText(text, &puzzle, &error))
+      << error.line << ": " << error.message;
   return puzzle;
 }
 
@@ -117,9 +119,13 @@ TEST(OpenPuzzles, WorkUnitsAndPathsCoverTheWholeSearch) {
     SCOPED_TRACE(c.name);
     const std::unique_ptr<PreparedSearch> search = searchOf(puzzleOf(c.text));
     std::vector<std::vector<uint32_t>> assemblies;
-    const int64_t whole = search->searchSubtree({}, [&](std::span<const uint32_t> placements) {
-      assemblies.emplace_back(placements.begin(), placements.end());
-    }).assemblies;
+    const int64_t whole =
+        search
+            ->searchSubtree({},
+                            [&](std::span<const uint32_t> placements) {
+                              assemblies.emplace_back(placements.begin(), placements.end());
+                            })
+            .assemblies;
     for (int depth = 1; depth <= 4; ++depth) {
       int64_t in_units = 0;
       for (const WorkUnit& unit : search->splitSearch(depth)) {
@@ -167,8 +173,8 @@ TEST(OpenPuzzles, APieceThatNeedNotBeUsedMayFitNowhere) {
   EXPECT_EQ(buildPackingProblem(puzzleOf("target\nXX+\npiece d 0-1\nXX\npiece bar 0-1\nXXXX\n"),
                                 &problem),
             kNoPieceFits);
-  EXPECT_EQ(openReference(puzzleOf("box 2 1 1\npiece d\nXX\npiece bar 0-1\nXXX\n"), false).assemblies,
-            1);
+  EXPECT_EQ(
+      openReference(puzzleOf("box 2 1 1\npiece d\nXX\npiece bar 0-1\nXXX\n"), false).assemblies, 1);
 }
 
 }  // namespace

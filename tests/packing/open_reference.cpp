@@ -128,7 +128,8 @@ std::vector<CellMap> symmetriesOf(const Target& target, bool mirror) {
         for (int a = 0; a < 3; ++a) low[a] = std::min(low[a], p[a]);
       std::vector<int> map;
       for (size_t i = 0; i < moved.size(); ++i) {
-        const int cell = target.indexOf({moved[i][0] - low[0], moved[i][1] - low[1], moved[i][2] - low[2]});
+        const int cell =
+            target.indexOf({moved[i][0] - low[0], moved[i][1] - low[1], moved[i][2] - low[2]});
         if (cell < 0 || target.kinds[static_cast<size_t>(cell)] != target.kinds[i]) break;
         map.push_back(cell);
       }
@@ -146,7 +147,8 @@ OpenReference openReference(const puzzle::Puzzle& puzzle, bool mirror) {
   for (const puzzle::Cell& c : puzzle.target) drawn.push_back({c.x, c.y, c.z});
   target.cells = oracle::cornered(drawn);  // the puzzle's target is cornered in scan order too
   target.kinds = puzzle.target_kind;
-  for (size_t i = 0; i < target.cells.size(); ++i) target.index[target.cells[i]] = static_cast<int>(i);
+  for (size_t i = 0; i < target.cells.size(); ++i)
+    target.index[target.cells[i]] = static_cast<int>(i);
   std::vector<Piece> pieces;
   int number = 1;
   for (const puzzle::PuzzlePiece& piece : puzzle.pieces) {

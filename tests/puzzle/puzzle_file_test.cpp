@@ -116,7 +116,8 @@ TEST(PuzzleFile, ReadsCellsThatMayStayEmptyAndRangesOfCopies) {
       << error.message;
   EXPECT_EQ(cellsOf(puzzle.target),
             (std::vector<std::vector<int>>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}));
-  EXPECT_EQ(puzzle.target_kind, (std::vector<int>{kMustFill, kMayStayEmpty, kMayStayEmpty, kMustFill}));
+  EXPECT_EQ(puzzle.target_kind,
+            (std::vector<int>{kMustFill, kMayStayEmpty, kMayStayEmpty, kMustFill}));
   EXPECT_EQ(cellsOfKind(puzzle, kMayStayEmpty), 2);
   ASSERT_EQ(puzzle.pieces.size(), 3u);
   EXPECT_EQ(puzzle.pieces[0].min_copies, 0);
