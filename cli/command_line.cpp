@@ -154,36 +154,21 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
       ->option_text("N")
       ->check(CLI::Range(1, 1000000))
       ->excludes(merge);
-  CLI::Option* exact_cover =
-      app.add_flag("--exact-cover", options.exact_cover,
-                   "Write the puzzle as an exact-cover problem (DLX text format) on standard "
-                   "output and solve nothing; no solution file")
-          ->excludes(mirror)
-          ->excludes(app.get_option("--output"))
-          ->excludes(quiet)
-          ->excludes(json)
-          ->excludes(threads)
-          ->excludes(merge)
-          ->excludes(part)
-          ->excludes(max_memory)
-          ->excludes(max_distinct)
-          ->excludes(count_only)
-          ->excludes(strategy);
-  app.add_flag("--write-puzzle", options.write_puzzle,
-               "Write the puzzle (an .xmpuzzle file's problem too) in the puzzle-file format on "
-               "standard output and solve nothing; no solution file")
-      ->excludes(mirror)
-      ->excludes(app.get_option("--output"))
-      ->excludes(quiet)
-      ->excludes(json)
-      ->excludes(threads)
-      ->excludes(merge)
-      ->excludes(part)
-      ->excludes(max_memory)
-      ->excludes(max_distinct)
-      ->excludes(count_only)
-      ->excludes(strategy)
-      ->excludes(exact_cover);
+  CLI::Option* exact_cover = app.add_flag(
+      "--exact-cover", options.exact_cover,
+      "Write the puzzle as an exact-cover problem (DLX text format) on standard output and solve "
+      "nothing; no solution file");
+  CLI::Option* write_puzzle = app.add_flag(
+      "--write-puzzle", options.write_puzzle,
+      "Write the puzzle (an .xmpuzzle file's problem too) in the puzzle-file format on standard "
+      "output and solve nothing; no solution file");
+  write_puzzle->excludes(exact_cover);
+  // What only a search takes, which the two that solve nothing take none of.
+  for (CLI::Option* searching : {mirror, app.get_option("--output"), quiet, json, threads, merge,
+                                 part, max_memory, max_distinct, count_only, strategy}) {
+    exact_cover->excludes(searching);
+    write_puzzle->excludes(searching);
+  }
   app.set_version_flag("--version", std::string(kProgramVersion), "Print the version and exit");
   app.add_option("PUZZLE_FILE", flags.files,
                  "The puzzle file to solve (with --merge: PART_FILE..., the parts' solution files)");
