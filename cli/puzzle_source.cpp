@@ -35,7 +35,7 @@ bool readImported(const std::string& path, int problem, PuzzleSource* source, io
   }
   const int chosen = problem == 0 ? 1 : problem;
   if (chosen > source->problems) {
-    *error = {0, "there is no problem " + std::to_string(chosen) + " (the file holds " +
+    *error = {0, std::string("there is no problem ") + std::to_string(chosen) + " (the file holds " +
                      std::to_string(source->problems) + ")"};
     return false;
   }

@@ -64,7 +64,7 @@ std::string copiesText(const PuzzlePiece& piece) {
 std::string puzzleText(const Puzzle& puzzle) {
   std::string text = puzzle.title.empty() ? "" : titleLine(puzzle.title);
   if (isWholeBox(puzzle)) {
-    text += "box " + std::to_string(puzzle.box.x) + " " + std::to_string(puzzle.box.y) + " " +
+    text += std::string("box ") + std::to_string(puzzle.box.x) + " " + std::to_string(puzzle.box.y) + " " +
             std::to_string(puzzle.box.z) + "\n";
   } else {
     text += "target\n" + drawing(puzzle.target, [&puzzle](size_t i) {

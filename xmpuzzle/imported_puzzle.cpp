@@ -58,7 +58,7 @@ std::string unsupportedFault(const XmPuzzle& file, const XmProblem& problem, con
     const auto variable = std::count_if(result.cells.begin(), result.cells.end(),
                                         [](const XmCell& c) { return c.kind == XmCellKind::kVariable; });
     if (*problem.max_holes < variable)
-      return "a bound on the cells left empty (maxHoles " + std::to_string(*problem.max_holes) +
+      return std::string("a bound on the cells left empty (maxHoles ") + std::to_string(*problem.max_holes) +
              ") is not supported";
   }
   return "";
@@ -70,7 +70,7 @@ std::string pieceName(const XmShape& shape, size_t k, const std::vector<puzzle::
   std::string name = shape.name;
   std::replace(name.begin(), name.end(), ' ', '_');
   if (!name.empty() && puzzle::pieceNameFault(name, earlier).empty()) return name;
-  name = "S" + std::to_string(k + 1);
+  name = std::string("S") + std::to_string(k + 1);
   // A shape named like another's number: the number with a further suffix.
   while (!puzzle::pieceNameFault(name, earlier).empty()) name += "_";
   return name;
