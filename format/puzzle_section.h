@@ -42,6 +42,29 @@ inline int gridCellWidth(int copies) {
   return digits + 1 < 3 ? 3 : digits + 1;
 }
 
+// One move of a disassembly: copies moved together along an axis, a number of unit steps or out
+// of the rest for good (a removal).
+struct AssemblyMove {
+  std::vector<int> copies;  // copy numbers, ascending
+  int axis = 0;             // 0 x, 1 y, 2 z
+  int sign = 1;             // +1 or -1
+  int steps = 1;            // at least 1; kRemoval for a move that takes the copies out
+  static constexpr int kRemoval = 0;
+
+  friend bool operator==(const AssemblyMove&, const AssemblyMove&) = default;
+};
+
+// How a distinct assembly comes apart, in a section of a run that takes them apart.
+struct Disassembly {
+  enum class Outcome { kComesApart, kDoesNotComeApart, kNotDecided };
+  Outcome outcome = Outcome::kDoesNotComeApart;
+  std::string level;                // kComesApart: "4.9.3"
+  std::vector<AssemblyMove> moves;  // kComesApart: in the order done
+  int64_t state_limit = 0;          // kNotDecided: the states the search was bounded by
+
+  friend bool operator==(const Disassembly&, const Disassembly&) = default;
+};
+
 // Where a read section's lines are (1-based); the target's and the pieces' lines are in the
 // puzzle (target_line, PuzzlePiece::line).
 struct PuzzleSectionLines {
@@ -80,6 +103,12 @@ struct PuzzleSection {
   uint64_t memory_bound = 0;              // the --max-memory that a kMemoryBound stop met, in bytes
   int64_t max_distinct = 0;               // the --max that a kMaxDistinct stop met
   PuzzleSectionLines lines;               // a read section's; all 0 in one made to be written
+  // A run that takes its assemblies apart (--disassemble): how each grid shown comes apart, and
+  // how many of the distinct assemblies do; with solutions_only the grids shown are those.
+  bool disassembled = false;
+  std::vector<Disassembly> disassemblies;  // one per grid when disassembled
+  int64_t come_apart = 0;
+  bool solutions_only = false;
 };
 
 }  // namespace korvandel::format

@@ -348,8 +348,98 @@ class Reader {
       Grid grid;
       if (!readGrid(number, &grid) || !checkGrid(number, grid, &copies)) return false;
       section_->grids.push_back(std::move(grid));
+      if (!readDisassembly(number)) return false;
     }
     return takeEmpty();
+  }
+
+  // How the grid just read comes apart, when the lines after it say so: "Level: L" and its moves,
+  // "Does not come apart", or "Not decided: ...". Every grid of a section says so or none does.
+  bool readDisassembly(size_t number) {
+    const std::string_view next = lines_.peek();
+    const bool says =
+        next.starts_with(kLevel) || next == kDoesNotComeApart || next.starts_with(kNotDecided);
+    if (number == 1) {
+      says_how_ = says;
+    } else if (says != says_how_) {
+      return fail(lines_.number(),
+                  "assembly " + std::to_string(number) +
+                      (says ? " says how it comes apart, the assemblies before do not"
+                            : " does not say how it comes apart, as the assemblies before do"));
+    }
+    if (!says) return true;
+    Disassembly disassembly;
+    std::string_view line = lines_.take();
+    const std::string_view whole = line;
+    int64_t limit = 0;
+    if (line == kDoesNotComeApart) {
+      disassembly.outcome = Disassembly::Outcome::kDoesNotComeApart;
+    } else if (takeText(&line, kNotDecided) && takeNumber(&line, &limit) && line == kStatesReached &&
+               limit >= 1) {
+      disassembly.outcome = Disassembly::Outcome::kNotDecided;
+      disassembly.state_limit = limit;
+    } else if (takeText(&line, kLevel) && isLevel(line)) {
+      disassembly.outcome = Disassembly::Outcome::kComesApart;
+      disassembly.level = std::string(line);
+      while (lines_.peek().starts_with(kMove)) {
+        AssemblyMove move;
+        if (!readMove(lines_.take(), &move)) return false;
+        disassembly.moves.push_back(std::move(move));
+      }
+      if (disassembly.moves.empty()) return failHere("expected 'Move: COPY... DIRECTION STEPS'");
+    } else {
+      return failHere("expected 'Level: L', " + quoted(kDoesNotComeApart) + " or " +
+                      quoted(std::string(kNotDecided) + "N" + std::string(kStatesReached)));
+    }
+    const std::string written = disassemblyText(disassembly);
+    const std::string_view first = std::string_view(written).substr(0, written.find('\n'));
+    if (whole != first) {
+      return fail(lastLine() - static_cast<int>(disassembly.moves.size()), "expected " + quoted(first));
+    }
+    section_->disassemblies.push_back(std::move(disassembly));
+    return true;
+  }
+
+  // Numbers joined by dots: "4.9.3".
+  static bool isLevel(std::string_view text) {
+    if (text.empty() || text.front() == '.' || text.back() == '.') return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == '.' ? text[i - 1] == '.' : (c < '0' || c > '9')) return false;
+    }
+    return true;
+  }
+
+  // "Move: 3 5 +x 2" or "Move: 4 -z out": copies of the puzzle, ascending, a direction, the steps.
+  bool readMove(std::string_view line, AssemblyMove* move) {
+    const std::string_view whole = line;
+    takeText(&line, kMove);
+    const int copies = puzzle::copyCount(puzzle_);
+    int64_t copy = 0;
+    while (!line.empty() && line.front() >= '0' && line.front() <= '9') {
+      if (!takeNumber(&line, &copy) || copy < 1 || copy > copies || !takeText(&line, " ") ||
+          (!move->copies.empty() && copy <= move->copies.back())) {
+        return failHere("a move's copies are copy numbers 1 to " + std::to_string(copies) +
+                        ", ascending, each followed by a blank");
+      }
+      move->copies.push_back(static_cast<int>(copy));
+    }
+    int64_t steps = 0;
+    if (move->copies.empty() || line.size() < 4 || (line[0] != '+' && line[0] != '-') ||
+        line[1] < 'x' || line[1] > 'z' || line[2] != ' ') {
+      return failHere("expected 'Move: COPY... DIRECTION STEPS', DIRECTION one of +x -x +y -y +z -z");
+    }
+    move->sign = line[0] == '+' ? 1 : -1;
+    move->axis = line[1] - 'x';
+    line.remove_prefix(3);
+    if (line == kMoveOut) {
+      move->steps = AssemblyMove::kRemoval;
+    } else if (!takeNumber(&line, &steps) || !line.empty() || steps < 1 || steps > 1000000) {
+      return failHere("a move's steps are a whole number from 1 to 1000000, or 'out'");
+    } else {
+      move->steps = static_cast<int>(steps);
+    }
+    return whole == moveLine(*move) || failHere("expected " + quoted(moveLine(*move)));
   }
 
   AssemblyCopies assemblyCopies() const {
@@ -459,15 +549,22 @@ class Reader {
           line.starts_with(kInterrupted) ? SearchStop::kSignal : SearchStop::kOutOfMemory;
       start = line.starts_with(kInterrupted) ? kInterrupted : kStopped;
     }
-    int64_t distinct = 0, assemblies = 0;
-    if (!takeText(&line, start) || !takeNumber(&line, &distinct) ||
-        !takeText(&line, " distinct assemblies, ") || !takeNumber(&line, &assemblies) ||
-        line != " assemblies in all" ||
-        whole != totalsLine(distinct, assemblies, section_->complete, section_->stop)) {
+    int64_t distinct = 0, assemblies = 0, come_apart = -1;
+    const bool totals = takeText(&line, start) && takeNumber(&line, &distinct) &&
+                        takeText(&line, " distinct assemblies, ") && takeNumber(&line, &assemblies) &&
+                        takeText(&line, " assemblies in all");
+    if (totals && takeText(&line, ", ") &&
+        (!takeNumber(&line, &come_apart) || !takeText(&line, kComeApart))) {
+      come_apart = -2;  // not the pattern
+    }
+    if (!totals || !line.empty() || come_apart == -2 ||
+        whole != totalsLine(distinct, assemblies, section_->complete, section_->stop, come_apart)) {
       return failHere(
           "expected 'Search complete: D distinct assemblies, A assemblies in all' (or "
-          "'Search interrupted: ...', 'Search stopped: ...')");
+          "'Search interrupted: ...', 'Search stopped: ...'), with ', S come apart' after a "
+          "run that takes its assemblies apart");
     }
+    if (!readComingApart(distinct, come_apart)) return false;
     if (!section_->complete && section_->stop != SearchStop::kSignal && !readStopLine())
       return false;
     if (!section_->complete && section_->stop == SearchStop::kMaxDistinct &&
@@ -483,6 +580,29 @@ class Reader {
     section_->assemblies = assemblies;
     section_->lines.last = lastLine();
     if (!lines_.atEnd()) return fail(lines_.number(), "a line after the section's closing line");
+    return true;
+  }
+
+  // The count of the assemblies that come apart, against the notes of the grids: a count with
+  // notes, or neither; no more than the distinct assemblies, no fewer than the grids that say so.
+  bool readComingApart(int64_t distinct, int64_t come_apart) {
+    section_->disassembled = come_apart >= 0;
+    const bool notes = !section_->disassemblies.empty();
+    if (section_->disassembled != notes && !section_->grids.empty()) {
+      return fail(section_->lines.totals,
+                  notes ? "the assemblies say how they come apart, the totals do not count them"
+                        : "the totals count the assemblies that come apart, the assemblies do "
+                          "not say how they do");
+    }
+    int64_t shown_apart = 0;
+    for (const Disassembly& d : section_->disassemblies)
+      shown_apart += d.outcome == Disassembly::Outcome::kComesApart ? 1 : 0;
+    if (section_->disassembled && (come_apart > distinct || come_apart < shown_apart)) {
+      return fail(section_->lines.totals,
+                  std::to_string(come_apart) + " come apart of " + std::to_string(distinct) +
+                      " distinct assemblies, " + std::to_string(shown_apart) + " of them shown");
+    }
+    section_->come_apart = std::max<int64_t>(come_apart, 0);
     return true;
   }
 
@@ -527,8 +647,18 @@ class Reader {
     const std::string_view whole = line;
     takeText(&line, kShown);
     section_->counted_only = line.starts_with(kShownNone);
+    section_->solutions_only = line == kShownComingApart;
     int64_t first = 0;
-    if (section_->counted_only) {
+    if (section_->solutions_only) {
+      const bool all_apart = std::all_of(
+          section_->disassemblies.begin(), section_->disassemblies.end(),
+          [](const Disassembly& d) { return d.outcome == Disassembly::Outcome::kComesApart; });
+      if (!section_->disassembled || !all_apart || shown >= distinct) {
+        return failHere(
+            "a section of the assemblies that come apart alone takes them apart, shows only "
+            "those, and leaves some out");
+      }
+    } else if (section_->counted_only) {
       if (shown != 0) return failHere("a section counted with --count-only shows no assembly");
       if (section_->stop == SearchStop::kMemoryBound && !section_->complete) {
         return failHere(
@@ -554,6 +684,7 @@ class Reader {
   puzzle::Puzzle& puzzle_;
   io::FileError* error_;
   int copies_before_ = 0;  // of the pieces read so far
+  bool says_how_ = false;  // the first grid says how it comes apart
 };
 
 }  // namespace

@@ -167,12 +167,38 @@ std::string pieceLine(int piece_number, const puzzle::PuzzlePiece& piece, int fi
 
 std::string assemblyLine(size_t number) { return std::string(kAssembly) + std::to_string(number); }
 
-std::string totalsLine(int64_t distinct, int64_t assemblies, bool complete, SearchStop stop) {
+std::string totalsLine(int64_t distinct, int64_t assemblies, bool complete, SearchStop stop,
+                       int64_t come_apart) {
   const std::string_view start = complete                      ? kComplete
                                  : stop == SearchStop::kSignal ? kInterrupted
                                                                : kStopped;
-  return std::string(start) + number(distinct) + " distinct assemblies, " + number(assemblies) +
-         " assemblies in all";
+  std::string line = std::string(start) + number(distinct) + " distinct assemblies, " +
+                     number(assemblies) + " assemblies in all";
+  if (come_apart >= 0) line += ", " + number(come_apart) + std::string(kComeApart);
+  return line;
+}
+
+// "Move: 3 5 +x 2", or for a removal "Move: 4 -z out"
+std::string moveLine(const AssemblyMove& move) {
+  std::string line(kMove);
+  for (const int copy : move.copies) line += number(copy) + " ";
+  line += move.sign > 0 ? '+' : '-';
+  line += static_cast<char>('x' + move.axis);
+  line += ' ';
+  return line + (move.steps == AssemblyMove::kRemoval ? std::string(kMoveOut) : number(move.steps));
+}
+
+std::string disassemblyText(const Disassembly& disassembly) {
+  switch (disassembly.outcome) {
+    case Disassembly::Outcome::kDoesNotComeApart: return std::string(kDoesNotComeApart) + "\n";
+    case Disassembly::Outcome::kNotDecided:
+      return std::string(kNotDecided) + number(disassembly.state_limit) +
+             std::string(kStatesReached) + "\n";
+    case Disassembly::Outcome::kComesApart: break;
+  }
+  std::string text = std::string(kLevel) + disassembly.level + "\n";
+  for (const AssemblyMove& move : disassembly.moves) text += moveLine(move) + "\n";
+  return text;
 }
 
 std::string stopLine(SearchStop stop, uint64_t limit) {
@@ -182,6 +208,7 @@ std::string stopLine(SearchStop stop, uint64_t limit) {
 }
 
 std::string unshownLine(const PuzzleSection& section, size_t shown) {
+  if (section.solutions_only) return std::string(kShown) + std::string(kShownComingApart);
   if (section.counted_only) {
     const bool lower_bound = !section.complete || section.part.parts != 0;
     return std::string(kShown) + std::string(kShownNone) +
@@ -193,8 +220,9 @@ std::string unshownLine(const PuzzleSection& section, size_t shown) {
 
 std::string closingText(const PuzzleSection& section, size_t shown) {
   const int64_t distinct = static_cast<int64_t>(shown) + section.unshown;
-  std::string text =
-      totalsLine(distinct, section.assemblies, section.complete, section.stop) + "\n";
+  std::string text = totalsLine(distinct, section.assemblies, section.complete, section.stop,
+                                section.disassembled ? section.come_apart : -1) +
+                     "\n";
   if (!section.complete && section.stop != SearchStop::kSignal) {
     const bool at_max = section.stop == SearchStop::kMaxDistinct;
     text += stopLine(section.stop, at_max ? static_cast<uint64_t>(section.max_distinct)
@@ -218,7 +246,7 @@ GridWriter::GridWriter(FILE* out, const puzzle::Puzzle& puzzle)
 
 GridWriter::~GridWriter() { flush(); }
 
-void GridWriter::write(std::string_view grid) {
+void GridWriter::write(std::string_view grid, const Disassembly* disassembly) {
   char number[24];
   char* const end = std::to_chars(number, number + sizeof number, ++written_).ptr;
   (buffer_ += kAssembly).append(number, static_cast<size_t>(end - number)).push_back('\n');
@@ -236,6 +264,7 @@ void GridWriter::write(std::string_view grid) {
       std::memcpy(at + cell_at_[i], cell_texts_.data() + width_ * n, width_);
     }
   }
+  if (disassembly != nullptr) buffer_ += disassemblyText(*disassembly);
   if (buffer_.size() >= kBlock) flush();
 }
 
@@ -264,7 +293,8 @@ void writePuzzleSection(FILE* out, const PuzzleSection& section) {
   put(out, headText(section));
   {
     GridWriter grids(out, section.puzzle);
-    for (const Grid& grid : section.grids) grids.write(grid);
+    for (size_t g = 0; g < section.grids.size(); ++g)
+      grids.write(section.grids[g], section.disassembled ? &section.disassemblies[g] : nullptr);
   }
   put(out, '\n' + closingText(section, section.grids.size()));
 }

@@ -36,7 +36,8 @@ class GridWriter {
   GridWriter(const GridWriter&) = delete;
   GridWriter& operator=(const GridWriter&) = delete;
 
-  void write(std::string_view grid);
+  // With a disassembly, its lines follow the grid's rows.
+  void write(std::string_view grid, const Disassembly* disassembly = nullptr);
   // Hands what is buffered to the file.
   void flush();
   // The grids written so far.
@@ -67,7 +68,13 @@ std::string targetLine(const puzzle::Puzzle& puzzle);
 std::string pieceLine(int number, const puzzle::PuzzlePiece& piece, int first_copy,
                       size_t orientations);
 std::string assemblyLine(size_t number);
-std::string totalsLine(int64_t distinct, int64_t assemblies, bool complete, SearchStop stop);
+// With come_apart >= 0 (a run that takes its assemblies apart): ", S come apart" after it.
+std::string totalsLine(int64_t distinct, int64_t assemblies, bool complete, SearchStop stop,
+                       int64_t come_apart = -1);
+std::string moveLine(const AssemblyMove& move);
+// The lines after a grid, each with its line end: "Level: L" and its "Move: ..." lines, or
+// "Does not come apart", or "Not decided: the limit of N states was reached".
+std::string disassemblyText(const Disassembly& disassembly);
 // After "Search stopped: ...": limit is the --max-memory bound in bytes, or the --max count.
 std::string stopLine(SearchStop stop, uint64_t limit);
 std::string unshownLine(const PuzzleSection& section, size_t shown);

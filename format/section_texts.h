@@ -37,6 +37,16 @@ inline constexpr std::string_view kShownNone = "none (--count-only)";
 inline constexpr std::string_view kLowerBound = "; the distinct count is a lower bound";
 inline constexpr std::string_view kShownFirst = "the first ";  // G (...)
 inline constexpr std::string_view kNoTimeLeft = " (no time was left after the stop for the rest)";
+inline constexpr std::string_view kShownComingApart = "those that come apart (--solutions-only)";
+// How an assembly comes apart, after its grid, and the totals' count of those that do.
+inline constexpr std::string_view kLevel = "Level: ";  // 4.9.3
+inline constexpr std::string_view kMove = "Move: ";    // COPY... DIRECTION STEPS
+inline constexpr std::string_view kMoveOut = "out";    // the steps of a removal
+inline constexpr std::string_view kDoesNotComeApart = "Does not come apart";
+inline constexpr std::string_view kNotDecided = "Not decided: the limit of ";  // N
+inline constexpr std::string_view kStatesReached = " states was reached";
+inline constexpr std::string_view kComeApart = " come apart";  // after ", S"
+
 
 // The built-in run's section, which that run writes itself.
 inline constexpr std::string_view kBuiltInBanner =

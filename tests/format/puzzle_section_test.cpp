@@ -460,7 +460,8 @@ const Damage kDamages[] = {
     {"totals garbled",
      [](auto& l) { l[38] = "Search complete: 2 distinct assembly, 48 assemblies in all"; }, 39,
      "expected 'Search complete: D distinct assemblies, A assemblies in all' (or 'Search "
-     "interrupted: ...', 'Search stopped: ...')"},
+     "interrupted: ...', 'Search stopped: ...'), with ', S come apart' after a run that takes "
+     "its assemblies apart"},
     {"totals that disagree with the grids",
      [](auto& l) { l[38] = "Search complete: 3 distinct assemblies, 48 assemblies in all"; }, 39,
      "the totals give 3 distinct assemblies, the section shows 2"},
@@ -546,6 +547,100 @@ TEST(PuzzleSection, RefusesADamagedSectionAtItsLine) {
     PuzzleSection section;
     io::FileError error;
     ASSERT_FALSE(readPuzzleSection(joined(lines), 1, &section, &error));
+    EXPECT_EQ(error.line, d.line);
+    EXPECT_EQ(error.message, d.message);
+  }
+}
+
+// A run that takes its assemblies apart: each grid's note after its rows, the count in the
+// totals; and with only those that come apart shown, the note of what is left out.
+TEST(PuzzleSection, HowAssembliesComeApartIsWrittenAndReadBack) {
+  PuzzleSection written = searchedSectionOf("title Two\nbox 3 1 1\npiece a\nX\npiece b\nXX\n", false);
+  ASSERT_EQ(written.grids.size(), 1u);
+  written.disassembled = true;
+  written.come_apart = 1;
+  written.disassemblies = {{Disassembly::Outcome::kComesApart, "1",
+                            {{{2}, 0, 1, AssemblyMove::kRemoval}}, 0}};
+  const std::string text = writtenText(written);
+  EXPECT_NE(text.find(test_support::textModeBytes(
+                "Assembly 1\n  1  2  2\nLevel: 1\nMove: 2 +x out\n\n"
+                "Search complete: 1 distinct assemblies, 2 assemblies in all, 1 come apart\n")),
+            std::string::npos)
+      << text;
+  const PuzzleSection r = read(text);
+  EXPECT_TRUE(r.disassembled);
+  EXPECT_EQ(r.come_apart, 1);
+  EXPECT_EQ(r.disassemblies, written.disassemblies);
+  EXPECT_EQ(writtenText(r), text);
+
+  // Every kind of note, several moves, and the assemblies that come apart alone.
+  PuzzleSection notes = searchedSection("korvandel.txt", false);
+  ASSERT_EQ(notes.grids.size(), 2u);
+  notes.disassembled = true;
+  notes.disassemblies = {
+      {Disassembly::Outcome::kComesApart, "4.9.3",
+       {{{1, 3}, 2, -1, 2}, {{4}, 1, 1, 1}, {{1, 3, 6}, 0, 1, AssemblyMove::kRemoval}}, 0},
+      {Disassembly::Outcome::kNotDecided, "", {}, 1000000}};
+  notes.come_apart = 1;
+  EXPECT_EQ(read(writtenText(notes)).disassemblies, notes.disassemblies);
+  notes.disassemblies[1] = {Disassembly::Outcome::kDoesNotComeApart, "", {}, 0};
+  EXPECT_EQ(read(writtenText(notes)).disassemblies, notes.disassemblies);
+  notes.grids.pop_back();
+  notes.disassemblies.pop_back();
+  notes.solutions_only = true;
+  notes.unshown = 1;
+  const std::string only = writtenText(notes);
+  EXPECT_NE(only.find(test_support::textModeBytes(
+                "Search complete: 2 distinct assemblies, 48 assemblies in all, 1 come apart\n"
+                "Assemblies shown: those that come apart (--solutions-only)\n")),
+            std::string::npos);
+  EXPECT_TRUE(read(only).solutions_only);
+}
+
+TEST(PuzzleSection, RefusesDamagedNotesOfHowAssembliesComeApart) {
+  PuzzleSection section = searchedSection("korvandel.txt", false);
+  section.disassembled = true;
+  section.come_apart = 2;
+  section.disassemblies = {{Disassembly::Outcome::kComesApart, "2", {{{1}, 2, 1, 1}, {{1}, 2, 1, 0}}, 0},
+                           {Disassembly::Outcome::kComesApart, "1", {{{2, 5}, 0, -1, 0}}, 0}};
+  const std::vector<std::string> good = linesOf(writtenText(section));
+  ASSERT_EQ(good[31], "Level: 2");
+  ASSERT_EQ(good[34], "Assembly 2");
+  const Damage damages[] = {
+      {"a level of no number", [](auto& l) { l[31] = "Level: 2..1"; }, 32,
+       "expected 'Level: L', 'Does not come apart' or 'Not decided: the limit of N states was "
+       "reached'"},
+      {"a level without moves", [](auto& l) { l.erase(l.begin() + 32, l.begin() + 34); }, 32,
+       "expected 'Move: COPY... DIRECTION STEPS'"},
+      {"copies not ascending", [](auto& l) { l[39] = "Move: 5 2 -x out"; }, 40,
+       "a move's copies are copy numbers 1 to 6, ascending, each followed by a blank"},
+      {"a copy beyond the puzzle's", [](auto& l) { l[32] = "Move: 7 +z 1"; }, 33,
+       "a move's copies are copy numbers 1 to 6, ascending, each followed by a blank"},
+      {"no direction", [](auto& l) { l[32] = "Move: 1 z 1"; }, 33,
+       "expected 'Move: COPY... DIRECTION STEPS', DIRECTION one of +x -x +y -y +z -z"},
+      {"steps of zero", [](auto& l) { l[32] = "Move: 1 +z 0"; }, 33,
+       "a move's steps are a whole number from 1 to 1000000, or 'out'"},
+      {"a note missing", [](auto& l) { l.erase(l.begin() + 38, l.begin() + 40); }, 39,
+       "assembly 2 does not say how it comes apart, as the assemblies before do"},
+      {"a count without notes", [](auto& l) {
+         l.erase(l.begin() + 38, l.begin() + 40);
+         l.erase(l.begin() + 31, l.begin() + 34);
+       },
+       37,
+       "the totals count the assemblies that come apart, the assemblies do not say how they do"},
+      {"more come apart than shown and counted", [](auto& l) {
+         l[41] = "Search complete: 2 distinct assemblies, 48 assemblies in all, 3 come apart";
+       },
+       42,
+       "3 come apart of 2 distinct assemblies, 2 of them shown"},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.name);
+    std::vector<std::string> lines = good;
+    d.edit(lines);
+    PuzzleSection read_back;
+    io::FileError error;
+    ASSERT_FALSE(readPuzzleSection(joined(lines), 1, &read_back, &error));
     EXPECT_EQ(error.line, d.line);
     EXPECT_EQ(error.message, d.message);
   }
