@@ -78,28 +78,36 @@ bool recordedCopies(const XmPuzzle& file, const XmProblem& problem, const XmSolu
 
 namespace {
 
-bool treeOfElement(const XmlElement& separation, disassembly::SeparationTree* tree, io::FileError* error) {
+int statesOf(const XmlElement& separation) {
   int states = 0;
-  for (const XmlElement& child : separation.children) {
-    if (child.name == "state") ++states;
-  }
-  if (states < 2) {
-    *error = {separation.line, "a <separation> holds " + std::to_string(states) +
-                                   " <state>s, fewer than the two of a move"};
+  for (const XmlElement& child : separation.children) states += child.name == "state";
+  return states;
+}
+
+// The separation's tree into *parts, nothing for one of no state (a part not taken apart).
+bool treeOfElement(const XmlElement& separation, std::vector<disassembly::SeparationTree>* parts,
+                   io::FileError* error) {
+  const int states = statesOf(separation);
+  if (states == 0) return true;
+  if (states == 1) {
+    *error = {separation.line, "a <separation> holds one <state>, fewer than the two of a move"};
     return false;
   }
-  tree->moves = states - 1;
+  disassembly::SeparationTree tree;
+  tree.moves = states - 1;
+  bool left = false, removed = false;
   for (const XmlElement& child : separation.children) {
     if (child.name != "separation") continue;
     const std::string_view type = child.attribute("type").value_or("");
-    auto* parts = type == "left" ? &tree->left : type == "removed" ? &tree->removed : nullptr;
-    if (parts == nullptr || !parts->empty()) {
+    bool* seen = type == "left" ? &left : type == "removed" ? &removed : nullptr;
+    if (seen == nullptr || *seen) {
       *error = {child.line, "a <separation> inside another is neither its one 'left' nor its one 'removed'"};
       return false;
     }
-    parts->emplace_back();
-    if (!treeOfElement(child, &parts->back(), error)) return false;
+    *seen = true;
+    if (!treeOfElement(child, type == "left" ? &tree.left : &tree.removed, error)) return false;
   }
+  parts->push_back(std::move(tree));
   return true;
 }
 
@@ -126,9 +134,9 @@ bool recordedSeparations(const XmSolution& solution, std::optional<disassembly::
                          io::FileError* error) {
   tree->reset();
   if (solution.separation) {
-    disassembly::SeparationTree read;
-    if (!treeOfElement(*solution.separation, &read, error)) return false;
-    *tree = std::move(read);
+    std::vector<disassembly::SeparationTree> parts;
+    if (!treeOfElement(*solution.separation, &parts, error)) return false;
+    if (!parts.empty()) *tree = std::move(parts.front());
     return true;
   }
   if (!solution.separation_info) return true;

@@ -36,7 +36,8 @@ bool recordedCopies(const XmPuzzle& file, const XmProblem& problem, const XmSolu
                     std::vector<RecordedCopy>* copies, io::FileError* error);
 
 // The separations recorded for the solution: from its <separation> tree (each separation's
-// <state>s less one are its moves; its `left` and `removed` children the parts' separations), or
+// <state>s less one are its moves; its `left` and `removed` children the parts' separations, one
+// of no state a part not taken apart), or
 // else from its <separationInfo> (the states of each separation in pre-order, the part left
 // before the part removed, 0 for a part not taken apart). Nothing when it has neither; false with
 // the fault when what it has is not such a tree.
