@@ -5,6 +5,7 @@
 // neutral one. Disassemblies are kept as they were read, not interpreted.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +42,7 @@ struct XmShape {
   int x = 0, y = 0, z = 0;  // the box's sides, 1 to kMaxXmShapeSide
   std::string name;         // empty when the file names none
   int weight = 1;
+  std::array<int, 3> hotspot{};  // hx, hy, hz: the cell a recorded placement's position names
   std::vector<XmCell> cells;  // x * y * z cells, x varying fastest, then y, then z
   int line = 0;               // of its <voxel>
 

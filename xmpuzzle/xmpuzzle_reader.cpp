@@ -197,12 +197,15 @@ bool Reader::shapes(const XmlElement& root, XmPuzzle* puzzle) {
 bool Reader::shape(const XmlElement& voxel, int colours, XmShape* shape) {
   shape->line = voxel.line;
   int64_t x = 0, y = 0, z = 0;
-  std::optional<int64_t> weight, type;
+  std::optional<int64_t> weight, type, hx, hy, hz;
   if (!requiredNumber(voxel, "x", 1, kMaxXmShapeSide, &x) ||
       !requiredNumber(voxel, "y", 1, kMaxXmShapeSide, &y) ||
       !requiredNumber(voxel, "z", 1, kMaxXmShapeSide, &z) ||
       !optionalNumber(voxel, "weight", 0, kMaxXmWeight, &weight) ||
-      !optionalNumber(voxel, "type", 0, kMaxSmallNumber, &type))
+      !optionalNumber(voxel, "type", 0, kMaxSmallNumber, &type) ||
+      !optionalNumber(voxel, "hx", -kMaxXmPosition, kMaxXmPosition, &hx) ||
+      !optionalNumber(voxel, "hy", -kMaxXmPosition, kMaxXmPosition, &hy) ||
+      !optionalNumber(voxel, "hz", -kMaxXmPosition, kMaxXmPosition, &hz))
     return false;
   if (type.value_or(0) != 0)
     return fail(voxel.line, "voxel type " + std::to_string(*type) + " is not the cube grid's (0)");
@@ -210,6 +213,8 @@ bool Reader::shape(const XmlElement& voxel, int colours, XmShape* shape) {
   shape->y = static_cast<int>(y);
   shape->z = static_cast<int>(z);
   shape->weight = static_cast<int>(weight.value_or(1));
+  shape->hotspot = {static_cast<int>(hx.value_or(0)), static_cast<int>(hy.value_or(0)),
+                    static_cast<int>(hz.value_or(0))};
   shape->name = std::string(voxel.attribute("name").value_or(""));
   return cells(voxel, colours, shape);
 }
