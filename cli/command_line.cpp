@@ -154,6 +154,16 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
       ->option_text("N")
       ->check(CLI::Range(1, 1000000))
       ->excludes(merge);
+  CLI::Option* disassemble =
+      app.add_flag("--disassemble", options.disassemble,
+                   "Take each distinct assembly apart: the section says after each how it comes "
+                   "apart (its level and moves) or that it does not")
+          ->excludes(count_only)
+          ->excludes(merge);
+  app.add_flag("--solutions-only", options.solutions_only,
+               "With --disassemble, show only the assemblies that come apart (the counts stay)")
+      ->needs(disassemble)
+      ->excludes(part);
   CLI::Option* exact_cover = app.add_flag(
       "--exact-cover", options.exact_cover,
       "Write the puzzle as an exact-cover problem (DLX text format) on standard output and solve "
@@ -165,7 +175,8 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
   write_puzzle->excludes(exact_cover);
   // What only a search takes, which the two that solve nothing take none of.
   for (CLI::Option* searching : {mirror, app.get_option("--output"), quiet, json, threads, merge,
-                                 part, max_memory, max_distinct, count_only, strategy}) {
+                                 part, max_memory, max_distinct, count_only, strategy,
+                                 disassemble}) {
     exact_cover->excludes(searching);
     write_puzzle->excludes(searching);
   }

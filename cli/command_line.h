@@ -44,6 +44,8 @@ struct PuzzleOptions {
   int64_t max_distinct = 0;                 // --max: stop after this many distinct; 0: never
   int problem = 0;             // --problem: of an .xmpuzzle file, from 1; 0: the first
   bool write_puzzle = false;   // print the puzzle in the puzzle-file format, solve nothing
+  bool disassemble = false;    // take each distinct assembly apart
+  bool solutions_only = false;  // show only the assemblies that come apart
 };
 
 struct CommandLine {

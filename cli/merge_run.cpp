@@ -113,6 +113,11 @@ bool fitsFirst(const Part& part, const Part& first) {
   if (s.mirror != f.mirror) {
     return refuse(part.path, s.lines.convention, "another convention than in " + first_path);
   }
+  if (s.disassembled != f.disassembled) {
+    return refuse(part.path, s.lines.totals,
+                  s.disassembled ? "takes its assemblies apart, " + first_path + " does not"
+                                 : "does not take its assemblies apart, " + first_path + " does");
+  }
   if (s.part.parts != f.part.parts) {
     return refuse(part.path, s.lines.part,
                   "a part of " + std::to_string(s.part.parts) + ", but " + first_path +
@@ -277,8 +282,15 @@ bool mergeParts(const std::vector<Part>& parts, const ShownClasses& shown,
     }
   }
   int64_t in_classes = 0;
+  whole->disassembled = first.disassembled;
   for (const auto& [grid, where] : shown) {
     whole->grids.push_back(grid);
+    if (whole->disassembled) {
+      // Each grid is taken apart alike in every part that shows it: the first's note stands.
+      whole->disassemblies.push_back(parts[where.part].section.disassemblies[where.grid]);
+      if (whole->disassemblies.back().outcome == format::Disassembly::Outcome::kComesApart)
+        ++whole->come_apart;
+    }
     if (!addCount(&in_classes, where.shares.size)) {
       std::fprintf(stderr, "korvandel-cube: --merge: %s\n",
                    beyondInt64("the parts' classes of assemblies").c_str());
@@ -330,6 +342,11 @@ int runMerge(const PuzzleOptions& options) {
   report.seconds = secondsSince(start);
   report.merged_parts = parts.front().section.part.parts;
   report.closing = format::closingText(whole, whole.grids.size());
+  report.disassembled = whole.disassembled;
+  report.come_apart = whole.come_apart;
+  for (const format::Disassembly& note : whole.disassemblies) {
+    if (note.outcome == format::Disassembly::Outcome::kComesApart) ++report.levels[note.level];
+  }
   if (options.json) {
     printJsonReport(report);
   } else {

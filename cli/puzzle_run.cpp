@@ -12,6 +12,7 @@
 #include <new>
 #include <optional>
 
+#include "cli/assembly_disassembly.h"
 #include "cli/progress_meter.h"
 #include "cli/puzzle_source.h"
 #include "cli/run_report.h"
@@ -174,9 +175,31 @@ format::SearchStop sectionStop(packing::SearchEnd end) {
   return format::SearchStop::kSignal;
 }
 
+// The distinct assemblies' grids, how each comes apart, and the count of those that do; with
+// --solutions-only only the grids of those.
+void disassembleGrids(format::PuzzleSection& section, const packing::ParallelOutcome& outcome,
+                      const PuzzleOptions& options) {
+  std::vector<format::Grid> grids;
+  outcome.distinctForms([&grids](const packing::AssemblyForm& form) {
+    grids.push_back(form);
+    return true;
+  });
+  std::vector<format::Disassembly> notes = disassemblyOfEach(section.puzzle, grids, threadCount(options));
+  section.disassembled = true;
+  section.solutions_only = options.solutions_only;
+  for (size_t g = 0; g < grids.size(); ++g) {
+    const bool apart = notes[g].outcome == format::Disassembly::Outcome::kComesApart;
+    section.come_apart += apart ? 1 : 0;
+    if (apart || !options.solutions_only) {
+      section.grids.push_back(std::move(grids[g]));
+      section.disassemblies.push_back(std::move(notes[g]));
+    }
+  }
+}
+
 // Writes the section of what the search found: the head, the grids (none when counting only;
-// after a stop by a signal those there is time for) and the closing lines, which it returns for
-// the console too.
+// after a stop by a signal those there is time for; with --disassemble each with how it comes
+// apart) and the closing lines, which it returns for the console too.
 std::string writeSection(FILE* file, format::PuzzleSection& section,
                          const packing::ParallelOutcome& outcome, const PuzzleOptions& options) {
   const auto search_end = std::chrono::steady_clock::now();
@@ -189,7 +212,13 @@ std::string writeSection(FILE* file, format::PuzzleSection& section,
   const std::string head = format::headText(section);
   std::fwrite(head.data(), 1, head.size(), file);
   size_t shown = 0;
-  if (!options.count_only) {
+  if (options.disassemble) {
+    disassembleGrids(section, outcome, options);
+    format::GridWriter grids(file, section.puzzle);
+    for (size_t g = 0; g < section.grids.size(); ++g) grids.write(section.grids[g], &section.disassemblies[g]);
+    grids.flush();
+    shown = grids.written();
+  } else if (!options.count_only) {
     const bool signalled = outcome.end == packing::SearchEnd::kStopped;
     shown = writeGrids(file, section.puzzle, outcome,
                        signalled ? std::optional(search_end + kStopWriteBudget) : std::nullopt);
@@ -293,6 +322,11 @@ int searchAndWrite(const PuzzleOptions& options) {
   run.part = options.part;
   run.strategy = prepared->strategyName();
   run.nodes = outcome.nodes;
+  run.disassembled = section.disassembled;
+  run.come_apart = section.come_apart;
+  for (const format::Disassembly& note : section.disassemblies) {
+    if (note.outcome == format::Disassembly::Outcome::kComesApart) ++run.levels[note.level];
+  }
   if (options.json) {
     printJsonReport(run);
   } else {

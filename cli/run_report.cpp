@@ -47,6 +47,10 @@ void printJsonReport(const RunReport& report) {
     object["parts"] = report.part.parts;
   }
   if (report.merged_parts != 0) object["parts"] = report.merged_parts;
+  if (report.disassembled) {
+    object["solutions"] = report.come_apart;
+    object["levels"] = report.levels;
+  }
   // A file name need not be UTF-8; the JSON text must be.
   const std::string text = object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
   std::printf("%s\n", text.c_str());

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "format/puzzle_section.h"
@@ -28,6 +29,11 @@ struct RunReport {
   format::RunPart part;  // a run of part K of N: "part" and "parts" in the JSON object
   int merged_parts = 0;  // a merge of N parts: "parts"
   std::string closing;   // the section's closing lines (format::closingText), shown as they are
+  // A run that takes its assemblies apart: "solutions", those that come apart, and "levels",
+  // how many of them come apart at each level (of the grids shown).
+  bool disassembled = false;
+  int64_t come_apart = 0;
+  std::map<std::string, int64_t> levels;
 };
 
 // How the JSON object names a stop: "signal", "memory" (--max-memory), "out_of_memory", "max".

@@ -60,7 +60,7 @@ struct Disassembly {
   Outcome outcome = Outcome::kDoesNotComeApart;
   std::string level;                // kComesApart: "4.9.3"
   std::vector<AssemblyMove> moves;  // kComesApart: in the order done
-  int64_t state_limit = 0;          // kNotDecided: the states the search was bounded by
+  std::string why;                  // kNotDecided: "the limit of 1000000 states was reached"
 
   friend bool operator==(const Disassembly&, const Disassembly&) = default;
 };

@@ -371,13 +371,11 @@ class Reader {
     Disassembly disassembly;
     std::string_view line = lines_.take();
     const std::string_view whole = line;
-    int64_t limit = 0;
     if (line == kDoesNotComeApart) {
       disassembly.outcome = Disassembly::Outcome::kDoesNotComeApart;
-    } else if (takeText(&line, kNotDecided) && takeNumber(&line, &limit) && line == kStatesReached &&
-               limit >= 1) {
+    } else if (takeText(&line, kNotDecided) && !line.empty()) {
       disassembly.outcome = Disassembly::Outcome::kNotDecided;
-      disassembly.state_limit = limit;
+      disassembly.why = std::string(line);
     } else if (takeText(&line, kLevel) && isLevel(line)) {
       disassembly.outcome = Disassembly::Outcome::kComesApart;
       disassembly.level = std::string(line);
@@ -386,10 +384,12 @@ class Reader {
         if (!readMove(lines_.take(), &move)) return false;
         disassembly.moves.push_back(std::move(move));
       }
-      if (disassembly.moves.empty()) return failHere("expected 'Move: COPY... DIRECTION STEPS'");
+      // Level 0: one piece, or the pieces of one group, in no move.
+      if (disassembly.moves.empty() != (disassembly.level == "0"))
+        return failHere("expected 'Move: COPY... DIRECTION STEPS'");
     } else {
       return failHere("expected 'Level: L', " + quoted(kDoesNotComeApart) + " or " +
-                      quoted(std::string(kNotDecided) + "N" + std::string(kStatesReached)));
+                      quoted(std::string(kNotDecided) + "WHY"));
     }
     const std::string written = disassemblyText(disassembly);
     const std::string_view first = std::string_view(written).substr(0, written.find('\n'));

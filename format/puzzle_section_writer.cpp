@@ -192,8 +192,7 @@ std::string disassemblyText(const Disassembly& disassembly) {
   switch (disassembly.outcome) {
     case Disassembly::Outcome::kDoesNotComeApart: return std::string(kDoesNotComeApart) + "\n";
     case Disassembly::Outcome::kNotDecided:
-      return std::string(kNotDecided) + number(disassembly.state_limit) +
-             std::string(kStatesReached) + "\n";
+      return std::string(kNotDecided) + disassembly.why + "\n";
     case Disassembly::Outcome::kComesApart: break;
   }
   std::string text = std::string(kLevel) + disassembly.level + "\n";

@@ -73,7 +73,7 @@ std::string totalsLine(int64_t distinct, int64_t assemblies, bool complete, Sear
                        int64_t come_apart = -1);
 std::string moveLine(const AssemblyMove& move);
 // The lines after a grid, each with its line end: "Level: L" and its "Move: ..." lines, or
-// "Does not come apart", or "Not decided: the limit of N states was reached".
+// "Does not come apart", or "Not decided: WHY" (the limit of states it met, say).
 std::string disassemblyText(const Disassembly& disassembly);
 // After "Search stopped: ...": limit is the --max-memory bound in bytes, or the --max count.
 std::string stopLine(SearchStop stop, uint64_t limit);

@@ -125,9 +125,13 @@ bool isBuiltInClosingLine(std::string_view line) {
 bool isPuzzleClosingLine(std::string_view line) {
   const bool totals =
       takeText(&line, kComplete) || takeText(&line, kInterrupted) || takeText(&line, kStopped);
-  return totals && takeDigits(&line) && takeText(&line, " distinct assemblies, ") &&
-         takeDigits(&line) &&
-         line == " assemblies in all";
+  if (!totals || !takeDigits(&line) || !takeText(&line, " distinct assemblies, ") ||
+      !takeDigits(&line) || !takeText(&line, " assemblies in all")) {
+    return false;
+  }
+  // After a run that takes its assemblies apart: how many come apart.
+  return line.empty() ||
+         (takeText(&line, ", ") && takeDigits(&line) && line == kComeApart);
 }
 
 bool lineNumber(uint64_t number, int* line, io::FileError* error) {

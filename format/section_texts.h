@@ -43,8 +43,7 @@ inline constexpr std::string_view kLevel = "Level: ";  // 4.9.3
 inline constexpr std::string_view kMove = "Move: ";    // COPY... DIRECTION STEPS
 inline constexpr std::string_view kMoveOut = "out";    // the steps of a removal
 inline constexpr std::string_view kDoesNotComeApart = "Does not come apart";
-inline constexpr std::string_view kNotDecided = "Not decided: the limit of ";  // N
-inline constexpr std::string_view kStatesReached = " states was reached";
+inline constexpr std::string_view kNotDecided = "Not decided: ";  // WHY
 inline constexpr std::string_view kComeApart = " come apart";  // after ", S"
 
 

@@ -25,6 +25,10 @@ struct PuzzlePiece {
   int copies;               // identical copies numbered, the most an assembly uses; at least 1
   int min_copies;           // the fewest an assembly uses, 0 to copies
   int line;                 // line of its `piece` keyword in the file
+  // How an assembly comes apart: the heavier side of a split stays where it is, and the pieces
+  // of one group (> 0) need not come apart. An .xmpuzzle file's; a puzzle file says none.
+  int weight = 1;
+  int group = 0;
 };
 
 // What a target cell is. Symmetries that relate assemblies map each cell onto one of the same

@@ -93,7 +93,8 @@ bool importProblem(const XmPuzzle& file, size_t index, const std::string& stem,
     if (range.max == 0) continue;  // never used: no piece at all
     const XmShape& shape = file.shapes[static_cast<size_t>(range.shape)];
     imported.pieces.push_back({pieceName(shape, static_cast<size_t>(range.shape), imported.pieces),
-                               cubesOf(shape), range.max, range.min, range.line});
+                               cubesOf(shape), range.max, range.min, range.line, shape.weight,
+                               range.group.value_or(0)});
   }
   if (!puzzle::checkPuzzle(imported, error)) return false;
   *puzzle = std::move(imported);

@@ -2,7 +2,8 @@
 // cells to fill, `+` cells that may stay empty), each of its shapes a piece with the range of
 // copies the problem gives, checked as a puzzle file is. What the puzzle model cannot say is
 // refused with a message rather than dropped: colour constraints and a bound on the cells left
-// empty. Groups and weights matter only for taking an assembly apart and are not carried over.
+// empty. Weights and groups (the `group` attribute) go with the pieces, for taking an assembly
+// apart; they do not change what is counted.
 #pragma once
 
 #include <string>

@@ -560,7 +560,7 @@ TEST(PuzzleSection, HowAssembliesComeApartIsWrittenAndReadBack) {
   written.disassembled = true;
   written.come_apart = 1;
   written.disassemblies = {{Disassembly::Outcome::kComesApart, "1",
-                            {{{2}, 0, 1, AssemblyMove::kRemoval}}, 0}};
+                            {{{2}, 0, 1, AssemblyMove::kRemoval}}, ""}};
   const std::string text = writtenText(written);
   EXPECT_NE(text.find(test_support::textModeBytes(
                 "Assembly 1\n  1  2  2\nLevel: 1\nMove: 2 +x out\n\n"
@@ -579,11 +579,11 @@ TEST(PuzzleSection, HowAssembliesComeApartIsWrittenAndReadBack) {
   notes.disassembled = true;
   notes.disassemblies = {
       {Disassembly::Outcome::kComesApart, "4.9.3",
-       {{{1, 3}, 2, -1, 2}, {{4}, 1, 1, 1}, {{1, 3, 6}, 0, 1, AssemblyMove::kRemoval}}, 0},
-      {Disassembly::Outcome::kNotDecided, "", {}, 1000000}};
+       {{{1, 3}, 2, -1, 2}, {{4}, 1, 1, 1}, {{1, 3, 6}, 0, 1, AssemblyMove::kRemoval}}, ""},
+      {Disassembly::Outcome::kNotDecided, "", {}, "the limit of 1000000 states was reached"}};
   notes.come_apart = 1;
   EXPECT_EQ(read(writtenText(notes)).disassemblies, notes.disassemblies);
-  notes.disassemblies[1] = {Disassembly::Outcome::kDoesNotComeApart, "", {}, 0};
+  notes.disassemblies[1] = {Disassembly::Outcome::kDoesNotComeApart, "", {}, ""};
   EXPECT_EQ(read(writtenText(notes)).disassemblies, notes.disassemblies);
   notes.grids.pop_back();
   notes.disassemblies.pop_back();
@@ -601,15 +601,15 @@ TEST(PuzzleSection, RefusesDamagedNotesOfHowAssembliesComeApart) {
   PuzzleSection section = searchedSection("korvandel.txt", false);
   section.disassembled = true;
   section.come_apart = 2;
-  section.disassemblies = {{Disassembly::Outcome::kComesApart, "2", {{{1}, 2, 1, 1}, {{1}, 2, 1, 0}}, 0},
-                           {Disassembly::Outcome::kComesApart, "1", {{{2, 5}, 0, -1, 0}}, 0}};
+  section.disassemblies = {
+      {Disassembly::Outcome::kComesApart, "2", {{{1}, 2, 1, 1}, {{1}, 2, 1, 0}}, ""},
+      {Disassembly::Outcome::kComesApart, "1", {{{2, 5}, 0, -1, 0}}, ""}};
   const std::vector<std::string> good = linesOf(writtenText(section));
   ASSERT_EQ(good[31], "Level: 2");
   ASSERT_EQ(good[34], "Assembly 2");
   const Damage damages[] = {
       {"a level of no number", [](auto& l) { l[31] = "Level: 2..1"; }, 32,
-       "expected 'Level: L', 'Does not come apart' or 'Not decided: the limit of N states was "
-       "reached'"},
+       "expected 'Level: L', 'Does not come apart' or 'Not decided: WHY'"},
       {"a level without moves", [](auto& l) { l.erase(l.begin() + 32, l.begin() + 34); }, 32,
        "expected 'Move: COPY... DIRECTION STEPS'"},
       {"copies not ascending", [](auto& l) { l[39] = "Move: 5 2 -x out"; }, 40,
