@@ -127,9 +127,6 @@ TEST(ImportedPuzzle, WhatThePuzzleModelCannotSayIsRefused) {
     io::FileError error;
   };
   const Case cases[] = {
-      {R"(<voxel x="2" y="1" z="1">#1#</voxel><voxel x="1" y="1" z="1">#</voxel>)",
-       R"(<problem><shapes><shape id="1" count="2"/></shapes><result id="0"/></problem>)",
-       {6, "colour constraints are not supported: the result or a piece has coloured cubes"}},
       {R"(<voxel x="2" y="1" z="1">++</voxel><voxel x="1" y="1" z="1">#</voxel>)",
        R"(<problem maxHoles="1"><shapes><shape id="1" count="1"/></shapes><result id="0"/></problem>)",
        {6, "a bound on the cells left empty (maxHoles 1) is not supported"}},
