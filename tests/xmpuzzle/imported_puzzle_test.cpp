@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "packing/parallel/parallel_search.h"
 #include "packing/parallel/work_units.h"
@@ -70,10 +71,12 @@ struct Counted {
   std::multiset<std::string> grids;  // of the distinct assemblies
 };
 
-Counted solved(const puzzle::Puzzle& puzzle, bool mirror) {
+// Solved with the strategy named, or the one a run picks.
+Counted solved(const puzzle::Puzzle& puzzle, bool mirror, std::string_view strategy = "") {
   packing::PackingProblem problem;
   EXPECT_EQ(packing::buildPackingProblem(puzzle, &problem), packing::kNoPieceFits);
-  const auto prepared = packing::prepareSearch(problem);
+  const auto prepared = strategy.empty() ? packing::prepareSearch(problem)
+                                         : packing::findStrategy(strategy)->prepare(problem);
   packing::ParallelSearch search(*prepared, packing::targetSymmetries(prepared->problem(), mirror),
                                  packing::planWorkUnits(*prepared), 2);
   const std::atomic<bool> stop{false};
@@ -186,11 +189,14 @@ TEST(ImportedPuzzle, ColouredProblemsAreCountedAsTheDefinitionCounts) {
     for (const bool mirror : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (mirror ? " --mirror" : ""));
       const packing::OpenReference reference = packing::openReference(puzzle, mirror);
-      const Counted counted = solved(puzzle, mirror);
       EXPECT_GT(reference.assemblies, 0);
-      EXPECT_EQ(counted.assemblies, reference.assemblies);
-      EXPECT_EQ(counted.distinct, static_cast<int64_t>(reference.forms.size()));
-      EXPECT_EQ(counted.grids, gridsOf(reference, puzzle));
+      for (const std::string_view strategy : {packing::kFirstEmptyCellName, packing::kFewestOptionsName}) {
+        SCOPED_TRACE(strategy);
+        const Counted counted = solved(puzzle, mirror, strategy);
+        EXPECT_EQ(counted.assemblies, reference.assemblies);
+        EXPECT_EQ(counted.distinct, static_cast<int64_t>(reference.forms.size()));
+        EXPECT_EQ(counted.grids, gridsOf(reference, puzzle));
+      }
     }
   }
 }
