@@ -149,10 +149,15 @@ bool cutAsHere(const Part& part, const Representatives& representatives) {
   return true;
 }
 
-// Every grid must show its class's representative.
+// Every grid must show its class's representative, once.
 bool showsRepresentatives(const Part& part, const Representatives& representatives) {
   const format::PuzzleSection& s = part.section;
   for (size_t g = 0; g < s.grids.size(); ++g) {
+    // Only a puzzle with colours, which runs in no part, shows a grid twice.
+    if (g > 0 && s.grids[g] == s.grids[g - 1]) {
+      return refuse(part.path, s.lines.grids[g],
+                    "assembly " + std::to_string(g + 1) + " is the one before again");
+    }
     if (!representatives.shows(s.grids[g])) {
       return refuse(part.path, s.lines.grids[g],
                     "assembly " + std::to_string(g + 1) + " is not drawn as its representative");

@@ -112,11 +112,12 @@ packing::ParallelOutcome searchPuzzle(const puzzle::Puzzle& puzzle,
   packing::ParallelSearch search(prepared, packing::targetSymmetries(problem, options.mirror),
                                  std::move(units), threads, keep);
   if (report && keep.forms) {
-    search.announceNewDistinct([&puzzle](const packing::AssemblyForm& form, int64_t distinct, int64_t assemblies) {
+    search.announceNewDistinct([&puzzle, &problem](const packing::AssemblyForm& form, int64_t distinct, int64_t assemblies) {
       char notice[96];
       std::snprintf(notice, sizeof notice, "\nFound distinct assembly %" PRId64 " (%" PRId64 " assemblies in all so far)\n",
                     distinct, assemblies);
-      std::fputs((notice + format::gridText(puzzle, form)).c_str(), stdout);
+      const format::Grid grid(packing::gridOf(problem, form));
+      std::fputs((notice + format::gridText(puzzle, grid)).c_str(), stdout);
     });
   }
   const ProgressMeter progress([&search] { return search.progress(); });
@@ -151,13 +152,15 @@ class WritingReserve {
 size_t writeGrids(FILE* file, const puzzle::Puzzle& puzzle, const packing::ParallelOutcome& outcome,
                   std::optional<std::chrono::steady_clock::time_point> deadline) {
   constexpr size_t kGridsBetweenClockReads = 1024;
+  // A form goes on with colours in a problem with colour layouts; the grid is its copy numbers.
+  const size_t grid_bytes = puzzle.target.size() * static_cast<size_t>(puzzle::bytesPerCell(puzzle::copyCount(puzzle)));
   format::GridWriter grids(file, puzzle);
   outcome.distinctForms([&](const packing::AssemblyForm& form) {
     if (deadline && grids.written() % kGridsBetweenClockReads == 0 &&
         std::chrono::steady_clock::now() > *deadline) {
       return false;
     }
-    grids.write(form);
+    grids.write(std::string_view(form).substr(0, grid_bytes));
     return true;
   });
   grids.flush();
@@ -241,12 +244,28 @@ int statusOf(const packing::ParallelOutcome& outcome, const StopSignals& stop) {
   return 1;
 }
 
+// What a puzzle with colours cannot be run with: the puzzle-file format and the section have no
+// colours, and a merge rebuilds the puzzle from the parts' sections.
+std::string colourFault(const puzzle::Puzzle& puzzle, const PuzzleOptions& options) {
+  if (!puzzle::hasColours(puzzle)) return "";
+  if (options.write_puzzle)
+    return "--write-puzzle cannot write the puzzle's colours (a puzzle file has none)";
+  if (options.part.parts != 0)
+    return "--part takes no puzzle with colours (the merge rebuilds the puzzle from the parts' "
+           "sections, which show no colours)";
+  return "";
+}
+
 int searchAndWrite(const PuzzleOptions& options) {
   const auto start = std::chrono::steady_clock::now();
   io::prepareStandardStreams();
   puzzle::Puzzle puzzle;
   packing::PackingProblem problem;
   if (!loadPuzzle(options.puzzle_file, options.problem, &puzzle, &problem)) return 2;
+  if (const std::string fault = colourFault(puzzle, options); !fault.empty()) {
+    std::fprintf(stderr, "%s\n", io::formatFileError(options.puzzle_file, {0, fault}).c_str());
+    return 2;
+  }
   if (options.write_puzzle) {
     std::fputs(puzzle::puzzleText(puzzle).c_str(), stdout);
     return io::flushConsole() ? 0 : 1;

@@ -518,7 +518,7 @@ class Reader {
     return true;
   }
 
-  // Its copies are its pieces, and it comes after the grid before.
+  // Its copies are its pieces, and it does not come before the grid before.
   bool checkGrid(size_t number, const Grid& grid, AssemblyCopies* copies) {
     const int header = section_->lines.grids.back();
     copies->clear();
@@ -529,10 +529,11 @@ class Reader {
     }
     const std::string fault = copies->fault();
     if (!fault.empty()) return fail(header, "assembly " + std::to_string(number) + ": " + fault);
-    if (!section_->grids.empty() && !(section_->grids.back() < grid)) {
-      return fail(header,
-                  "assembly " + std::to_string(number) +
-                      " does not come after the one before in the order of representatives");
+    // Equal grids may follow each other: assemblies of a puzzle with colours that differ only in
+    // how a coloured piece is turned on the same cells.
+    if (!section_->grids.empty() && grid < section_->grids.back()) {
+      return fail(header, "assembly " + std::to_string(number) +
+                              " comes before the one before in the order of representatives");
     }
     return true;
   }

@@ -8,14 +8,24 @@ namespace korvandel::packing {
 
 namespace {
 
+// Each cell's cube colour in two bytes, the high byte first.
+void appendColours(const std::vector<uint16_t>& colour_at, AssemblyForm* form) {
+  for (const uint16_t colour : colour_at) {
+    form->push_back(static_cast<char>(colour >> 8));
+    form->push_back(static_cast<char>(colour & 0xff));
+  }
+}
+
 // A cell that no placement covers: one that may stay empty, left empty. Its form holds 0 there.
 constexpr uint16_t kNoSlot = 0xffff;
 
 // The form of one image. slot_at[c] is the index of the placement covering target cell c of the
 // image, or kNoSlot; slot_type[s] is placement s's type there (already the mirror type in a
-// reflection).
+// reflection); colour_at[c] the colour of the cube on cell c, appended when the problem has
+// colour layouts.
 AssemblyForm renumberedForm(const PackingProblem& problem, const std::vector<uint16_t>& slot_at,
-                            const std::vector<uint8_t>& slot_type, int bytes) {
+                            const std::vector<uint8_t>& slot_type,
+                            const std::vector<uint16_t>& colour_at, int bytes) {
   std::array<uint16_t, kMaxCopies> number;  // by slot; 0 until its first cell
   std::fill_n(number.begin(), slot_type.size(), uint16_t{0});
   std::vector<int> next(problem.types.size(), 0);
@@ -33,6 +43,7 @@ AssemblyForm renumberedForm(const PackingProblem& problem, const std::vector<uin
       puzzle::setCopyAt(&form, c, bytes, number[s]);
     }
   }
+  if (problem.colour_layouts) appendColours(colour_at, &form);
   return form;
 }
 
@@ -43,19 +54,25 @@ int copiesOf(const PackingProblem& problem) {
 }
 
 // Where each placement's cells are: slot_of[c] is the index of the placement covering target cell
-// c; type_of[s] is placement s's type.
+// c; type_of[s] is placement s's type; colour_of[c] the colour of the cube on c when the problem
+// has colour layouts (else empty).
 struct Slots {
   std::vector<uint16_t> slot_of;
   std::vector<uint8_t> type_of;
+  std::vector<uint16_t> colour_of;
 };
 
 Slots slotsOf(const PackingProblem& problem, std::span<const uint32_t> placements) {
-  Slots slots{std::vector<uint16_t>(static_cast<size_t>(problem.cell_count), kNoSlot),
-              std::vector<uint8_t>(placements.size())};
+  const auto n = static_cast<size_t>(problem.cell_count);
+  Slots slots{std::vector<uint16_t>(n, kNoSlot), std::vector<uint8_t>(placements.size()),
+              std::vector<uint16_t>(problem.colour_layouts ? n : 0, 0)};
   for (size_t s = 0; s < placements.size(); ++s) {
-    slots.type_of[s] = problem.placement_type[placements[s]];
-    for (const uint16_t cell : problem.cellsOf(placements[s])) {
-      slots.slot_of[problem.scan_of[cell]] = static_cast<uint16_t>(s);
+    const uint32_t p = placements[s];
+    slots.type_of[s] = problem.placement_type[p];
+    for (uint32_t i = problem.placement_start[p]; i < problem.placement_start[p + 1]; ++i) {
+      const uint16_t cell = problem.scan_of[problem.placement_cells[i]];
+      slots.slot_of[cell] = static_cast<uint16_t>(s);
+      if (problem.colour_layouts) slots.colour_of[cell] = problem.placement_colours[i];
     }
   }
   return slots;
@@ -70,17 +87,18 @@ void forEachImage(const PackingProblem& problem, const std::vector<TargetSymmetr
   const size_t n = slots.slot_of.size();
   const int bytes = puzzle::bytesPerCell(copiesOf(problem));
   const bool reflections = reflectionsApply(problem, placements);
-  std::vector<uint16_t> slot_at(n);
+  std::vector<uint16_t> slot_at(n), colour_at(slots.colour_of.size());
   std::vector<uint8_t> slot_type(placements.size());
   for (const TargetSymmetry& symmetry : symmetries) {
     if (symmetry.reflected && !reflections) continue;
     for (size_t c = 0; c < n; ++c) slot_at[symmetry.image[c]] = slots.slot_of[c];
+    for (size_t c = 0; c < colour_at.size(); ++c) colour_at[symmetry.image[c]] = slots.colour_of[c];
     for (size_t s = 0; s < placements.size(); ++s) {
       const int type = slots.type_of[s];
       slot_type[s] =
           static_cast<uint8_t>(symmetry.reflected ? problem.types[type].mirror_type : type);
     }
-    visit(renumberedForm(problem, slot_at, slot_type, bytes));
+    visit(renumberedForm(problem, slot_at, slot_type, colour_at, bytes));
   }
 }
 
@@ -113,6 +131,11 @@ int classSize(const PackingProblem& problem, const std::vector<TargetSymmetry>& 
     }
   });
   return images / fixing;
+}
+
+std::string_view gridOf(const PackingProblem& problem, const AssemblyForm& form) {
+  const size_t bytes = static_cast<size_t>(puzzle::bytesPerCell(copiesOf(problem)));
+  return std::string_view(form).substr(0, static_cast<size_t>(problem.cell_count) * bytes);
 }
 
 int typeOfCopy(const PackingProblem& problem, int copy_number) {

@@ -2,7 +2,10 @@
 // of copy numbers over the target cells in scan order; its canonical form (the representative
 // that a solution file shows) is the smallest form among its images under the target's
 // symmetries, each image's copies renumbered so that a type's copies take its numbers in the scan
-// order of their first cells.
+// order of their first cells. In a problem with colour layouts (packing_problem.h), where two
+// assemblies may cover the same cells with the same copies and differ in how a coloured piece is
+// turned, the form goes on with each cell's cube colour (0 for a cell left empty) in two bytes, so
+// that it still tells every assembly apart; its grid (gridOf) is then what the section shows.
 #pragma once
 
 #include <array>
@@ -12,6 +15,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "packing/packing_problem.h"
@@ -26,6 +30,9 @@ using AssemblyForm = std::string;
 // The canonical form of the assembly made of these placements.
 AssemblyForm canonicalForm(const PackingProblem& problem, const std::vector<TargetSymmetry>& symmetries,
                            std::span<const uint32_t> placements);
+
+// The copy numbers of a form: the whole form but in a problem with colour layouts.
+std::string_view gridOf(const PackingProblem& problem, const AssemblyForm& form);
 
 // The type of the copy with this number.
 int typeOfCopy(const PackingProblem& problem, int copy_number);

@@ -18,6 +18,8 @@ void numberTargetCells(const Puzzle& puzzle, PackingProblem& problem) {
   problem.cell_kind = puzzle.target_kind;
   problem.cell_kind.resize(puzzle.target.size(), puzzle::kMustFill);
   problem.open_cells = puzzle::cellsOfKind(puzzle, puzzle::kMayStayEmpty) > 0;
+  problem.cell_colour = puzzle.target_colour;
+  problem.colour_pairs = puzzle.colour_pairs;
   problem.cell_index.assign(static_cast<size_t>(puzzle.box.volume()), -1);
   for (int i = 0; i < problem.cell_count; ++i) {
     problem.cell_index[problem.box.indexOf(problem.cells[i])] = i;
@@ -36,12 +38,85 @@ int mirrorTypeOf(const Puzzle& puzzle, size_t t) {
   return -1;
 }
 
+// A coloured piece's cubes, each with its colour, moved to the corner and in scan order.
+using ColouredCubes = std::vector<std::pair<Cell, int>>;
+
+ColouredCubes inCorner(ColouredCubes cubes) {
+  Cell low = cubes.front().first;
+  for (const auto& [c, colour] : cubes) low = {std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z)};
+  for (auto& [c, colour] : cubes) c = {c.x - low.x, c.y - low.y, c.z - low.z};
+  std::sort(cubes.begin(), cubes.end(),
+            [](const auto& a, const auto& b) { return geometry::lessInScanOrder(a.first, b.first); });
+  return cubes;
+}
+
+ColouredCubes colouredCubesOf(const PuzzlePiece& piece) {
+  ColouredCubes cubes;
+  for (size_t i = 0; i < piece.cubes.size(); ++i) cubes.push_back({piece.cubes[i], puzzle::cubeColour(piece, i)});
+  return cubes;
+}
+
+// The distinct layouts of cells and colours under the rotations, in the order of allRotations.
+std::vector<ColouredCubes> colouredOrientationsOf(const ColouredCubes& cubes) {
+  std::vector<ColouredCubes> orientations;
+  for (const geometry::Rotation& rotation : geometry::allRotations()) {
+    ColouredCubes turned = cubes;
+    for (auto& [c, colour] : turned) c = geometry::rotated(rotation, c);
+    turned = inCorner(std::move(turned));
+    if (std::find(orientations.begin(), orientations.end(), turned) == orientations.end())
+      orientations.push_back(std::move(turned));
+  }
+  return orientations;
+}
+
+// mirrorTypeOf with the colours: the mirror image must match in cells and colours.
+int colouredMirrorTypeOf(const Puzzle& puzzle, size_t t) {
+  ColouredCubes image = colouredCubesOf(puzzle.pieces[t]);
+  for (auto& [c, colour] : image) c = geometry::reflected(c);
+  image = inCorner(std::move(image));
+  const auto matches = [&image](const PuzzlePiece& piece) {
+    if (piece.cubes.size() != image.size()) return false;
+    const std::vector<ColouredCubes> orientations = colouredOrientationsOf(colouredCubesOf(piece));
+    return std::find(orientations.begin(), orientations.end(), image) != orientations.end();
+  };
+  if (matches(puzzle.pieces[t])) return static_cast<int>(t);
+  for (size_t u = 0; u < puzzle.pieces.size(); ++u) {
+    if (matches(puzzle.pieces[u])) return static_cast<int>(u);
+  }
+  return -1;
+}
+
+// A coloured piece's type: its orientations the distinct layouts of cells and colours.
+PieceType colouredType(const Puzzle& puzzle, size_t t, int first_number) {
+  const PuzzlePiece& piece = puzzle.pieces[t];
+  PieceType type{piece.copies, piece.min_copies, first_number, {}, colouredMirrorTypeOf(puzzle, t)};
+  for (const ColouredCubes& orientation : colouredOrientationsOf(colouredCubesOf(piece))) {
+    std::vector<Cell> cells;
+    std::vector<uint16_t> colours;
+    for (const auto& [c, colour] : orientation) {
+      cells.push_back(c);
+      colours.push_back(static_cast<uint16_t>(colour));
+    }
+    type.layouts_share_cells = type.layouts_share_cells ||
+        std::find(type.orientations.begin(), type.orientations.end(), cells) != type.orientations.end();
+    type.orientations.push_back(std::move(cells));
+    type.orientation_colours.push_back(std::move(colours));
+  }
+  return type;
+}
+
 void addTypes(const Puzzle& puzzle, PackingProblem& problem) {
+  const bool coloured = puzzle::hasColours(puzzle);
   int number = 1;
   for (size_t t = 0; t < puzzle.pieces.size(); ++t) {
     const PuzzlePiece& piece = puzzle.pieces[t];
-    problem.types.push_back({piece.copies, piece.min_copies, number,
-                             geometry::orientationsOf(piece.cubes), mirrorTypeOf(puzzle, t)});
+    if (coloured) {
+      problem.types.push_back(colouredType(puzzle, t, number));
+      problem.colour_layouts = problem.colour_layouts || problem.types.back().layouts_share_cells;
+    } else {
+      problem.types.push_back({piece.copies, piece.min_copies, number,
+                               geometry::orientationsOf(piece.cubes), mirrorTypeOf(puzzle, t)});
+    }
     number += piece.copies;
     if (piece.min_copies < piece.copies) problem.copy_ranges = true;
   }
@@ -80,6 +155,29 @@ bool addPlacementCells(const PackingProblem& problem, const std::vector<Cell>& o
     cells->push_back(problem.search_of[cell]);
   }
   std::sort(cells->begin() + static_cast<ptrdiff_t>(start), cells->end());
+  return true;
+}
+
+// addPlacementCells for an orientation of a coloured type: false, appending nothing, also when
+// some cube's colour may not cover its cell. When `colours` is given, the cubes' colours are
+// appended to it in the order of the cells appended.
+bool addColouredPlacementCells(const PackingProblem& problem, const std::vector<Cell>& orientation,
+                               const std::vector<uint16_t>& cube_colours, int at,
+                               std::vector<uint16_t>* cells, std::vector<uint16_t>* colours) {
+  const Cell& a = problem.cells[at];
+  std::vector<std::pair<uint16_t, uint16_t>> covered;  // search-order cell, cube colour
+  for (size_t i = 0; i < orientation.size(); ++i) {
+    const Cell& c = orientation[i];
+    const int cell = targetCellAt(problem, {a.x + c.x, a.y + c.y, a.z + c.z});
+    const int cell_colour = cell < 0 || problem.cell_colour.empty() ? 0 : problem.cell_colour[cell];
+    if (cell < 0 || !puzzle::colourFits(problem.colour_pairs, cube_colours[i], cell_colour)) return false;
+    covered.push_back({problem.search_of[cell], cube_colours[i]});
+  }
+  std::sort(covered.begin(), covered.end());
+  for (const auto& [cell, colour] : covered) {
+    cells->push_back(cell);
+    if (colours != nullptr) colours->push_back(colour);
+  }
   return true;
 }
 
@@ -157,13 +255,20 @@ std::vector<Placement> possiblePlacements(const PackingProblem& problem,
 // that every assembly uses and that fits nowhere.
 int placeTypes(PackingProblem& problem) {
   std::vector<Placement> placements;
-  std::vector<uint16_t> all_cells;
+  std::vector<uint16_t> all_cells, all_colours;
+  std::vector<uint16_t>* colours = problem.colour_layouts ? &all_colours : nullptr;
   std::vector<int> fits(problem.types.size(), 0);
   for (size_t t = 0; t < problem.types.size(); ++t) {
-    for (const std::vector<Cell>& orientation : problem.types[t].orientations) {
+    const PieceType& type = problem.types[t];
+    for (size_t o = 0; o < type.orientations.size(); ++o) {
+      const std::vector<Cell>& orientation = type.orientations[o];
       for (int at = 0; at < problem.cell_count; ++at) {
         const auto start = static_cast<uint32_t>(all_cells.size());
-        if (!addPlacementCells(problem, orientation, at, &all_cells)) continue;
+        if (type.orientation_colours.empty()
+                ? !addPlacementCells(problem, orientation, at, &all_cells)
+                : !addColouredPlacementCells(problem, orientation, type.orientation_colours[o], at,
+                                             &all_cells, colours))
+          continue;
         placements.push_back({all_cells[start], static_cast<uint8_t>(t), start,
                               static_cast<uint32_t>(orientation.size())});
         ++fits[t];
@@ -178,6 +283,7 @@ int placeTypes(PackingProblem& problem) {
   problem.placement_type.clear();
   problem.placement_start.assign(1, 0);
   problem.placement_cells.clear();
+  problem.placement_colours.clear();
   size_t next = 0;
   for (int row = 0; row <= problem.cell_count; ++row) {
     problem.first_placement.push_back(static_cast<uint32_t>(next));
@@ -185,6 +291,11 @@ int placeTypes(PackingProblem& problem) {
       problem.placement_type.push_back(placements[next].type);
       const auto cells = all_cells.begin() + placements[next].start;
       problem.placement_cells.insert(problem.placement_cells.end(), cells, cells + placements[next].size);
+      if (colours != nullptr) {
+        const auto of_cells = all_colours.begin() + placements[next].start;
+        problem.placement_colours.insert(problem.placement_colours.end(), of_cells,
+                                         of_cells + placements[next].size);
+      }
       problem.placement_start.push_back(static_cast<uint32_t>(problem.placement_cells.size()));
       ++next;
     }

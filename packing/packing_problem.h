@@ -28,6 +28,11 @@ struct PieceType {
   int first_number;                              // copy numbers first_number .. +copies-1
   std::vector<std::vector<Cell>> orientations;   // normalised, each in scan order
   int mirror_type;  // the type its mirror image matches by rotation (itself first); -1 for none
+  // A coloured piece's cube colours per orientation, as its cells; empty for a piece without
+  // colours. Its orientations are the distinct layouts of cells and colours, so two of them may
+  // have the same cells.
+  std::vector<std::vector<uint16_t>> orientation_colours = {};
+  bool layouts_share_cells = false;  // two of its orientations have the same cells
 };
 
 // The box's axes (0 x, 1 y, 2 z), fastest varying first.
@@ -65,11 +70,20 @@ struct PackingProblem {
   std::vector<int> cell_kind;       // per target cell (scan order): puzzle::kMustFill, ...
   bool open_cells = false;          // some cell may stay empty
   bool copy_ranges = false;         // some type's min_copies is below its copies
+  // Colours (puzzle.h): per target cell (scan order), empty when all are 0; the pairs that may
+  // meet besides colour 0.
+  std::vector<int> cell_colour;
+  std::vector<puzzle::ColourPair> colour_pairs;
+  // Some type has two orientations of the same cells, told apart by colours alone: a placement is
+  // then more than its cells, and each placement's cube colours are kept in placement_colours
+  // (as placement_cells; empty otherwise).
+  bool colour_layouts = false;
   std::vector<PieceType> types;
   std::vector<uint32_t> first_placement;  // cell_count + 1 entries
   std::vector<uint8_t> placement_type;
   std::vector<uint32_t> placement_start;  // placements + 1 entries
   std::vector<uint16_t> placement_cells;
+  std::vector<uint16_t> placement_colours;
 
   size_t placementCount() const { return placement_type.size(); }
   // Cells that may stay empty, or a range of copies: an assembly need not cover every cell or use

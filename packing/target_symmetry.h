@@ -1,5 +1,5 @@
 // The symmetries of the target: the rotations that map it onto itself, each cell onto one of its
-// kind, and, when mirror images count as the same, the reflections that do, as permutations of
+// kind and colour, and, when mirror images count as the same, the reflections that do, as permutations of
 // its cells.
 #pragma once
 

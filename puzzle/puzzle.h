@@ -25,6 +25,7 @@ struct PuzzlePiece {
   int copies;               // identical copies numbered, the most an assembly uses; at least 1
   int min_copies;           // the fewest an assembly uses, 0 to copies
   int line;                 // line of its `piece` keyword in the file
+  std::vector<int> colours = {};  // per cube, as `cubes`; empty when every cube is of colour 0
   // How an assembly comes apart: the heavier side of a split stays where it is, and the pieces
   // of one group (> 0) need not come apart. An .xmpuzzle file's; a puzzle file says none.
   int weight = 1;
@@ -32,9 +33,15 @@ struct PuzzlePiece {
 };
 
 // What a target cell is. Symmetries that relate assemblies map each cell onto one of the same
-// kind, so that a later property of cells (a colour) can be one more value that they keep.
+// kind and the same colour.
 inline constexpr int kMustFill = 0;      // `X`: covered in every assembly
 inline constexpr int kMayStayEmpty = 1;  // `+`: covered at most once, or left empty
+
+struct ColourPair {
+  int cube;  // a piece cube's colour, from 1
+  int cell;  // a target cell's colour, from 1
+  bool operator==(const ColourPair&) const = default;
+};
 
 struct Puzzle {
   std::string title;         // empty when the file gives none
@@ -43,7 +50,27 @@ struct Puzzle {
   std::vector<int> target_kind;  // per target cell: kMustFill or kMayStayEmpty
   int target_line;           // line of the `box` or `target` keyword
   std::vector<PuzzlePiece> pieces;
+  // Colours, from an .xmpuzzle file only (a puzzle file has none): per target cell its colour,
+  // empty when every cell is of colour 0, and the pairs of a piece cube's colour and a cell's
+  // colour that may meet besides those where either is 0 (colourFits).
+  std::vector<int> target_colour;
+  std::vector<ColourPair> colour_pairs;
 };
+
+// Whether a piece cube of colour `cube` may cover a target cell of colour `cell`.
+// `pairs` are a puzzle's colour_pairs.
+bool colourFits(const std::vector<ColourPair>& pairs, int cube, int cell);
+
+// True when some target cell or piece cube has a colour other than 0.
+bool hasColours(const Puzzle& puzzle);
+
+// The colour of target cell i, and of cube i of a piece.
+inline int targetColour(const Puzzle& puzzle, size_t i) {
+  return puzzle.target_colour.empty() ? 0 : puzzle.target_colour[i];
+}
+inline int cubeColour(const PuzzlePiece& piece, size_t i) {
+  return piece.colours.empty() ? 0 : piece.colours[i];
+}
 
 // Returns the number of piece copies in all (each piece's most).
 int copyCount(const Puzzle& puzzle);

@@ -13,9 +13,11 @@ namespace {
 
 bool isCube(const XmCell& cell) { return cell.kind != XmCellKind::kEmpty; }
 
-// The shape's cubes, moved so that the smallest x, y and z are 0, in scan order; with each
-// cube's kind when `kinds` is given (one shift moves every cube, so the order stays).
-std::vector<puzzle::Cell> cubesOf(const XmShape& shape, std::vector<int>* kinds = nullptr) {
+// The shape's cubes, moved so that the smallest x, y and z are 0, in scan order; each cube's
+// colour in *colours, left empty when every cube is of colour 0, and its kind in *kinds when
+// given (one shift moves every cube, so the order stays).
+std::vector<puzzle::Cell> cubesOf(const XmShape& shape, std::vector<int>* colours,
+                                  std::vector<int>* kinds = nullptr) {
   std::vector<puzzle::Cell> cubes;
   for (int z = 0; z < shape.z; ++z) {
     for (int y = 0; y < shape.y; ++y) {
@@ -23,18 +25,15 @@ std::vector<puzzle::Cell> cubesOf(const XmShape& shape, std::vector<int>* kinds 
         const XmCell& cell = shape.cell(x, y, z);
         if (!isCube(cell)) continue;
         cubes.push_back({x, y, z});
+        colours->push_back(cell.colour);
         if (kinds != nullptr)
           kinds->push_back(cell.kind == XmCellKind::kVariable ? puzzle::kMayStayEmpty
                                                               : puzzle::kMustFill);
       }
     }
   }
+  if (std::all_of(colours->begin(), colours->end(), [](int c) { return c == 0; })) colours->clear();
   return cubes.empty() ? cubes : geometry::inCorner(std::move(cubes));
-}
-
-bool hasColouredCube(const XmShape& shape) {
-  return std::any_of(shape.cells.begin(), shape.cells.end(),
-                     [](const XmCell& cell) { return isCube(cell) && cell.colour != 0; });
 }
 
 // The problem's title: its name, its result shape's, or the stem, as a puzzle file's title must be.
@@ -48,12 +47,8 @@ bool refuse(int line, std::string message, io::FileError* error) {
   return false;
 }
 
-// The faults of what the puzzle model cannot say.
-std::string unsupportedFault(const XmPuzzle& file, const XmProblem& problem, const XmShape& result) {
-  bool coloured = hasColouredCube(result);
-  for (const XmPieceRange& range : problem.pieces)
-    coloured = coloured || (range.max > 0 && hasColouredCube(file.shapes[static_cast<size_t>(range.shape)]));
-  if (coloured) return "colour constraints are not supported: the result or a piece has coloured cubes";
+// The fault of what the puzzle model cannot say.
+std::string unsupportedFault(const XmProblem& problem, const XmShape& result) {
   if (problem.max_holes) {
     const auto variable = std::count_if(result.cells.begin(), result.cells.end(),
                                         [](const XmCell& c) { return c.kind == XmCellKind::kVariable; });
@@ -81,21 +76,25 @@ bool importProblem(const XmPuzzle& file, size_t index, const std::string& stem,
   const XmProblem& problem = file.problems.at(index);
   if (!problem.result) return refuse(problem.line, "the problem has no result shape", error);
   const XmShape& result = file.shapes[static_cast<size_t>(*problem.result)];
-  if (const std::string fault = unsupportedFault(file, problem, result); !fault.empty())
+  if (const std::string fault = unsupportedFault(problem, result); !fault.empty())
     return refuse(problem.line, fault, error);
   puzzle::Puzzle imported;
   imported.title = titleOf(problem, result, stem);
-  imported.target = cubesOf(result, &imported.target_kind);
+  imported.target = cubesOf(result, &imported.target_colour, &imported.target_kind);
   if (imported.target.empty()) return refuse(result.line, "the result shape has no cube", error);
   imported.box = geometry::boundingBox(imported.target);
   imported.target_line = result.line;
   for (const XmPieceRange& range : problem.pieces) {
     if (range.max == 0) continue;  // never used: no piece at all
     const XmShape& shape = file.shapes[static_cast<size_t>(range.shape)];
+    std::vector<int> colours;
+    std::vector<puzzle::Cell> cubes = cubesOf(shape, &colours);
     imported.pieces.push_back({pieceName(shape, static_cast<size_t>(range.shape), imported.pieces),
-                               cubesOf(shape), range.max, range.min, range.line, shape.weight,
-                               range.group.value_or(0)});
+                               std::move(cubes), range.max, range.min, range.line, std::move(colours),
+                               shape.weight, range.group.value_or(0)});
   }
+  for (const XmColourPair& pair : problem.colour_pairs)
+    imported.colour_pairs.push_back({pair.piece_colour, pair.result_colour});
   if (!puzzle::checkPuzzle(imported, error)) return false;
   *puzzle = std::move(imported);
   return true;

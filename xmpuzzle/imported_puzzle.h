@@ -1,9 +1,10 @@
 // One problem of a designers' puzzle as a puzzle of our own: its result shape the target (`#`
 // cells to fill, `+` cells that may stay empty), each of its shapes a piece with the range of
-// copies the problem gives, checked as a puzzle file is. What the puzzle model cannot say is
-// refused with a message rather than dropped: colour constraints and a bound on the cells left
-// empty. Weights and groups (the `group` attribute) go with the pieces, for taking an assembly
-// apart; they do not change what is counted.
+// copies the problem gives, checked as a puzzle file is; the cells' and cubes' colours and the
+// problem's colour pairs carried over. What the puzzle model cannot say is refused with a
+// message rather than dropped: a bound on the cells left empty. Weights and groups (the `group`
+// attribute) go with the pieces, for taking an assembly apart; they do not change what is
+// counted.
 #pragma once
 
 #include <string>

@@ -66,13 +66,14 @@ Orbits orbitsOf(const PackingProblem& problem, const std::vector<Cells>& cells,
   return orbits;
 }
 
-// The single-copy type other than `except` with the fewest orbits under the rotations, the first
-// on a tie, or -1; its orbits in *best.
+// The single-copy type other than `except`, its orientations of distinct cells, with the fewest
+// orbits under the rotations, the first on a tie, or -1; its orbits in *best.
 int fewestOrbitsType(const PackingProblem& problem, const std::vector<Cells>& cells,
                      const std::vector<TargetSymmetry>& rotations, int except, Orbits* best) {
   int chosen = -1;
   for (int t = 0; t < static_cast<int>(problem.types.size()); ++t) {
-    if (problem.types[t].copies != 1 || t == except) continue;
+    // A type with two placements of the same cells has no orbits of cell sets.
+    if (problem.types[t].copies != 1 || t == except || problem.types[t].layouts_share_cells) continue;
     Orbits orbits = orbitsOf(problem, cells, rotations, t);
     if (chosen < 0 || orbits.representatives.size() < best->representatives.size()) {
       chosen = t;

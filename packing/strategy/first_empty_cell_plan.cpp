@@ -80,6 +80,7 @@ void restrictOneType(const PackingProblem& problem, Plan<M, T>& plan) {
   Orbits best;
   for (int t = 0; t < static_cast<int>(problem.types.size()); ++t) {
     if (problem.types[t].copies != 1 || problem.types[t].min_copies != 1) continue;
+    if (problem.types[t].layouts_share_cells) continue;  // its placements are more than cell sets
     Orbits orbits = orbitsOf(problem, plan.masks, rotations, t);
     if (plan.restricted_type < 0 || orbits.representatives.size() < best.representatives.size()) {
       plan.restricted_type = t;

@@ -1,11 +1,13 @@
 // Runs of .xmpuzzle files as separate processes: the kind told by the content, the problem chosen
 // with --problem and named on standard error when there are several, the faults of a choice that
-// is not there, and --write-puzzle's text solving as the file does.
+// is not there, --write-puzzle's text solving as the file does, and a problem with colours.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "format/puzzle_section.h"
+#include "format/solution_file.h"
 #include "tests/cli/child_process.h"
 #include "tests/cli/solver_workspace.h"
 #include "tests/test_support.h"
@@ -93,6 +95,57 @@ TEST(ImportedRun, TheWrittenPuzzleSolvesAsTheProblemDoes) {
   EXPECT_EQ(own.at("assemblies"), imported.at("assemblies"));
   EXPECT_EQ(own.at("distinct"), imported.at("distinct"));
   EXPECT_EQ(w.run({"--write-puzzle", "--json", "design.xmpuzzle"}).status, 2);  // solves nothing
+}
+
+// Two tripods of coloured arms, each the other's mirror image by its colours, fill a neutral cube;
+// each lies in three layouts of the same cells, which the grids cannot show.
+const char kColouredTripods[] = R"(<?xml version="1.0"?>
+<puzzle version="2"><colors><color red="255" green="0" blue="0"/><color red="0" green="255" blue="0"/>
+  <color red="0" green="0" blue="255"/></colors>
+  <shapes>
+    <voxel x="2" y="2" z="2" name="Cube">########</voxel>
+    <voxel x="2" y="2" z="2" name="A">##1#2_#3___</voxel>
+    <voxel x="2" y="2" z="2" name="B">##2#1_#3___</voxel>
+  </shapes>
+  <problems><problem><shapes><shape id="1"/><shape id="2"/></shapes><result id="0"/></problem></problems>
+</puzzle>
+)";
+
+// Counted as the colours say; the section, grids only, shows an assembly's grid as often as
+// there are distinct assemblies of it and reads back; what cannot carry colours is refused.
+TEST(ImportedRun, AProblemWithColoursIsSolvedAndWhatCannotShowColoursIsRefused) {
+  const SolverWorkspace w;
+  writeFile(w.work / "tripods.xmpuzzle", kColouredTripods);
+  const nlohmann::json rotations = jsonOf(w.run({"--json", "tripods.xmpuzzle"}));
+  EXPECT_EQ(rotations.at("assemblies"), 72);  // 8 corners, 3 layouts of each tripod
+  EXPECT_EQ(rotations.at("distinct"), 3);
+  EXPECT_EQ(jsonOf(w.run({"--json", "--mirror", "tripods.xmpuzzle"})).at("distinct"), 2);
+  format::PuzzleSection section;
+  io::FileError error;
+  ASSERT_TRUE(format::readLastPuzzleSection(w.file("tripods-solutions.txt"), &section, &error))
+      << error.line << ": " << error.message;
+  ASSERT_EQ(section.grids.size(), 2u);  // the last run's, with mirror images as one
+  EXPECT_EQ(section.grids[0], section.grids[1]);
+  const std::vector<std::string> before = w.files();
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--write-puzzle", "tripods.xmpuzzle"},
+       "tripods.xmpuzzle: --write-puzzle cannot write the puzzle's colours (a puzzle file has none)"},
+      {{"--part", "1/2", "tripods.xmpuzzle"},
+       "tripods.xmpuzzle: --part takes no puzzle with colours (the merge rebuilds the puzzle from "
+       "the parts' sections, which show no colours)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    const ChildResult result = w.run(c.args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, textModeBytes(std::string(c.error) + "\n"));
+  }
+  EXPECT_EQ(w.files(), before);
 }
 
 }  // namespace

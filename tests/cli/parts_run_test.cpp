@@ -146,6 +146,7 @@ TEST(ThreadsAndParts, PartsThatMakeNoWholeSearchAreRefused) {
                 [](Section& s) { s.assemblies = 999999999999999999; });
   }
   writeEdited(w, "p1.txt", "less1.txt", [](Section& s) { s.grids.erase(s.grids.begin()); });
+  writeEdited(w, "p1.txt", "twice1.txt", [](Section& s) { s.grids.insert(s.grids.begin(), s.grids.front()); });
   // The first class of mirror part 1 has assemblies in part 2's units too, 24 in part 1's.
   writeEdited(w, "m1.txt", "mless1.txt", [](Section& s) {
     s.grids.erase(s.grids.begin());
@@ -219,6 +220,7 @@ TEST(ThreadsAndParts, PartsThatMakeNoWholeSearchAreRefused) {
       {{"less1.txt", "p2.txt", "p3.txt"},
        "less1.txt:671: 3840 assemblies in all, but the classes of its 159 distinct assemblies hold 3816 in the "
        "work units of part 1 of 3"},
+      {{"twice1.txt", "p2.txt", "p3.txt"}, "twice1.txt:38: assembly 2 is the one before again"},
       {{"mless1.txt", "m2.txt", "m3.txt"},
        "mless1.txt: part 1 of 3 lacks a distinct assembly that lies in its work units (assembly 2 of m2.txt)"},
       {{"p1.txt", "p2.txt", "none.txt"}, "none.txt: cannot open: No such file or directory"},

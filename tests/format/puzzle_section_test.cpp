@@ -454,7 +454,7 @@ const Damage kDamages[] = {
      [](auto& l) {
        for (int i = 0; i < 3; ++i) std::swap(l[30 + i], l[34 + i]);
      },
-     34, "assembly 2 does not come after the one before in the order of representatives"},
+     34, "assembly 2 comes before the one before in the order of representatives"},
     {"a grid row too many", [](auto& l) { l.insert(l.begin() + 37, l[36]); }, 38,
      "an empty line belongs here"},
     {"totals garbled",

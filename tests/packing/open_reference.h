@@ -5,6 +5,9 @@
 // empty), each piece used within its range; and each assembly's representative, the smallest of
 // its renumbered images under the rotations that keep the cells' kinds and, with mirror images
 // counted as the same, the reflections that do when the reflected assembly is one of the puzzle.
+// With colours: a piece's orientations are its distinct layouts of cells and colours, a placement
+// is kept when each cube's colour may cover its cell, and the symmetries keep the cells' colours
+// (a reflected copy is the piece its cells and colours match).
 #pragma once
 
 #include <cstdint>
@@ -17,7 +20,9 @@ namespace korvandel::packing {
 
 struct OpenReference {
   int64_t assemblies = 0;
-  std::set<std::string> forms;  // the representatives: a byte per cell, the copy number or 0
+  // The representatives: a byte per cell, the copy number or 0; when some piece has two
+  // orientations of the same cells, then each cell's cube colour in two bytes (0 for none).
+  std::set<std::string> forms;
 };
 
 OpenReference openReference(const puzzle::Puzzle& puzzle, bool mirror);

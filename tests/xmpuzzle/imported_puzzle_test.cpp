@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "packing/parallel/parallel_search.h"
 #include "packing/parallel/work_units.h"
@@ -66,17 +68,31 @@ puzzle::Puzzle imported(const XmPuzzle& file, size_t problem = 0) {
 struct Counted {
   int64_t distinct = 0;
   int64_t assemblies = 0;
+  std::multiset<std::string> grids;  // of the distinct assemblies
 };
 
-Counted solved(const puzzle::Puzzle& puzzle, bool mirror) {
+// Solved with the strategy named, or the one a run picks.
+Counted solved(const puzzle::Puzzle& puzzle, bool mirror, std::string_view strategy = "") {
   packing::PackingProblem problem;
   EXPECT_EQ(packing::buildPackingProblem(puzzle, &problem), packing::kNoPieceFits);
-  const auto prepared = packing::prepareSearch(problem);
+  const auto prepared = strategy.empty() ? packing::prepareSearch(problem)
+                                         : packing::findStrategy(strategy)->prepare(problem);
   packing::ParallelSearch search(*prepared, packing::targetSymmetries(prepared->problem(), mirror),
                                  packing::planWorkUnits(*prepared), 2);
   const std::atomic<bool> stop{false};
   const packing::ParallelOutcome outcome = search.run(stop);
-  return {outcome.distinct, outcome.assemblies};
+  Counted counted{outcome.distinct, outcome.assemblies, {}};
+  outcome.distinctForms([&](const packing::AssemblyForm& form) {
+    counted.grids.emplace(packing::gridOf(prepared->problem(), form));
+    return true;
+  });
+  return counted;
+}
+
+std::multiset<std::string> gridsOf(const packing::OpenReference& reference, const puzzle::Puzzle& puzzle) {
+  std::multiset<std::string> grids;
+  for (const std::string& form : reference.forms) grids.insert(form.substr(0, puzzle.target.size()));
+  return grids;
 }
 
 TEST(ImportedPuzzle, AProblemBecomesATargetWithOpenCellsAndPiecesWithRanges) {
@@ -120,6 +136,89 @@ TEST(ImportedPuzzle, ImportedProblemsAreCountedAsTheDefinitionCounts) {
   }
 }
 
+// Coloured problems, against the definition: the placements the colours allow, the orientations
+// of a coloured piece told apart by colours, the symmetries keeping the cells' colours.
+struct ColouredCase {
+  const char* name;
+  const char* colours;   // <color/> for each custom colour
+  const char* shapes;    // <voxel> elements, shape 0 the result
+  const char* pieces;    // <shape> elements of the problem
+  const char* pairs;     // <pair> elements
+};
+
+const ColouredCase kColouredCases[] = {
+    // Each domino lies across the two colours of the checker pattern, in the one layout that fits.
+    {"checker cube of dominoes", "<color/><color/>",
+     R"(<voxel x="2" y="2" z="2">#1#2#2#1#2#1#1#2</voxel><voxel x="2" y="1" z="1">#1#2</voxel>)",
+     R"(<shape id="1" count="4"/>)", R"(<pair piece="0" result="0"/><pair piece="1" result="1"/>)"},
+    // Only the corner coloured as the V's corner takes it: one orientation of the V.
+    {"one orientation left", "<color/><color/>",
+     R"(<voxel x="2" y="2" z="1">#1#2#2#2</voxel><voxel x="2" y="2" z="1">#1#2#2_</voxel>
+        <voxel x="1" y="1" z="1">#</voxel>)",
+     R"(<shape id="1"/><shape id="2"/>)", R"(<pair piece="0" result="0"/><pair piece="1" result="1"/>)"},
+    // Colour 1 may also cover colour 2: a domino lies either way round on two cells of colour 2.
+    {"a mixed pair", "<color/><color/>",
+     R"(<voxel x="3" y="2" z="1">#2#2#2#1#1#2</voxel><voxel x="2" y="1" z="1">#1#2</voxel>)",
+     R"(<shape id="1" count="3"/>)",
+     R"(<pair piece="0" result="0"/><pair piece="1" result="1"/><pair piece="0" result="1"/>)"},
+    // Tripods whose arms' colours turn the other way round: one the other's mirror image by its
+    // colours alone, each in three layouts of the same cells on the neutral cube.
+    {"coloured mirror tripods", "<color/><color/><color/>",
+     R"(<voxel x="2" y="2" z="2">########</voxel><voxel x="2" y="2" z="2">##1#2_#3___</voxel>
+        <voxel x="2" y="2" z="2">##2#1_#3___</voxel>)",
+     R"(<shape id="1"/><shape id="2"/>)", ""},
+    // Two of one tripod: its mirror image is no piece, so reflections relate nothing.
+    {"two of one coloured tripod", "<color/><color/><color/>",
+     R"(<voxel x="2" y="2" z="2">########</voxel><voxel x="2" y="2" z="2">##1#2_#3___</voxel>)",
+     R"(<shape id="1" count="2"/>)", ""},
+};
+
+std::string colouredXml(const ColouredCase& c) {
+  std::string colours = c.colours;
+  for (size_t at; (at = colours.find("<color/>")) != std::string::npos;)
+    colours.replace(at, 8, R"(<color red="9" green="9" blue="9"/>)");
+  return std::string("<puzzle version=\"2\"><colors>") + colours + "</colors><shapes>" + c.shapes +
+         "</shapes><problems><problem><shapes>" + c.pieces + "</shapes><result id=\"0\"/><bitmap>" +
+         c.pairs + "</bitmap></problem></problems></puzzle>";
+}
+
+TEST(ImportedPuzzle, ColouredProblemsAreCountedAsTheDefinitionCounts) {
+  for (const ColouredCase& c : kColouredCases) {
+    const puzzle::Puzzle puzzle = imported(fileOf(colouredXml(c)));
+    ASSERT_TRUE(puzzle::hasColours(puzzle));
+    for (const bool mirror : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (mirror ? " --mirror" : ""));
+      const packing::OpenReference reference = packing::openReference(puzzle, mirror);
+      EXPECT_GT(reference.assemblies, 0);
+      for (const std::string_view strategy : {packing::kFirstEmptyCellName, packing::kFewestOptionsName}) {
+        SCOPED_TRACE(strategy);
+        const Counted counted = solved(puzzle, mirror, strategy);
+        EXPECT_EQ(counted.assemblies, reference.assemblies);
+        EXPECT_EQ(counted.distinct, static_cast<int64_t>(reference.forms.size()));
+        EXPECT_EQ(counted.grids, gridsOf(reference, puzzle));
+      }
+    }
+  }
+}
+
+// What the cases are meant to show, counted by the definition.
+TEST(ImportedPuzzle, TheColouredCasesRestrictAndTellLayoutsApart) {
+  const auto reference = [](size_t k, bool mirror) {
+    return packing::openReference(imported(fileOf(colouredXml(kColouredCases[k]))), mirror);
+  };
+  EXPECT_EQ(reference(0, false).assemblies, 9) << "the nine domino tilings, one layout each";
+  EXPECT_EQ(reference(1, false).assemblies, 1);
+  // Tripods: 8 corners for the first, 3 layouts each of both, 72 assemblies; colours keep the
+  // grids of some distinct assemblies equal.
+  const packing::OpenReference tripods = reference(3, false);
+  EXPECT_EQ(tripods.assemblies, 72);
+  const std::multiset<std::string> grids =
+      gridsOf(tripods, imported(fileOf(colouredXml(kColouredCases[3]))));
+  EXPECT_LT(std::set<std::string>(grids.begin(), grids.end()).size(), grids.size());
+  EXPECT_LT(reference(3, true).forms.size(), tripods.forms.size());
+  EXPECT_EQ(reference(4, true).forms.size(), reference(4, false).forms.size());
+}
+
 TEST(ImportedPuzzle, WhatThePuzzleModelCannotSayIsRefused) {
   struct Case {
     const char* shapes;
@@ -127,9 +226,6 @@ TEST(ImportedPuzzle, WhatThePuzzleModelCannotSayIsRefused) {
     io::FileError error;
   };
   const Case cases[] = {
-      {R"(<voxel x="2" y="1" z="1">#1#</voxel><voxel x="1" y="1" z="1">#</voxel>)",
-       R"(<problem><shapes><shape id="1" count="2"/></shapes><result id="0"/></problem>)",
-       {6, "colour constraints are not supported: the result or a piece has coloured cubes"}},
       {R"(<voxel x="2" y="1" z="1">++</voxel><voxel x="1" y="1" z="1">#</voxel>)",
        R"(<problem maxHoles="1"><shapes><shape id="1" count="1"/></shapes><result id="0"/></problem>)",
        {6, "a bound on the cells left empty (maxHoles 1) is not supported"}},
