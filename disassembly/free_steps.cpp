@@ -12,8 +12,8 @@ namespace {
 
 constexpr uint8_t kNoPiece = 255;
 
-// Scans every line of a box of sides `side` along one axis (stride `along` between its cells,
-// `count` cells long), lines spread by the strides of the other two axes.
+// Scans every line of the grid along one axis: lines_a * lines_b lines, spread by the strides of
+// the other two axes, each `count` cells `along` apart. steps is that axis's pieces x pieces table.
 void scanLines(const std::vector<uint8_t>& grid, int lines_a, int stride_a, int lines_b,
                int stride_b, int count, int along, int pieces, uint16_t* steps) {
   for (int b = 0; b < lines_b; ++b) {
