@@ -27,7 +27,8 @@ void scanLines(const std::vector<uint8_t>& grid, int lines_a, int stride_a, int 
         if (owner == kNoPiece) continue;
         if (last_owner != kNoPiece && last_owner != owner) {
           uint16_t& entry = steps[last_owner * pieces + owner];
-          entry = std::min(entry, static_cast<uint16_t>(k - last_at - 1));
+          // A gap too long for the table is cut short: no translation gets that far.
+          entry = std::min(entry, static_cast<uint16_t>(std::min(k - last_at - 1, kUnbounded - 1)));
         }
         last_owner = owner;
         last_at = k;
