@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
         case disassembly::Disassembly::Outcome::kNotDecided: ++undecided; break;
       }
     }
-    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    seconds.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(seconds.begin(), seconds.end());
   std::printf("%zu assemblies: %d come apart, %d do not, %d not decided; %lld states\n",

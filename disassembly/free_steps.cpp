@@ -18,8 +18,8 @@ void scanLines(const std::vector<uint8_t>& grid, int lines_a, int stride_a, int 
                int stride_b, int count, int along, int pieces, uint16_t* steps) {
   for (int b = 0; b < lines_b; ++b) {
     for (int a = 0; a < lines_a; ++a) {
-      const uint8_t* cell = grid.data() + static_cast<size_t>(a) * stride_a +
-                            static_cast<size_t>(b) * stride_b;
+      const uint8_t* cell =
+          grid.data() + static_cast<size_t>(a) * stride_a + static_cast<size_t>(b) * stride_b;
       int last_owner = kNoPiece;
       int last_at = 0;
       for (int k = 0; k < count; ++k, cell += along) {
@@ -74,7 +74,8 @@ bool computeFreeSteps(const PartShapes& shapes, const int16_t* offsets, FreeStep
     const int16_t* t = offsets + 3 * p;
     for (const geometry::Cell& c : shapes.cells[p]) {
       const int x = c.x + t[0] - low[0], y = c.y + t[1] - low[1], z = c.z + t[2] - low[2];
-      free->grid[static_cast<size_t>(x) + static_cast<size_t>(sx) * (y + static_cast<size_t>(sy) * z)] =
+      free->grid[static_cast<size_t>(x) +
+                 static_cast<size_t>(sx) * (y + static_cast<size_t>(sy) * z)] =
           static_cast<uint8_t>(p);
     }
   }

@@ -54,7 +54,9 @@ class StateStore {
     return {static_cast<uint32_t>(count_++), true};
   }
 
-  const int16_t* at(uint32_t index) const { return values_.data() + static_cast<size_t>(index) * width_; }
+  const int16_t* at(uint32_t index) const {
+    return values_.data() + static_cast<size_t>(index) * width_;
+  }
   size_t size() const { return count_; }
 
  private:
@@ -161,7 +163,8 @@ SeparationOutcome searchSeparation(const PartShapes& shapes, const std::vector<i
   std::vector<uint32_t> parent;  // per state but the start: the state it was reached from
   std::vector<PartMove> via;     // and the move that reached it
   std::vector<int16_t> state(offsets.size()), next(offsets.size());
-  for (size_t k = 0; k < offsets.size(); ++k) state[k] = static_cast<int16_t>(offsets[k] - offsets[k % 3]);
+  for (size_t k = 0; k < offsets.size(); ++k)
+    state[k] = static_cast<int16_t>(offsets[k] - offsets[k % 3]);
   store.insert(state.data() + 3);
   parent.push_back(0);
   via.push_back({});

@@ -38,11 +38,13 @@ std::optional<xmpuzzle::XmPuzzle> designersFile(const std::string& name) {
 
 // Fails the test unless the copies cover the result's `#` cells once each and otherwise only
 // its `+` cells, at most once.
-void expectOnTheResult(const xmpuzzle::XmShape& result, const std::vector<xmpuzzle::RecordedCopy>& copies) {
+void expectOnTheResult(const xmpuzzle::XmShape& result,
+                       const std::vector<xmpuzzle::RecordedCopy>& copies) {
   std::set<std::tuple<int, int, int>> covered;
   for (const auto& copy : copies) {
     for (const geometry::Cell& c : copy.cells) {
-      ASSERT_TRUE(c.x >= 0 && c.x < result.x && c.y >= 0 && c.y < result.y && c.z >= 0 && c.z < result.z)
+      ASSERT_TRUE(c.x >= 0 && c.x < result.x && c.y >= 0 && c.y < result.y && c.z >= 0 &&
+                  c.z < result.z)
           << "copy " << copy.copy << " off the result at " << c.x << " " << c.y << " " << c.z;
       EXPECT_NE(result.cell(c.x, c.y, c.z).kind, xmpuzzle::XmCellKind::kEmpty);
       EXPECT_TRUE(covered.insert({c.x, c.y, c.z}).second) << "a cell covered twice";
@@ -52,7 +54,8 @@ void expectOnTheResult(const xmpuzzle::XmShape& result, const std::vector<xmpuzz
     for (int y = 0; y < result.y; ++y) {
       for (int x = 0; x < result.x; ++x) {
         if (result.cell(x, y, z).kind == xmpuzzle::XmCellKind::kFixed) {
-          EXPECT_TRUE(covered.count({x, y, z})) << "cell " << x << " " << y << " " << z << " left empty";
+          EXPECT_TRUE(covered.count({x, y, z}))
+              << "cell " << x << " " << y << " " << z << " left empty";
         }
       }
     }
@@ -75,14 +78,16 @@ struct Compared {
 
 // Disassembles every recorded solution of the problem, checking each as above; the first number
 // of the level always matches the recorded one.
-Compared compareRecordedSolutions(const xmpuzzle::XmPuzzle& file, const xmpuzzle::XmProblem& problem) {
+Compared compareRecordedSolutions(const xmpuzzle::XmPuzzle& file,
+                                  const xmpuzzle::XmProblem& problem) {
   Compared compared;
   const xmpuzzle::XmShape& result = file.shapes[static_cast<size_t>(*problem.result)];
   for (const xmpuzzle::XmSolution& solution : problem.recorded_solutions) {
     SCOPED_TRACE("solution at line " + std::to_string(solution.line));
     std::vector<xmpuzzle::RecordedCopy> copies;
     io::FileError error;
-    EXPECT_TRUE(xmpuzzle::recordedCopies(file, problem, solution, &copies, &error)) << error.message;
+    EXPECT_TRUE(xmpuzzle::recordedCopies(file, problem, solution, &copies, &error))
+        << error.message;
     expectOnTheResult(result, copies);
     std::optional<SeparationTree> recorded;
     EXPECT_TRUE(xmpuzzle::recordedSeparations(solution, &recorded, &error)) << error.message;
