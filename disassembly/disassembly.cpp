@@ -70,8 +70,14 @@ int stepsToClear(const PartShapes& shapes, const std::vector<int16_t>& offsets, 
   int group_low = INT32_MAX, group_high = INT32_MIN, rest_low = INT32_MAX, rest_high = INT32_MIN;
   for (size_t p = 0; p < shapes.cells.size(); ++p) {
     const int t = offsets[3 * p + static_cast<size_t>(axis)];
-    const int low = (axis == 0 ? shapes.low[p].x : axis == 1 ? shapes.low[p].y : shapes.low[p].z) + t;
-    const int high = (axis == 0 ? shapes.high[p].x : axis == 1 ? shapes.high[p].y : shapes.high[p].z) + t;
+    const int low = (axis == 0   ? shapes.low[p].x
+                     : axis == 1 ? shapes.low[p].y
+                                 : shapes.low[p].z) +
+                    t;
+    const int high = (axis == 0   ? shapes.high[p].x
+                      : axis == 1 ? shapes.high[p].y
+                                  : shapes.high[p].z) +
+                     t;
     if (group >> p & 1) {
       group_low = std::min(group_low, low);
       group_high = std::max(group_high, high);
@@ -90,17 +96,18 @@ std::vector<SeparationTree> takeApart(Run& run, const Part& part) {
   std::vector<std::vector<geometry::Cell>> cells;
   for (const int p : part.pieces) cells.push_back(run.input[p].cells);
   const PartShapes shapes = partShapes(std::move(cells));
-  const SeparationOutcome found = searchSeparation(shapes, part.offsets, run.max_states - run.states);
+  const SeparationOutcome found =
+      searchSeparation(shapes, part.offsets, run.max_states - run.states);
   run.states += found.states;
   switch (found.end) {
-    case SeparationOutcome::End::kRemoval:
-      break;
+    case SeparationOutcome::End::kRemoval: break;
     case SeparationOutcome::End::kNoRemoval:
       run.failed = Disassembly::Outcome::kDoesNotComeApart;
       return {};
     case SeparationOutcome::End::kStateLimit:
       run.failed = Disassembly::Outcome::kNotDecided;
-      run.note = "not decided: the limit of " + std::to_string(run.max_states) + " states was reached";
+      run.note =
+          "not decided: the limit of " + std::to_string(run.max_states) + " states was reached";
       return {};
     case SeparationOutcome::End::kTooLarge:
       run.failed = Disassembly::Outcome::kNotDecided;
@@ -111,7 +118,8 @@ std::vector<SeparationTree> takeApart(Run& run, const Part& part) {
   for (const PartMove& move : found.path) {
     run.moves.push_back({piecesOf(part, move.group), move.direction, move.steps, false});
   }
-  const uint64_t all = part.pieces.size() == 64 ? ~uint64_t{0} : (uint64_t{1} << part.pieces.size()) - 1;
+  const uint64_t all =
+      part.pieces.size() == 64 ? ~uint64_t{0} : (uint64_t{1} << part.pieces.size()) - 1;
   uint64_t removed = found.removal.group;
   Direction direction = found.removal.direction;
   if (heaviest(run, piecesOf(part, removed)) > heaviest(run, piecesOf(part, all & ~removed))) {
@@ -138,7 +146,8 @@ std::string unsearchable(const std::vector<DisassemblyPiece>& pieces) {
   std::set<std::tuple<int, int, int>> seen;
   int low[3] = {INT32_MAX, INT32_MAX, INT32_MAX}, high[3] = {INT32_MIN, INT32_MIN, INT32_MIN};
   for (size_t p = 0; p < pieces.size(); ++p) {
-    if (pieces[p].cells.empty()) return "not decided: piece " + std::to_string(p + 1) + " has no cell";
+    if (pieces[p].cells.empty())
+      return "not decided: piece " + std::to_string(p + 1) + " has no cell";
     for (const geometry::Cell& c : pieces[p].cells) {
       if (!seen.insert({c.x, c.y, c.z}).second) {
         return "not decided: two pieces or one piece twice at cell (" + std::to_string(c.x) + ", " +
@@ -163,8 +172,8 @@ std::string unsearchable(const std::vector<DisassemblyPiece>& pieces) {
 }  // namespace
 
 geometry::Cell unitStep(Direction direction) {
-  static constexpr geometry::Cell kSteps[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0},
-                                               {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  static constexpr geometry::Cell kSteps[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                               {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
   return kSteps[static_cast<int>(direction)];
 }
 
@@ -172,7 +181,8 @@ Direction opposite(Direction direction) {
   return static_cast<Direction>(static_cast<int>(direction) ^ 1);
 }
 
-Disassembly disassemble(const std::vector<DisassemblyPiece>& pieces, const DisassemblyLimits& limits) {
+Disassembly disassemble(const std::vector<DisassemblyPiece>& pieces,
+                        const DisassemblyLimits& limits) {
   Disassembly result;
   result.note = unsearchable(pieces);
   if (!result.note.empty()) return result;

@@ -12,14 +12,14 @@ namespace {
 
 constexpr uint8_t kNoPiece = 255;
 
-// Scans every line of a box of sides `side` along one axis (stride `along` between its cells,
-// `count` cells long), lines spread by the strides of the other two axes.
+// Scans every line of the grid along one axis: lines_a * lines_b lines, spread by the strides of
+// the other two axes, each `count` cells `along` apart. steps is that axis's pieces x pieces table.
 void scanLines(const std::vector<uint8_t>& grid, int lines_a, int stride_a, int lines_b,
                int stride_b, int count, int along, int pieces, uint16_t* steps) {
   for (int b = 0; b < lines_b; ++b) {
     for (int a = 0; a < lines_a; ++a) {
-      const uint8_t* cell = grid.data() + static_cast<size_t>(a) * stride_a +
-                            static_cast<size_t>(b) * stride_b;
+      const uint8_t* cell =
+          grid.data() + static_cast<size_t>(a) * stride_a + static_cast<size_t>(b) * stride_b;
       int last_owner = kNoPiece;
       int last_at = 0;
       for (int k = 0; k < count; ++k, cell += along) {
@@ -27,7 +27,8 @@ void scanLines(const std::vector<uint8_t>& grid, int lines_a, int stride_a, int 
         if (owner == kNoPiece) continue;
         if (last_owner != kNoPiece && last_owner != owner) {
           uint16_t& entry = steps[last_owner * pieces + owner];
-          entry = std::min(entry, static_cast<uint16_t>(k - last_at - 1));
+          // A gap too long for the table is cut short: no translation gets that far.
+          entry = std::min(entry, static_cast<uint16_t>(std::min(k - last_at - 1, kUnbounded - 1)));
         }
         last_owner = owner;
         last_at = k;
@@ -73,7 +74,8 @@ bool computeFreeSteps(const PartShapes& shapes, const int16_t* offsets, FreeStep
     const int16_t* t = offsets + 3 * p;
     for (const geometry::Cell& c : shapes.cells[p]) {
       const int x = c.x + t[0] - low[0], y = c.y + t[1] - low[1], z = c.z + t[2] - low[2];
-      free->grid[static_cast<size_t>(x) + static_cast<size_t>(sx) * (y + static_cast<size_t>(sy) * z)] =
+      free->grid[static_cast<size_t>(x) +
+                 static_cast<size_t>(sx) * (y + static_cast<size_t>(sy) * z)] =
           static_cast<uint8_t>(p);
     }
   }

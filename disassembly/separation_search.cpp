@@ -54,7 +54,9 @@ class StateStore {
     return {static_cast<uint32_t>(count_++), true};
   }
 
-  const int16_t* at(uint32_t index) const { return values_.data() + static_cast<size_t>(index) * width_; }
+  const int16_t* at(uint32_t index) const {
+    return values_.data() + static_cast<size_t>(index) * width_;
+  }
   size_t size() const { return count_; }
 
  private:
@@ -161,12 +163,18 @@ SeparationOutcome searchSeparation(const PartShapes& shapes, const std::vector<i
   std::vector<uint32_t> parent;  // per state but the start: the state it was reached from
   std::vector<PartMove> via;     // and the move that reached it
   std::vector<int16_t> state(offsets.size()), next(offsets.size());
-  for (size_t k = 0; k < offsets.size(); ++k) state[k] = static_cast<int16_t>(offsets[k] - offsets[k % 3]);
+  for (size_t k = 0; k < offsets.size(); ++k)
+    state[k] = static_cast<int16_t>(offsets[k] - offsets[k % 3]);
   store.insert(state.data() + 3);
   parent.push_back(0);
   via.push_back({});
 
   SeparationOutcome outcome;
+  if (max_states < 1) {
+    outcome.end = SeparationOutcome::End::kStateLimit;
+    outcome.states = 1;
+    return outcome;
+  }
   FreeSteps free;
   std::vector<Candidate> candidates;
   std::vector<uint64_t> groups;
@@ -192,16 +200,20 @@ SeparationOutcome searchSeparation(const PartShapes& shapes, const std::vector<i
       const geometry::Cell unit = unitStep(candidate.direction);
       for (int steps = 1; steps <= candidate.steps; ++steps) {
         next = state;
+        bool in_range = true;
         for (int p = 0; p < pieces; ++p) {
           if ((candidate.group >> p & 1) == 0) continue;
-          next[3 * p] = static_cast<int16_t>(next[3 * p] + steps * unit.x);
-          next[3 * p + 1] = static_cast<int16_t>(next[3 * p + 1] + steps * unit.y);
-          next[3 * p + 2] = static_cast<int16_t>(next[3 * p + 2] + steps * unit.z);
+          const int moved[3] = {next[3 * p] + steps * unit.x, next[3 * p + 1] + steps * unit.y,
+                                next[3 * p + 2] + steps * unit.z};
+          for (int a = 0; a < 3; ++a) {
+            in_range &= moved[a] >= -kMaxOffset && moved[a] <= kMaxOffset;
+            next[3 * p + a] = static_cast<int16_t>(in_range ? moved[a] : 0);
+          }
         }
-        bool in_range = true;
         for (int k = 3; k < 3 * pieces; ++k) {
-          next[k] = static_cast<int16_t>(next[k] - next[k % 3]);
-          in_range &= next[k] >= -kMaxOffset && next[k] <= kMaxOffset;
+          const int relative = next[k] - next[k % 3];
+          in_range &= relative >= -kMaxOffset && relative <= kMaxOffset;
+          next[k] = static_cast<int16_t>(relative);
         }
         if (!in_range) continue;
         if (!store.insert(next.data() + 3).second) continue;

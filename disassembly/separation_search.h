@@ -22,10 +22,10 @@ struct PartMove {
 struct SeparationOutcome {
   enum class End { kRemoval, kNoRemoval, kStateLimit, kTooLarge };
   End end = End::kNoRemoval;
-  std::vector<PartMove> path;   // removal: the moves from the start to the removal's state
-  PartMove removal;             // removal: the group that slides out and where (steps unset)
-  std::vector<int16_t> offsets; // removal: x, y, z per piece in the removal's state
-  int64_t states = 0;           // visited, the start included
+  std::vector<PartMove> path;    // removal: the moves from the start to the removal's state
+  PartMove removal;              // removal: the group that slides out and where (steps unset)
+  std::vector<int16_t> offsets;  // removal: x, y, z per piece in the removal's state
+  int64_t states = 0;            // visited, the start included
 };
 
 // Searches the part from offsets (x, y, z per piece) for at most max_states states. May throw

@@ -54,14 +54,17 @@ bool recordedCopies(const XmPuzzle& file, const XmProblem& problem, const XmSolu
                                      "), which is not supported"};
         return false;
       }
-      RecordedCopy copy{static_cast<int>(entry), range.shape, {}, shape.weight, range.group.value_or(0)};
+      RecordedCopy copy{
+          static_cast<int>(entry), range.shape, {}, shape.weight, range.group.value_or(0)};
       const Cell h{shape.hotspot[0], shape.hotspot[1], shape.hotspot[2]};
       for (int z = 0; z < shape.z; ++z) {
         for (int y = 0; y < shape.y; ++y) {
           for (int x = 0; x < shape.x; ++x) {
             if (shape.cell(x, y, z).kind == XmCellKind::kEmpty) continue;
-            const Cell turned = transformedCell(placement.transformation, {x - h.x, y - h.y, z - h.z});
-            copy.cells.push_back({placement.x + turned.x, placement.y + turned.y, placement.z + turned.z});
+            const Cell turned =
+                transformedCell(placement.transformation, {x - h.x, y - h.y, z - h.z});
+            copy.cells.push_back(
+                {placement.x + turned.x, placement.y + turned.y, placement.z + turned.z});
           }
         }
       }
@@ -101,7 +104,8 @@ bool treeOfElement(const XmlElement& separation, std::vector<disassembly::Separa
     const std::string_view type = child.attribute("type").value_or("");
     bool* seen = type == "left" ? &left : type == "removed" ? &removed : nullptr;
     if (seen == nullptr || *seen) {
-      *error = {child.line, "a <separation> inside another is neither its one 'left' nor its one 'removed'"};
+      *error = {child.line,
+                "a <separation> inside another is neither its one 'left' nor its one 'removed'"};
       return false;
     }
     *seen = true;
@@ -130,8 +134,8 @@ bool treeOfNumbers(const std::vector<int>& numbers, size_t* next,
 
 }  // namespace
 
-bool recordedSeparations(const XmSolution& solution, std::optional<disassembly::SeparationTree>* tree,
-                         io::FileError* error) {
+bool recordedSeparations(const XmSolution& solution,
+                         std::optional<disassembly::SeparationTree>* tree, io::FileError* error) {
   tree->reset();
   if (solution.separation) {
     std::vector<disassembly::SeparationTree> parts;

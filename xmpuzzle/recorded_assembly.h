@@ -41,7 +41,7 @@ bool recordedCopies(const XmPuzzle& file, const XmProblem& problem, const XmSolu
 // else from its <separationInfo> (the states of each separation in pre-order, the part left
 // before the part removed, 0 for a part not taken apart). Nothing when it has neither; false with
 // the fault when what it has is not such a tree.
-bool recordedSeparations(const XmSolution& solution, std::optional<disassembly::SeparationTree>* tree,
-                         io::FileError* error);
+bool recordedSeparations(const XmSolution& solution,
+                         std::optional<disassembly::SeparationTree>* tree, io::FileError* error);
 
 }  // namespace korvandel::xmpuzzle

@@ -7,11 +7,13 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
 
 #include "disassembly/disassembly.h"
+#include "packing/distinct_assemblies.h"
 #include "packing/parallel/parallel_search.h"
 #include "packing/parallel/work_units.h"
 #include "packing/strategy/strategy.h"
@@ -36,11 +38,13 @@ std::optional<xmpuzzle::XmPuzzle> designersFile(const std::string& name) {
 
 // Fails the test unless the copies cover the result's `#` cells once each and otherwise only
 // its `+` cells, at most once.
-void expectOnTheResult(const xmpuzzle::XmShape& result, const std::vector<xmpuzzle::RecordedCopy>& copies) {
+void expectOnTheResult(const xmpuzzle::XmShape& result,
+                       const std::vector<xmpuzzle::RecordedCopy>& copies) {
   std::set<std::tuple<int, int, int>> covered;
   for (const auto& copy : copies) {
     for (const geometry::Cell& c : copy.cells) {
-      ASSERT_TRUE(c.x >= 0 && c.x < result.x && c.y >= 0 && c.y < result.y && c.z >= 0 && c.z < result.z)
+      ASSERT_TRUE(c.x >= 0 && c.x < result.x && c.y >= 0 && c.y < result.y && c.z >= 0 &&
+                  c.z < result.z)
           << "copy " << copy.copy << " off the result at " << c.x << " " << c.y << " " << c.z;
       EXPECT_NE(result.cell(c.x, c.y, c.z).kind, xmpuzzle::XmCellKind::kEmpty);
       EXPECT_TRUE(covered.insert({c.x, c.y, c.z}).second) << "a cell covered twice";
@@ -50,7 +54,8 @@ void expectOnTheResult(const xmpuzzle::XmShape& result, const std::vector<xmpuzz
     for (int y = 0; y < result.y; ++y) {
       for (int x = 0; x < result.x; ++x) {
         if (result.cell(x, y, z).kind == xmpuzzle::XmCellKind::kFixed) {
-          EXPECT_TRUE(covered.count({x, y, z})) << "cell " << x << " " << y << " " << z << " left empty";
+          EXPECT_TRUE(covered.count({x, y, z}))
+              << "cell " << x << " " << y << " " << z << " left empty";
         }
       }
     }
@@ -73,14 +78,16 @@ struct Compared {
 
 // Disassembles every recorded solution of the problem, checking each as above; the first number
 // of the level always matches the recorded one.
-Compared compareRecordedSolutions(const xmpuzzle::XmPuzzle& file, const xmpuzzle::XmProblem& problem) {
+Compared compareRecordedSolutions(const xmpuzzle::XmPuzzle& file,
+                                  const xmpuzzle::XmProblem& problem) {
   Compared compared;
   const xmpuzzle::XmShape& result = file.shapes[static_cast<size_t>(*problem.result)];
   for (const xmpuzzle::XmSolution& solution : problem.recorded_solutions) {
     SCOPED_TRACE("solution at line " + std::to_string(solution.line));
     std::vector<xmpuzzle::RecordedCopy> copies;
     io::FileError error;
-    EXPECT_TRUE(xmpuzzle::recordedCopies(file, problem, solution, &copies, &error)) << error.message;
+    EXPECT_TRUE(xmpuzzle::recordedCopies(file, problem, solution, &copies, &error))
+        << error.message;
     expectOnTheResult(result, copies);
     std::optional<SeparationTree> recorded;
     EXPECT_TRUE(xmpuzzle::recordedSeparations(solution, &recorded, &error)) << error.message;
@@ -115,41 +122,71 @@ TEST(DesignersFiles, TheSixPieceBurrsComeApartAsRecorded) {
   EXPECT_EQ(compared.same_level, 314);
 }
 
-// Of the 1063 distinct assemblies of the six-piece burrs, exactly as many come apart as the file
-// records solutions, with the same levels.
-TEST(DesignersFiles, OfAllTheBurrAssembliesTheRecordedNumberComesApart) {
-  const auto file = designersFile("SolidSixPieceBurrs.xmpuzzle");
-  if (!file) GTEST_SKIP() << "no ../shared/burr/SolidSixPieceBurrs.xmpuzzle";
+// Every distinct assembly of the file's first problem as pieces: each copy's cells, with the
+// weight and group of its shape.
+std::vector<std::vector<DisassemblyPiece>> distinctAssemblies(const xmpuzzle::XmPuzzle& file) {
   puzzle::Puzzle puzzle;
   io::FileError error;
-  ASSERT_TRUE(xmpuzzle::importProblem(*file, 0, "burrs", &puzzle, &error)) << error.message;
+  EXPECT_TRUE(xmpuzzle::importProblem(file, 0, "stem", &puzzle, &error)) << error.message;
   packing::PackingProblem problem;
-  ASSERT_EQ(packing::buildPackingProblem(puzzle, &problem), packing::kNoPieceFits);
+  EXPECT_EQ(packing::buildPackingProblem(puzzle, &problem), packing::kNoPieceFits);
   const auto prepared = packing::prepareSearch(problem);
   packing::ParallelSearch search(*prepared, packing::targetSymmetries(prepared->problem(), false),
                                  packing::planWorkUnits(*prepared), 2);
   const std::atomic<bool> stop{false};
   const packing::ParallelOutcome outcome = search.run(stop);
-  ASSERT_EQ(outcome.distinct, 1063);
-
+  std::vector<const xmpuzzle::XmPieceRange*> ranges;  // per piece type: the shape's range
+  for (const auto& range : file.problems[0].pieces) {
+    if (range.max > 0) ranges.push_back(&range);
+  }
   const int bytes = puzzle::bytesPerCell(puzzle::copyCount(puzzle));
-  std::map<std::string, int> levels;
-  int undecided = 0;
+  std::vector<std::vector<DisassemblyPiece>> assemblies;
   outcome.distinctForms([&](const packing::AssemblyForm& form) {
     std::map<int, DisassemblyPiece> by_copy;
     for (int i = 0; i < problem.cell_count; ++i) {
       const int copy = puzzle::copyAt(form, static_cast<size_t>(i), bytes);
-      if (copy != 0) by_copy[copy].cells.push_back(problem.cells[static_cast<size_t>(i)]);
+      if (copy == 0) continue;
+      DisassemblyPiece& piece = by_copy[copy];
+      if (piece.cells.empty()) {
+        const auto* range = ranges[static_cast<size_t>(packing::typeOfCopy(problem, copy))];
+        piece.weight = file.shapes[static_cast<size_t>(range->shape)].weight;
+        piece.group = range->group.value_or(0);
+      }
+      piece.cells.push_back(problem.cells[static_cast<size_t>(i)]);
     }
-    std::vector<DisassemblyPiece> pieces;
+    auto& pieces = assemblies.emplace_back();
     for (auto& [copy, piece] : by_copy) pieces.push_back(std::move(piece));
-    const Disassembly found = disassemble(pieces);
-    if (found.outcome == Disassembly::Outcome::kComesApart) ++levels[found.level];
-    undecided += found.outcome == Disassembly::Outcome::kNotDecided;
     return true;
   });
-  EXPECT_EQ(undecided, 0);
-  EXPECT_EQ(levels, (std::map<std::string, int>{{"1", 257}, {"1.2", 57}}));
+  return assemblies;
+}
+
+// Of all the distinct assemblies of each file, exactly as many come apart as the file records
+// solutions, with the same levels: 1 of CubeInCage's 96, 314 of the six-piece burrs' 1063.
+TEST(DesignersFiles, OfAllTheAssembliesTheRecordedNumberComesApart) {
+  struct Example {
+    const char* name;
+    size_t assemblies;
+    std::map<std::string, int> levels;
+  };
+  const Example examples[] = {{"CubeInCage.xmpuzzle", 96, {{"4.9.3", 1}}},
+                              {"SolidSixPieceBurrs.xmpuzzle", 1063, {{"1", 257}, {"1.2", 57}}}};
+  for (const Example& example : examples) {
+    SCOPED_TRACE(example.name);
+    const auto file = designersFile(example.name);
+    if (!file) GTEST_SKIP() << "no ../shared/burr/" << example.name;
+    const auto assemblies = distinctAssemblies(*file);
+    EXPECT_EQ(assemblies.size(), example.assemblies);
+    std::map<std::string, int> levels;
+    int undecided = 0;
+    for (const auto& pieces : assemblies) {
+      const Disassembly found = disassemble(pieces);
+      if (found.outcome == Disassembly::Outcome::kComesApart) ++levels[found.level];
+      undecided += found.outcome == Disassembly::Outcome::kNotDecided;
+    }
+    EXPECT_EQ(undecided, 0);
+    EXPECT_EQ(levels, example.levels);
+  }
 }
 
 }  // namespace

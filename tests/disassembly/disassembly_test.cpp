@@ -21,7 +21,8 @@ std::vector<Cell> block(Cell low, Cell high, const std::vector<Cell>& minus = {}
   for (int z = low.z; z <= high.z; ++z) {
     for (int y = low.y; y <= high.y; ++y) {
       for (int x = low.x; x <= high.x; ++x) {
-        if (std::find(minus.begin(), minus.end(), Cell{x, y, z}) == minus.end()) cells.push_back({x, y, z});
+        if (std::find(minus.begin(), minus.end(), Cell{x, y, z}) == minus.end())
+          cells.push_back({x, y, z});
       }
     }
   }
@@ -133,9 +134,9 @@ TEST(Disassembly, AStackComesApartPieceByPiece) {
 }
 
 TEST(Disassembly, NothingToTakeApart) {
-  for (const auto& pieces : {std::vector<DisassemblyPiece>{},
-                             std::vector<DisassemblyPiece>{{{{5, -7, 2}, {5, -6, 2}}}},
-                             std::vector<DisassemblyPiece>{{{{0, 0, 0}}, 1, 3}, {{{1, 0, 0}}, 1, 3}}}) {
+  for (const auto& pieces :
+       {std::vector<DisassemblyPiece>{}, std::vector<DisassemblyPiece>{{{{5, -7, 2}, {5, -6, 2}}}},
+        std::vector<DisassemblyPiece>{{{{0, 0, 0}}, 1, 3}, {{{1, 0, 0}}, 1, 3}}}) {
     const Disassembly d = disassemble(pieces);
     EXPECT_EQ(d.outcome, Disassembly::Outcome::kComesApart);
     EXPECT_EQ(d.level, "");
@@ -149,11 +150,13 @@ TEST(Disassembly, InputThatCannotBeSearchedIsNotDecided) {
     const char* note;
   };
   const Case cases[] = {
-      {{{{{0, 0, 0}}}, {{{0, 0, 0}}}}, "not decided: two pieces or one piece twice at cell (0, 0, 0)"},
+      {{{{{0, 0, 0}}}, {{{0, 0, 0}}}},
+       "not decided: two pieces or one piece twice at cell (0, 0, 0)"},
       {{{{{0, 0, 0}}}, {}}, "not decided: piece 2 has no cell"},
       {{{{{0, 0, 0}}}, {{{kMaxDisassemblySide, 0, 0}}}},
        "not decided: the assembly spans more than 1024 cells along an axis"},
-      {std::vector<DisassemblyPiece>(kMaxDisassemblyPieces + 1), "not decided: more than 64 pieces"},
+      {std::vector<DisassemblyPiece>(kMaxDisassemblyPieces + 1),
+       "not decided: more than 64 pieces"},
   };
   for (const Case& c : cases) {
     const Disassembly d = disassemble(c.pieces);

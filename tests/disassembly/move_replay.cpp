@@ -22,7 +22,8 @@ int along(const geometry::Cell& c, Direction direction) {
 
 }  // namespace
 
-std::string replayFault(const std::vector<DisassemblyPiece>& pieces, const std::vector<Move>& moves) {
+std::string replayFault(const std::vector<DisassemblyPiece>& pieces,
+                        const std::vector<Move>& moves) {
   std::vector<geometry::Cell> offset(pieces.size(), {0, 0, 0});
   std::vector<int> part(pieces.size(), 0);
   int parts = 1;
@@ -71,7 +72,8 @@ std::string replayFault(const std::vector<DisassemblyPiece>& pieces, const std::
     for (const int p : rest) {
       for (const auto& c : pieces[static_cast<size_t>(p)].cells) {
         const int v = along(shifted(c, offset[static_cast<size_t>(p)]), move.direction);
-        if (positive ? v >= moved_near : v <= moved_near) return where + "the removed pieces are not clear";
+        if (positive ? v >= moved_near : v <= moved_near)
+          return where + "the removed pieces are not clear";
       }
     }
     for (const int p : move.pieces) part[static_cast<size_t>(p)] = parts;
@@ -84,9 +86,10 @@ std::string replayFault(const std::vector<DisassemblyPiece>& pieces, const std::
     }
     const int group = members.empty() ? 0 : pieces[static_cast<size_t>(members.front())].group;
     const bool one_group = group > 0 && std::all_of(members.begin(), members.end(), [&](int p) {
-      return pieces[static_cast<size_t>(p)].group == group;
-    });
-    if (members.size() > 1 && !one_group) return "a part of " + std::to_string(members.size()) + " pieces is left";
+                             return pieces[static_cast<size_t>(p)].group == group;
+                           });
+    if (members.size() > 1 && !one_group)
+      return "a part of " + std::to_string(members.size()) + " pieces is left";
   }
   return "";
 }

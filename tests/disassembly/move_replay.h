@@ -11,6 +11,7 @@
 namespace korvandel::disassembly {
 
 // "" when the moves take the pieces apart so; else what went wrong first.
-std::string replayFault(const std::vector<DisassemblyPiece>& pieces, const std::vector<Move>& moves);
+std::string replayFault(const std::vector<DisassemblyPiece>& pieces,
+                        const std::vector<Move>& moves);
 
 }  // namespace korvandel::disassembly

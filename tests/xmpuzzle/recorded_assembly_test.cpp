@@ -41,7 +41,8 @@ TEST(RecordedAssembly, TheTransformationsAreTheTwentyFourRotations) {
   for (int t = 0; t < kRecordedRotations; ++t) {
     const Cell x = transformedCell(t, {1, 0, 0}), y = transformedCell(t, {0, 1, 0}),
                z = transformedCell(t, {0, 0, 1});
-    const int det = x.x * (y.y * z.z - y.z * z.y) - x.y * (y.x * z.z - y.z * z.x) + x.z * (y.x * z.y - y.y * z.x);
+    const int det = x.x * (y.y * z.z - y.z * z.y) - x.y * (y.x * z.z - y.z * z.x) +
+                    x.z * (y.x * z.y - y.y * z.x);
     EXPECT_EQ(det, 1) << "t " << t;
     EXPECT_TRUE(seen.insert({x.x, x.y, x.z, y.x, y.y, y.z}).second) << "t " << t;
   }
@@ -58,7 +59,8 @@ TEST(RecordedAssembly, CopiesLandOnTheResultThroughHotspotAndTurn) {
   const XmPuzzle file = fileOf(barsAndCube("<assembly>1 0 0 0 1 1 0 8 2 0 0 0 x</assembly>"));
   std::vector<RecordedCopy> copies;
   io::FileError error;
-  ASSERT_TRUE(recordedCopies(file, file.problems[0], file.problems[0].recorded_solutions[0], &copies, &error))
+  ASSERT_TRUE(recordedCopies(file, file.problems[0], file.problems[0].recorded_solutions[0],
+                             &copies, &error))
       << error.message;
   ASSERT_EQ(copies.size(), 3u);
   EXPECT_EQ(copies[0].cells, (std::vector<Cell>{{0, 0, 0}, {1, 0, 0}}));
@@ -82,16 +84,19 @@ TEST(RecordedAssembly, AnAssemblyOfOtherCopiesOrOfAMirrorImageIsRefused) {
        "the assembly places a mirror image (transformation 24), which is not supported"},
   };
   for (const Case& c : cases) {
-    const XmPuzzle file = fileOf(barsAndCube(std::string("<assembly>") + c.assembly + "</assembly>"));
+    const XmPuzzle file =
+        fileOf(barsAndCube(std::string("<assembly>") + c.assembly + "</assembly>"));
     std::vector<RecordedCopy> copies;
     io::FileError error;
-    EXPECT_FALSE(recordedCopies(file, file.problems[0], file.problems[0].recorded_solutions[0], &copies, &error));
+    EXPECT_FALSE(recordedCopies(file, file.problems[0], file.problems[0].recorded_solutions[0],
+                                &copies, &error));
     EXPECT_EQ(error.message, c.message);
     EXPECT_EQ(error.line, 7);  // the <solution>
   }
 }
 
-std::optional<disassembly::SeparationTree> separationsOf(const std::string& recorded, io::FileError* error) {
+std::optional<disassembly::SeparationTree> separationsOf(const std::string& recorded,
+                                                         io::FileError* error) {
   const XmPuzzle file = fileOf(barsAndCube("<assembly>x x x x</assembly>" + recorded));
   std::optional<disassembly::SeparationTree> tree;
   if (!recordedSeparations(file.problems[0].recorded_solutions[0], &tree, error)) {
@@ -110,8 +115,10 @@ TEST(RecordedAssembly, SeparationsFromEitherRecordedForm) {
       {"", ""},
       {"<separationInfo>2 3 2 0 0 0 0</separationInfo>", "1.2"},
       {"<separationInfo> 5 10 4 0 0 0 0 </separationInfo>", "4.9.3"},
-      {"<separation>" + state + state + state + "<separation type='removed'>" + state + state + state +
-           "</separation><separation type='left'><pieces count='1'>0</pieces></separation></separation>",
+      {"<separation>" + state + state + state + "<separation type='removed'>" + state + state +
+           state +
+           "</separation><separation type='left'><pieces "
+           "count='1'>0</pieces></separation></separation>",
        "2.2"},
   };
   for (const Case& c : cases) {
@@ -130,11 +137,16 @@ TEST(RecordedAssembly, SeparationsThatAreNoTreeAreRefused) {
   };
   const Case cases[] = {
       {"<separationInfo>2 0</separationInfo>", "the <separationInfo> is not a tree of separations"},
-      {"<separationInfo>2 0 0 0</separationInfo>", "the <separationInfo> is not a tree of separations"},
-      {"<separationInfo>1 0 0</separationInfo>", "the <separationInfo> is not a tree of separations"},
-      {"<separationInfo>2 0 x</separationInfo>", "the <separationInfo> holds something other than whole numbers"},
-      {"<separation>" + state + "</separation>", "a <separation> holds one <state>, fewer than the two of a move"},
-      {"<separation>" + state + state + "<separation type='left'/><separation type='left'/></separation>",
+      {"<separationInfo>2 0 0 0</separationInfo>",
+       "the <separationInfo> is not a tree of separations"},
+      {"<separationInfo>1 0 0</separationInfo>",
+       "the <separationInfo> is not a tree of separations"},
+      {"<separationInfo>2 0 x</separationInfo>",
+       "the <separationInfo> holds something other than whole numbers"},
+      {"<separation>" + state + "</separation>",
+       "a <separation> holds one <state>, fewer than the two of a move"},
+      {"<separation>" + state + state +
+           "<separation type='left'/><separation type='left'/></separation>",
        "a <separation> inside another is neither its one 'left' nor its one 'removed'"},
   };
   for (const Case& c : cases) {

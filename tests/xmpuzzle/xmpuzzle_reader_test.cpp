@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -85,6 +86,7 @@ TEST(XmPuzzleReader, ReadsEveryPartOfTheModelPlainOrGzipped) {
     EXPECT_EQ(box.cell(0, 1, 0).colour, 0);
     EXPECT_EQ(box.cell(1, 1, 0).kind, XmCellKind::kEmpty);
     EXPECT_EQ(p.shapes[1].weight, 3);
+    EXPECT_EQ(p.shapes[1].hotspot, (std::array<int, 3>{0, 0, 0}));  // none given
     EXPECT_EQ(p.shapes[1].cells[1].colour, 1);
     EXPECT_EQ(p.shapes[2].name, "");
 
@@ -294,6 +296,8 @@ const BadCase kBadCases[] = {
     {withShape("<voxel y='1' z='1'>#</voxel>"), 2, "the <voxel> has no attribute 'x'"},
     {withShape("<voxel x='1' y='1' z='1' weight='x'>#</voxel>"), 2,
      "the attribute 'weight' of <voxel> is 'x', not a whole number from 0 to 1000000"},
+    {withShape("<voxel x='1' y='1' z='1' hz='32768'>#</voxel>"), 2,
+     "the attribute 'hz' of <voxel> is '32768', not a whole number from -32767 to 32767"},
     {withShape("<voxel x='1' y='1' z='1' type='2'>#</voxel>"), 2,
      "voxel type 2 is not the cube grid's (0)"},
     {withProblem("<problem><shapes><shape id='2'/></shapes></problem>"), 2,

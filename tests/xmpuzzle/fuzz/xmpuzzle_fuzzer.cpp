@@ -28,7 +28,8 @@ constexpr size_t kMaxFuzzedCells = 4096;
 bool small(const XmPuzzle& puzzle, const XmProblem& problem) {
   size_t cells = 0;
   for (const XmPieceRange& range : problem.pieces)
-    cells += puzzle.shapes[static_cast<size_t>(range.shape)].cells.size() * static_cast<size_t>(range.max);
+    cells += puzzle.shapes[static_cast<size_t>(range.shape)].cells.size() *
+             static_cast<size_t>(range.max);
   return cells <= kMaxFuzzedCells;
 }
 
@@ -46,7 +47,8 @@ void takeApartRecorded(const XmPuzzle& puzzle, const XmProblem& problem) {
     std::vector<disassembly::DisassemblyPiece> pieces;
     for (const RecordedCopy& copy : copies) pieces.push_back({copy.cells, copy.weight, copy.group});
     const disassembly::Disassembly found = disassembly::disassemble(pieces, {200});
-    if (found.outcome == disassembly::Disassembly::Outcome::kNotDecided && found.note.empty()) std::abort();
+    if (found.outcome == disassembly::Disassembly::Outcome::kNotDecided && found.note.empty())
+      std::abort();
   }
 }
 
