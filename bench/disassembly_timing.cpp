@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/assembly_disassembly.h"
 #include "disassembly/disassembly.h"
 #include "packing/distinct_assemblies.h"
 #include "packing/parallel/parallel_search.h"
@@ -24,9 +25,9 @@ using namespace korvandel;
 
 namespace {
 
-// Each distinct assembly as pieces: each copy's cells, with its shape's weight and group.
+// Each distinct assembly as pieces: each copy's cells, with its piece's weight and group.
 std::vector<std::vector<disassembly::DisassemblyPiece>> distinctAssemblies(
-    const xmpuzzle::XmPuzzle& file, const puzzle::Puzzle& puzzle) {
+    const puzzle::Puzzle& puzzle) {
   packing::PackingProblem problem;
   if (packing::buildPackingProblem(puzzle, &problem) != packing::kNoPieceFits) return {};
   const auto prepared = packing::prepareSearch(problem);
@@ -34,27 +35,9 @@ std::vector<std::vector<disassembly::DisassemblyPiece>> distinctAssemblies(
                                  packing::planWorkUnits(*prepared), 1);
   const std::atomic<bool> stop{false};
   const packing::ParallelOutcome outcome = search.run(stop);
-  std::vector<const xmpuzzle::XmPieceRange*> ranges;  // per piece type: the shape's range
-  for (const auto& range : file.problems[0].pieces) {
-    if (range.max > 0) ranges.push_back(&range);
-  }
-  const int bytes = puzzle::bytesPerCell(puzzle::copyCount(puzzle));
   std::vector<std::vector<disassembly::DisassemblyPiece>> assemblies;
   outcome.distinctForms([&](const packing::AssemblyForm& form) {
-    std::map<int, disassembly::DisassemblyPiece> by_copy;
-    for (int i = 0; i < problem.cell_count; ++i) {
-      const int copy = puzzle::copyAt(form, static_cast<size_t>(i), bytes);
-      if (copy == 0) continue;
-      disassembly::DisassemblyPiece& piece = by_copy[copy];
-      if (piece.cells.empty()) {
-        const auto* range = ranges[static_cast<size_t>(packing::typeOfCopy(problem, copy))];
-        piece.weight = file.shapes[static_cast<size_t>(range->shape)].weight;
-        piece.group = range->group.value_or(0);
-      }
-      piece.cells.push_back(problem.cells[static_cast<size_t>(i)]);
-    }
-    auto& pieces = assemblies.emplace_back();
-    for (auto& [copy, piece] : by_copy) pieces.push_back(std::move(piece));
+    assemblies.push_back(cli::disassemblyPieces(puzzle, form));
     return true;
   });
   return assemblies;
@@ -76,7 +59,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", io::formatFileError(argv[1], error).c_str());
     return 2;
   }
-  const auto assemblies = distinctAssemblies(file, puzzle);
+  const auto assemblies = distinctAssemblies(puzzle);
   std::vector<double> seconds;
   std::map<std::string, int> levels;
   int apart = 0, locked = 0, undecided = 0;

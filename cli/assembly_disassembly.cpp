@@ -6,8 +6,6 @@
 #include <atomic>
 #include <thread>
 
-#include "disassembly/disassembly.h"
-
 namespace korvandel::cli {
 
 namespace {
@@ -50,6 +48,11 @@ format::AssemblyMove moveOf(const disassembly::Move& move, const std::vector<int
 }
 
 }  // namespace
+
+std::vector<disassembly::DisassemblyPiece> disassemblyPieces(const puzzle::Puzzle& puzzle,
+                                                             const format::Grid& grid) {
+  return piecesOf(puzzle, grid).pieces;
+}
 
 format::Disassembly disassemblyOf(const puzzle::Puzzle& puzzle, const format::Grid& grid) {
   const Pieces pieces = piecesOf(puzzle, grid);

@@ -5,10 +5,16 @@
 
 #include <vector>
 
+#include "disassembly/disassembly.h"
 #include "format/puzzle_section.h"
 #include "puzzle/puzzle.h"
 
 namespace korvandel::cli {
+
+// The copies a grid uses, in ascending number, as a disassembly's pieces: each copy's cells, with
+// its piece's weight and group.
+std::vector<disassembly::DisassemblyPiece> disassemblyPieces(const puzzle::Puzzle& puzzle,
+                                                             const format::Grid& grid);
 
 // How one assembly comes apart; moves name copy numbers as the grid does.
 format::Disassembly disassemblyOf(const puzzle::Puzzle& puzzle, const format::Grid& grid);

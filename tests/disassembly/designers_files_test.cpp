@@ -12,6 +12,7 @@
 #include <string>
 #include <tuple>
 
+#include "cli/assembly_disassembly.h"
 #include "disassembly/disassembly.h"
 #include "packing/distinct_assemblies.h"
 #include "packing/parallel/parallel_search.h"
@@ -135,27 +136,9 @@ std::vector<std::vector<DisassemblyPiece>> distinctAssemblies(const xmpuzzle::Xm
                                  packing::planWorkUnits(*prepared), 2);
   const std::atomic<bool> stop{false};
   const packing::ParallelOutcome outcome = search.run(stop);
-  std::vector<const xmpuzzle::XmPieceRange*> ranges;  // per piece type: the shape's range
-  for (const auto& range : file.problems[0].pieces) {
-    if (range.max > 0) ranges.push_back(&range);
-  }
-  const int bytes = puzzle::bytesPerCell(puzzle::copyCount(puzzle));
   std::vector<std::vector<DisassemblyPiece>> assemblies;
   outcome.distinctForms([&](const packing::AssemblyForm& form) {
-    std::map<int, DisassemblyPiece> by_copy;
-    for (int i = 0; i < problem.cell_count; ++i) {
-      const int copy = puzzle::copyAt(form, static_cast<size_t>(i), bytes);
-      if (copy == 0) continue;
-      DisassemblyPiece& piece = by_copy[copy];
-      if (piece.cells.empty()) {
-        const auto* range = ranges[static_cast<size_t>(packing::typeOfCopy(problem, copy))];
-        piece.weight = file.shapes[static_cast<size_t>(range->shape)].weight;
-        piece.group = range->group.value_or(0);
-      }
-      piece.cells.push_back(problem.cells[static_cast<size_t>(i)]);
-    }
-    auto& pieces = assemblies.emplace_back();
-    for (auto& [copy, piece] : by_copy) pieces.push_back(std::move(piece));
+    assemblies.push_back(cli::disassemblyPieces(puzzle, form));
     return true;
   });
   return assemblies;
