@@ -76,7 +76,8 @@ TEST(SectionBounds, AClosingLineWithTheAssembliesThatComeApartCountsWhenWhole) {
                             "assemblies, 2 assemblies in all, 1 come apart\n";
   expectBounds(whole, WantedRuns::kPuzzleOnly, 64, {RunKind::kPuzzle, 0, whole.size(), 1});
   for (const size_t cut : {size_t{12}, size_t{5}}) {
-    io::TextSource source(whole.substr(0, whole.size() - cut));
+    const std::string cut_short = whole.substr(0, whole.size() - cut);
+    io::TextSource source(cut_short);
     SectionBounds bounds;
     io::FileError error;
     EXPECT_FALSE(findLastSection(source, WantedRuns::kPuzzleOnly, &bounds, &error, 64)) << cut;
