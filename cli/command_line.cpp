@@ -43,7 +43,7 @@ std::string threadCountFault(std::string& text) {
   int n = 0;
   const auto [rest, error] = std::from_chars(text.data(), end, n);
   if (error == std::errc() && rest == end && 1 <= n && n <= kMaxThreads) return "";
-  return "'" + text + "' is not a whole number from 1 to " + std::to_string(kMaxThreads);
+  return "'" + text + std::string("' is not a whole number from 1 to ") + std::to_string(kMaxThreads);
 }
 
 // CLI11 reads "--output=" as "--output" and takes the next argument for the file name.
@@ -81,7 +81,7 @@ std::string maxDistinctFault(std::string& text) {
   int64_t n = 0;
   const auto [rest, error] = std::from_chars(text.data(), end, n);
   if (error == std::errc() && rest == end && n >= 1) return "";
-  return "'" + text + "' is not a whole number from 1 to " + std::to_string(INT64_MAX);
+  return "'" + text + std::string("' is not a whole number from 1 to ") + std::to_string(INT64_MAX);
 }
 
 // What the line gives that is checked or split up before it becomes PuzzleOptions.

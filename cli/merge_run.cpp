@@ -49,7 +49,7 @@ bool refuse(const std::string& path, int line, const std::string& message) {
 bool addCount(int64_t* sum, int64_t term) { return !__builtin_add_overflow(*sum, term, sum); }
 
 std::string partName(const format::RunPart& part) {
-  return "part " + std::to_string(part.part) + " of " + std::to_string(part.parts);
+  return std::string("part ") + std::to_string(part.part) + std::string(" of ") + std::to_string(part.parts);
 }
 
 bool readPart(const std::string& path, Part* part) {
@@ -67,7 +67,7 @@ bool readPart(const std::string& path, Part* part) {
   }
   if (!s.complete && s.stop == format::SearchStop::kMaxDistinct) {
     return refuse(path, s.lines.totals,
-                  partName(s.part) + " stopped at --max " + std::to_string(s.max_distinct) +
+                  partName(s.part) + std::string(" stopped at --max ") + std::to_string(s.max_distinct) +
                       ": run it again without --max");
   }
   if (!s.complete) {
@@ -120,8 +120,8 @@ bool fitsFirst(const Part& part, const Part& first) {
   }
   if (s.part.parts != f.part.parts) {
     return refuse(part.path, s.lines.part,
-                  "a part of " + std::to_string(s.part.parts) + ", but " + first_path +
-                      " holds a part of " + std::to_string(f.part.parts));
+                  std::string("a part of ") + std::to_string(s.part.parts) + ", but " + first_path +
+                      std::string(" holds a part of ") + std::to_string(f.part.parts));
   }
   return true;
 }
@@ -156,11 +156,11 @@ bool showsRepresentatives(const Part& part, const Representatives& representativ
     // Only a puzzle with colours, which runs in no part, shows a grid twice.
     if (g > 0 && s.grids[g] == s.grids[g - 1]) {
       return refuse(part.path, s.lines.grids[g],
-                    "assembly " + std::to_string(g + 1) + " is the one before again");
+                    std::string("assembly ") + std::to_string(g + 1) + " is the one before again");
     }
     if (!representatives.shows(s.grids[g])) {
       return refuse(part.path, s.lines.grids[g],
-                    "assembly " + std::to_string(g + 1) + " is not drawn as its representative");
+                    std::string("assembly ") + std::to_string(g + 1) + " is not drawn as its representative");
     }
   }
   return true;
@@ -179,7 +179,7 @@ const ClassShares& sharesOf(const std::vector<Part>& parts, size_t p, size_t g,
 }
 
 std::string beyondInt64(const std::string& what) {
-  return what + " add up to more than " + std::to_string(INT64_MAX);
+  return what + std::string(" add up to more than ") + std::to_string(INT64_MAX);
 }
 
 // parts[p] searched all of its units: each of its grids has assemblies there, and its assemblies
@@ -196,7 +196,7 @@ bool addsUp(const std::vector<Part>& parts, size_t p, const Representatives& rep
     if (here == in_parts.end()) {
       return refuse(
           part.path, s.lines.grids[g],
-          "assembly " + std::to_string(g + 1) + " lies in no work unit of " + partName(s.part));
+          std::string("assembly ") + std::to_string(g + 1) + " lies in no work unit of " + partName(s.part));
     }
     if (!addCount(&in_units, here->second)) {
       return refuse(part.path, s.lines.totals, beyondInt64("the assemblies of its classes"));
@@ -256,7 +256,7 @@ bool readParts(const std::vector<std::string>& paths, std::vector<Part>* parts,
     const auto [known, fresh] = path_of_part.emplace(part.section.part.part, path);
     if (!fresh) {
       return refuse(path, part.section.lines.part,
-                    "part " + std::to_string(part.section.part.part) + " is given twice (also in " +
+                    std::string("part ") + std::to_string(part.section.part.part) + " is given twice (also in " +
                         io::shownText(known->second) + ")");
     }
     parts->push_back(std::move(part));

@@ -18,7 +18,9 @@ std::string levelString(const SeparationTree& tree) {
   std::string level = std::to_string(tree.moves);
   for (const auto* parts : {&tree.left, &tree.removed}) {
     for (const SeparationTree& part : *parts) {
-      if (hasLongSeparation(part)) level += "." + levelString(part);
+      if (!hasLongSeparation(part)) continue;
+      level += '.';
+      level += levelString(part);
     }
   }
   return level;

@@ -42,7 +42,7 @@ std::string AssemblyCopies::rangeFault() const {
   for (size_t p = 0; p < pieces_.size(); ++p) {
     if (used[p] < pieces_[p].min_copies) {
       return pieces_[p].name + " has " + count(static_cast<size_t>(used[p]), " copy", " copies") +
-             " in it, fewer than its fewest " + std::to_string(pieces_[p].min_copies);
+             std::string(" in it, fewer than its fewest ") + std::to_string(pieces_[p].min_copies);
     }
   }
   return "";

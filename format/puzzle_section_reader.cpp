@@ -32,13 +32,13 @@ std::string readMarkRow(std::string_view row, const Box& box, int y, Shape* cell
   const size_t layer_width = 3 * static_cast<size_t>(box.x) + 2;
   const size_t width = static_cast<size_t>(box.z) * layer_width - 2;
   if (row.size() != width) {
-    return "a drawing row of " + std::to_string(row.size()) + " characters, not " +
+    return std::string("a drawing row of ") + std::to_string(row.size()) + " characters, not " +
            std::to_string(width) + " as its box takes";
   }
   for (int z = 0; z < box.z; ++z) {
     const size_t layer = static_cast<size_t>(z) * layer_width;
     if (z > 0 && row.substr(layer - 2, 2) != "  ") {
-      return "column " + std::to_string(layer - 1) + ": " + quoted(row.substr(layer - 2, 2)) +
+      return std::string("column ") + std::to_string(layer - 1) + ": " + quoted(row.substr(layer - 2, 2)) +
              " where the two blanks between layers belong";
     }
     for (int x = 0; x < box.x; ++x) {
@@ -50,7 +50,7 @@ std::string readMarkRow(std::string_view row, const Box& box, int y, Shape* cell
         cells->push_back({x, y, z});
         open_cells->push_back({x, y, z});
       } else if (cell != "  .") {
-        return "column " + std::to_string(at + 1) + ": " + quoted(cell) +
+        return std::string("column ") + std::to_string(at + 1) + ": " + quoted(cell) +
                (open_cells != nullptr ? " where '  X', '  +' or '  .' belongs"
                                       : " where '  X' or '  .' belongs");
       }
@@ -219,7 +219,7 @@ class Reader {
     }
     for (const int64_t side : {x, y, z}) {
       if (side < 1 || side > puzzle::kMaxBoxSide) {
-        return failHere("a box side beyond 1 to " + std::to_string(puzzle::kMaxBoxSide) +
+        return failHere(std::string("a box side beyond 1 to ") + std::to_string(puzzle::kMaxBoxSide) +
                         " (the limit)");
       }
     }
@@ -363,7 +363,7 @@ class Reader {
       says_how_ = says;
     } else if (says != says_how_) {
       return fail(lines_.number(),
-                  "assembly " + std::to_string(number) +
+                  std::string("assembly ") + std::to_string(number) +
                       (says ? " says how it comes apart, the assemblies before do not"
                             : " does not say how it comes apart, as the assemblies before do"));
     }
@@ -419,7 +419,7 @@ class Reader {
     while (!line.empty() && line.front() >= '0' && line.front() <= '9') {
       if (!takeNumber(&line, &copy) || copy < 1 || copy > copies || !takeText(&line, " ") ||
           (!move->copies.empty() && copy <= move->copies.back())) {
-        return failHere("a move's copies are copy numbers 1 to " + std::to_string(copies) +
+        return failHere(std::string("a move's copies are copy numbers 1 to ") + std::to_string(copies) +
                         ", ascending, each followed by a blank");
       }
       move->copies.push_back(static_cast<int>(copy));
@@ -451,7 +451,7 @@ class Reader {
       pieces.push_back({"piece '" + piece.name + "'", piece.cubes.size(),
                         geometry::orientationsOf(piece.cubes), range ? piece.min_copies : -1});
       for (int k = 0; k < piece.copies; ++k) {
-        copies.push_back({"copy " + std::to_string(copies.size() + 1), static_cast<int>(p)});
+        copies.push_back({std::string("copy ") + std::to_string(copies.size() + 1), static_cast<int>(p)});
       }
     }
     return AssemblyCopies(std::move(pieces), std::move(copies));
@@ -488,10 +488,10 @@ class Reader {
       const bool open = puzzle_.target_kind[i] == puzzle::kMayStayEmpty;
       if (open && field == ".") continue;  // left empty: the grid's 0
       if (!takeNumber(&field, &copy, width - 1) || !field.empty() || copy < 1 || copy > copies) {
-        return fail(first_row + c.y, "assembly " + std::to_string(number) +
-                                         ": no copy number 1 to " + std::to_string(copies) +
+        return fail(first_row + c.y, std::string("assembly ") + std::to_string(number) +
+                                         std::string(": no copy number 1 to ") + std::to_string(copies) +
                                          (open ? " or '.'" : "") + " where target cell (" +
-                                         std::to_string(c.x) + ", " + std::to_string(c.y) + ", " +
+                                         std::to_string(c.x) + std::string(", ") + std::to_string(c.y) + ", " +
                                          std::to_string(c.z) + ") is");
       }
       puzzle::setCopyAt(grid, i, bytes, static_cast<int>(copy));
@@ -512,7 +512,7 @@ class Reader {
           expected.find_first_not_of(' ', row.size()) == std::string_view::npos;
       if (!closing_blanks_only) {
         return fail(first_row + static_cast<int>(y),
-                    "assembly " + std::to_string(number) + ": expected " + quoted(expected));
+                    std::string("assembly ") + std::to_string(number) + ": expected " + quoted(expected));
       }
     }
     return true;
@@ -528,11 +528,11 @@ class Reader {
       if (copy != 0) copies->add(static_cast<size_t>(copy - 1), puzzle_.target[i]);
     }
     const std::string fault = copies->fault();
-    if (!fault.empty()) return fail(header, "assembly " + std::to_string(number) + ": " + fault);
+    if (!fault.empty()) return fail(header, std::string("assembly ") + std::to_string(number) + ": " + fault);
     // Equal grids may follow each other: assemblies of a puzzle with colours that differ only in
     // how a coloured piece is turned on the same cells.
     if (!section_->grids.empty() && grid < section_->grids.back()) {
-      return fail(header, "assembly " + std::to_string(number) +
+      return fail(header, std::string("assembly ") + std::to_string(number) +
                               " comes before the one before in the order of representatives");
     }
     return true;
@@ -600,8 +600,8 @@ class Reader {
       shown_apart += d.outcome == Disassembly::Outcome::kComesApart ? 1 : 0;
     if (section_->disassembled && (come_apart > distinct || come_apart < shown_apart)) {
       return fail(section_->lines.totals,
-                  std::to_string(come_apart) + " come apart of " + std::to_string(distinct) +
-                      " distinct assemblies, " + std::to_string(shown_apart) + " of them shown");
+                  std::to_string(come_apart) + std::string(" come apart of ") + std::to_string(distinct) +
+                      std::string(" distinct assemblies, ") + std::to_string(shown_apart) + " of them shown");
     }
     section_->come_apart = std::max<int64_t>(come_apart, 0);
     return true;
@@ -640,7 +640,7 @@ class Reader {
     const auto shown = static_cast<int64_t>(section_->grids.size());
     if (!lines_.peek().starts_with(kShown)) {
       if (distinct == shown) return true;
-      return fail(section_->lines.totals, "the totals give " + std::to_string(distinct) +
+      return fail(section_->lines.totals, std::string("the totals give ") + std::to_string(distinct) +
                                               " distinct assemblies, the section shows " +
                                               std::to_string(shown));
     }

@@ -139,7 +139,7 @@ bool lineNumber(uint64_t number, int* line, io::FileError* error) {
     *line = static_cast<int>(number);
     return true;
   }
-  *error = {0, "has more than " + std::to_string(INT_MAX) + " lines (the limit)"};
+  *error = {0, std::string("has more than ") + std::to_string(INT_MAX) + " lines (the limit)"};
   return false;
 }
 

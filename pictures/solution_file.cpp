@@ -67,7 +67,7 @@ Section puzzleModel(const format::PuzzleSection& read) {
   section.title = read.title;
   section.symmetry = std::string(read.mirror ? format::kRotationsAndReflections : format::kRotations);
   if (read.part.parts != 0) {
-    section.part = std::to_string(read.part.part) + " of " + std::to_string(read.part.parts);
+    section.part = std::to_string(read.part.part) + std::string(" of ") + std::to_string(read.part.parts);
   }
   section.box = {puzzle.box.x, puzzle.box.z, puzzle.box.y};
   const std::vector<size_t> order = drawingOrder(puzzle.target);

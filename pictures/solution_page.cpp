@@ -106,10 +106,10 @@ std::string standingText(const Section& s, UpDirection up) {
   static const char* const kNames[3] = {"column", "layer", "row"};
   if (down_end == up_end) {  // one cell thick that way: the same side is on the table and on top
     return std::string("lying flat on its only ") + kNames[up.axis] + ", " + kNames[up.axis] +
-           " " + std::to_string(down_end);
+           std::string(" ") + std::to_string(down_end);
   }
   return std::string("standing on its side of ") + kNames[up.axis] + " " +
-         std::to_string(down_end) + ", so that " + kNames[up.axis] + " " + std::to_string(up_end) +
+         std::to_string(down_end) + ", so that " + kNames[up.axis] + std::string(" ") + std::to_string(up_end) +
          " is on top";
 }
 
@@ -147,7 +147,7 @@ void appendPieceCard(std::string* page, const Section& s, int index) {
   appendf(page, "<figure class=\"piece\" id=\"piece-%d\">\n<div class=\"pair\">\n", piece.number);
   for (CornerView view : {kFromTopCorner, kFromBottomCorner}) {
     IsoFrame frame = makeIsoFrame(view, kPieceViewScale, grid.box);
-    std::string id = "piece-" + std::to_string(piece.number) + (view.b > 0 ? "-top" : "-bottom");
+    std::string id = std::string("piece-") + std::to_string(piece.number) + (view.b > 0 ? "-top" : "-bottom");
     openSvg(page, id, frame.width, frame.height, viewName(view));
     for (const CubeFace& face : facesToPaint(cellsOfCopies(grid, kAllCopies), view)) {
       std::string points;
@@ -165,7 +165,7 @@ void appendPieceCard(std::string* page, const Section& s, int index) {
   const int last = s.copy_number[piece.first_copy + piece.copies - 1];
   std::string copies = piece.copies == 1 || s.kind == SectionKind::kBuiltIn
                            ? ""
-                           : ", " + std::to_string(piece.copies) + " copies numbered " +
+                           : std::string(", ") + std::to_string(piece.copies) + " copies numbered " +
                                  std::to_string(s.copy_number[piece.first_copy]) + " to " +
                                  std::to_string(last);
   appendf(page,
@@ -216,7 +216,7 @@ void appendLayers(std::string* page, const Section& s, const CopyGrid& grid, int
                           (s.kind == SectionKind::kBuiltIn ? " = " : " ") +
                           std::to_string(group + 1);
     double width = s.box.x * kLayerCell + 2, height = kLayerTop + rows * kLayerCell + 2;
-    openSvg(page, drawingId(assembly, "layer-" + std::to_string(g + 1)), width, height, caption);
+    openSvg(page, drawingId(assembly, std::string("layer-") + std::to_string(g + 1)), width, height, caption);
     appendf(page, "<text x=\"%.1f\" y=\"15\" font-size=\"14\" text-anchor=\"middle\">%s</text>\n",
             width / 2, caption.c_str());
     for (int r = 0; r < rows; ++r) {
@@ -282,7 +282,7 @@ void appendSteps(std::string* page, const Section& s, const CopyGrid& standing,
     CornerView view = kUpperCorners[bestStepView(standing, placed, copy)];
     IsoFrame frame = makeIsoFrame(view, kStepViewScale, standing.box);
     appendf(page, "<figure>\n");
-    *page += cubeDrawing(drawingId(assembly, "step-" + std::to_string(step + 1)), s, standing,
+    *page += cubeDrawing(drawingId(assembly, std::string("step-") + std::to_string(step + 1)), s, standing,
                          placed, frame, copy);
     appendf(page, "<figcaption>%d. piece %d %s; %s</figcaption>\n</figure>\n",
             static_cast<int>(step) + 1, s.copy_number[copy],
@@ -398,7 +398,7 @@ void appendViewer(std::string* page, const Section& s) {
 }  // namespace
 
 std::string drawingId(int assembly, const std::string& part) {
-  return "assembly-" + std::to_string(assembly) + "-" + part;
+  return std::string("assembly-") + std::to_string(assembly) + "-" + part;
 }
 
 IsoFrame cubeViewFrame(CornerView view, const Box& box) {

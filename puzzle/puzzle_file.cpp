@@ -160,7 +160,7 @@ bool Reader::readKeywordLine(int line, std::string_view content) {
 
 bool Reader::readTitle(int line, std::string_view content) {
   if (title_line_ != 0) {
-    return fail(line, "a second title (the first is on line " + std::to_string(title_line_) + ")");
+    return fail(line, std::string("a second title (the first is on line ") + std::to_string(title_line_) + ")");
   }
   const std::string_view text = trimmed(content.substr(5));
   if (text.empty()) return fail(line, "title needs a text");
@@ -174,7 +174,7 @@ bool Reader::readTitle(int line, std::string_view content) {
 bool Reader::readBox(int line, const std::vector<std::string_view>& words) {
   if (target_line_ != 0) {
     return fail(
-        line, "a second box or target (the first is on line " + std::to_string(target_line_) + ")");
+        line, std::string("a second box or target (the first is on line ") + std::to_string(target_line_) + ")");
   }
   if (words.size() != 4) return fail(line, "box needs three sizes: box X Y Z");
   int size[3];
@@ -182,7 +182,7 @@ bool Reader::readBox(int line, const std::vector<std::string_view>& words) {
     const std::optional<int> value = wholeNumber(words[i + 1], kMaxBoxSide);
     if (!value) {
       return fail(line, "box size '" + io::shownText(words[i + 1]) +
-                            "' is not a whole number from 1 to " + std::to_string(kMaxBoxSide) +
+                            std::string("' is not a whole number from 1 to ") + std::to_string(kMaxBoxSide) +
                             " (the limit)");
     }
     size[i] = *value;
@@ -200,7 +200,7 @@ bool Reader::readBox(int line, const std::vector<std::string_view>& words) {
 bool Reader::readTarget(int line, const std::vector<std::string_view>& words) {
   if (target_line_ != 0) {
     return fail(
-        line, "a second box or target (the first is on line " + std::to_string(target_line_) + ")");
+        line, std::string("a second box or target (the first is on line ") + std::to_string(target_line_) + ")");
   }
   if (words.size() != 1) return fail(line, "target takes nothing after it on its line");
   target_line_ = line;
@@ -256,14 +256,14 @@ bool Reader::readRow(int line, std::string_view content) {
   if (content == "/") {
     if (++drawing_.layer >= kMaxBoxSide) {
       return fail(line,
-                  "a drawing has more than " + std::to_string(kMaxBoxSide) + " layers (the limit)");
+                  std::string("a drawing has more than ") + std::to_string(kMaxBoxSide) + " layers (the limit)");
     }
     drawing_.row = 0;
     return true;
   }
   if (drawing_.row >= kMaxBoxSide) {
     return fail(
-        line, "a drawing layer has more than " + std::to_string(kMaxBoxSide) + " rows (the limit)");
+        line, std::string("a drawing layer has more than ") + std::to_string(kMaxBoxSide) + " rows (the limit)");
   }
   int column = 0;
   for (const char c : content) {
@@ -279,7 +279,7 @@ bool Reader::readRow(int line, std::string_view content) {
                                            : " in a drawing (only X, x, . and / belong there)"));
     }
     if (column >= kMaxBoxSide) {
-      return fail(line, "a drawing row has more than " + std::to_string(kMaxBoxSide) +
+      return fail(line, std::string("a drawing row has more than ") + std::to_string(kMaxBoxSide) +
                             " cells (the limit)");
     }
     if (c != '.') drawing_.cells.push_back({column, drawing_.row, drawing_.layer});

@@ -56,7 +56,7 @@ std::string titleLine(const std::string& title) {
 
 std::string copiesText(const PuzzlePiece& piece) {
   if (piece.min_copies == piece.copies) return std::to_string(piece.copies);
-  return std::to_string(piece.min_copies) + "-" + std::to_string(piece.copies);
+  return std::to_string(piece.min_copies) + std::string("-") + std::to_string(piece.copies);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ std::string copiesText(const PuzzlePiece& piece) {
 std::string puzzleText(const Puzzle& puzzle) {
   std::string text = puzzle.title.empty() ? "" : titleLine(puzzle.title);
   if (isWholeBox(puzzle)) {
-    text += std::string("box ") + std::to_string(puzzle.box.x) + " " + std::to_string(puzzle.box.y) + " " +
+    text += std::string("box ") + std::to_string(puzzle.box.x) + std::string(" ") + std::to_string(puzzle.box.y) + " " +
             std::to_string(puzzle.box.z) + "\n";
   } else {
     text += "target\n" + drawing(puzzle.target, [&puzzle](size_t i) {

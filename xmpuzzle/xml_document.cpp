@@ -152,7 +152,7 @@ bool Parser::noForbiddenByte() {
 
 bool Parser::countNode() {
   if (++nodes_ <= max_nodes_) return true;
-  return fail(pos_, "more than " + std::to_string(max_nodes_) +
+  return fail(pos_, std::string("more than ") + std::to_string(max_nodes_) +
                         " elements and attributes in all (the limit)");
 }
 
@@ -223,7 +223,7 @@ bool Parser::element(XmlElement* element, int depth) {
   element->line = lineAt(pos_);
   if (depth > kMaxXmlDepth)
     return fail(pos_,
-                "elements nested deeper than " + std::to_string(kMaxXmlDepth) + " (the limit)");
+                std::string("elements nested deeper than ") + std::to_string(kMaxXmlDepth) + " (the limit)");
   bool empty = false;
   if (!startTag(element, &empty)) return false;
   return empty || content(element, depth);
@@ -330,7 +330,7 @@ bool Parser::endTag(const XmlElement& element) {
   if (!this->name(&name)) return fail(start, "'</' not followed by an element name");
   if (name != element.name)
     return fail(start, "the end tag </" + io::shownText(name) + "> does not match " +
-                           tag(element.name) + " opened on line " + std::to_string(element.line));
+                           tag(element.name) + std::string(" opened on line ") + std::to_string(element.line));
   skipSpace();
   if (atEnd() || text_[pos_] != '>')
     return fail(pos_, "the end tag </" + io::shownText(name) + "> is not closed by '>'");

@@ -117,7 +117,7 @@ TEST(MaxDistinct, APartStoppedAtNIsRefusedByTheMerge) {
   EXPECT_EQ(section.stop, format::SearchStop::kMaxDistinct);
   const ChildResult merge = w.run({"--merge", "--output", "m.txt", "p1.txt", "p2.txt"});
   EXPECT_EQ(merge.status, 2);
-  EXPECT_EQ(merge.err, textModeBytes("p2.txt:" + std::to_string(section.lines.totals) +
+  EXPECT_EQ(merge.err, textModeBytes(std::string("p2.txt:") + std::to_string(section.lines.totals) +
                                      ": part 2 of 2 stopped at --max 3: run it again without "
                                      "--max\n"));
   EXPECT_FALSE(std::filesystem::exists(w.work / "m.txt"));

@@ -189,9 +189,9 @@ TEST(ThreadsAndParts, PartsThatMakeNoWholeSearchAreRefused) {
       {{"p1.txt", "p2.txt", "m3.txt"}, "m3.txt:3: another convention than in p1.txt"},
       {{"p1.txt", "q2.txt"}, "q2.txt:4: a part of 4, but p1.txt holds a part of 3"},
       {{"p1.txt", "p2.txt", "stopped3.txt"},
-       "stopped3.txt:" + std::to_string(last_line) + ": part 3 of 3 was interrupted: run it again"},
+       std::string("stopped3.txt:") + std::to_string(last_line) + ": part 3 of 3 was interrupted: run it again"},
       {{"p1.txt", "p2.txt", "bound3.txt"},
-       "bound3.txt:" + std::to_string(std::stoi(lineCount("bound3.txt")) - 1) +
+       std::string("bound3.txt:") + std::to_string(std::stoi(lineCount("bound3.txt")) - 1) +
            ": part 3 of 3 stopped: run it again"},
       {{"p1.txt", "p2.txt", "counted3.txt"},
        "counted3.txt:" + lineCount("counted3.txt") +
@@ -346,7 +346,7 @@ TEST(ThreadsAndParts, ASignalStopsTheRunWithAWholeSectionOfWhatWasFound) {
               c.status);
     const format::PuzzleSection section = interruptedSection(w.file("out.txt"), earlier);
     const std::string console = w.file("stdout.txt");
-    EXPECT_NE(console.find("\n\nSearch interrupted: " + std::to_string(section.grids.size()) + " distinct assemblies, " +
+    EXPECT_NE(console.find(std::string("\n\nSearch interrupted: ") + std::to_string(section.grids.size()) + " distinct assemblies, " +
                            std::to_string(section.assemblies) + " assemblies in all\nSection appended to out.txt\n"),
               std::string::npos)
         << console;

@@ -84,7 +84,7 @@ Compared compareRecordedSolutions(const xmpuzzle::XmPuzzle& file,
   Compared compared;
   const xmpuzzle::XmShape& result = file.shapes[static_cast<size_t>(*problem.result)];
   for (const xmpuzzle::XmSolution& solution : problem.recorded_solutions) {
-    SCOPED_TRACE("solution at line " + std::to_string(solution.line));
+    SCOPED_TRACE(std::string("solution at line ") + std::to_string(solution.line));
     std::vector<xmpuzzle::RecordedCopy> copies;
     io::FileError error;
     EXPECT_TRUE(xmpuzzle::recordedCopies(file, problem, solution, &copies, &error))

@@ -29,7 +29,7 @@ std::string replayFault(const std::vector<DisassemblyPiece>& pieces,
   int parts = 1;
   for (size_t m = 0; m < moves.size(); ++m) {
     const Move& move = moves[m];
-    const std::string where = "move " + std::to_string(m + 1) + ": ";
+    const std::string where = std::string("move ") + std::to_string(m + 1) + ": ";
     if (move.pieces.empty()) return where + "no piece";
     const int moved_part = part[static_cast<size_t>(move.pieces.front())];
     std::vector<bool> moving(pieces.size(), false);
@@ -89,7 +89,7 @@ std::string replayFault(const std::vector<DisassemblyPiece>& pieces,
                              return pieces[static_cast<size_t>(p)].group == group;
                            });
     if (members.size() > 1 && !one_group)
-      return "a part of " + std::to_string(members.size()) + " pieces is left";
+      return std::string("a part of ") + std::to_string(members.size()) + " pieces is left";
   }
   return "";
 }

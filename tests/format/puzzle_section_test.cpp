@@ -71,7 +71,7 @@ TEST(PuzzleSection, ReadsBackTheValueItWasWrittenFrom) {
     }
     ASSERT_EQ(r.lines.grids.size(), r.grids.size());
     for (size_t g = 0; g < r.grids.size(); ++g) {
-      EXPECT_EQ(lineOf(r.lines.grids[g]), "Assembly " + std::to_string(g + 1));
+      EXPECT_EQ(lineOf(r.lines.grids[g]), std::string("Assembly ") + std::to_string(g + 1));
     }
     EXPECT_EQ(r.lines.totals, static_cast<int>(lines.size()));
   }
