@@ -78,11 +78,18 @@ format::Disassembly disassemblyOf(const puzzle::Puzzle& puzzle, const format::Gr
 
 std::vector<format::Disassembly> disassemblyOfEach(const puzzle::Puzzle& puzzle,
                                                    const std::vector<format::Grid>& grids,
-                                                   int threads) {
-  std::vector<format::Disassembly> notes(grids.size());
+                                                   int threads, const std::atomic<bool>& stop,
+                                                   std::atomic<int64_t>* done) {
+  format::Disassembly stopped_first;
+  stopped_first.outcome = format::Disassembly::Outcome::kNotDecided;
+  stopped_first.why = kStoppedFirst;
+  std::vector<format::Disassembly> notes(grids.size(), stopped_first);
   std::atomic<size_t> next{0};
   const auto take = [&] {
-    for (size_t g = next++; g < grids.size(); g = next++) notes[g] = disassemblyOf(puzzle, grids[g]);
+    for (size_t g = next++; g < grids.size() && !stop.load(std::memory_order_relaxed); g = next++) {
+      notes[g] = disassemblyOf(puzzle, grids[g]);
+      done->fetch_add(1, std::memory_order_relaxed);
+    }
   };
   std::vector<std::thread> started;
   for (int t = 1; t < threads && static_cast<size_t>(t) < grids.size(); ++t) {

@@ -3,6 +3,8 @@
 // assembly on its own, and the outcome as a section notes it.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 #include "disassembly/disassembly.h"
@@ -19,9 +21,15 @@ std::vector<disassembly::DisassemblyPiece> disassemblyPieces(const puzzle::Puzzl
 // How one assembly comes apart; moves name copy numbers as the grid does.
 format::Disassembly disassemblyOf(const puzzle::Puzzle& puzzle, const format::Grid& grid);
 
-// disassemblyOf each grid, on up to `threads` threads; in the grids' order.
+// The note of a grid left when the run was stopped before it was taken apart.
+inline constexpr const char* kStoppedFirst = "the run was stopped before it was taken apart";
+
+// disassemblyOf each grid, on up to `threads` threads, in the grids' order, counting in *done the
+// grids taken apart; once `stop` is true the grids not yet taken are left Not decided
+// (kStoppedFirst).
 std::vector<format::Disassembly> disassemblyOfEach(const puzzle::Puzzle& puzzle,
                                                    const std::vector<format::Grid>& grids,
-                                                   int threads);
+                                                   int threads, const std::atomic<bool>& stop,
+                                                   std::atomic<int64_t>* done);
 
 }  // namespace korvandel::cli

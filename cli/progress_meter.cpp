@@ -24,21 +24,32 @@ bool standardErrorIsTerminal() {
 
 }  // namespace
 
+// ", about N s left" while some but not all is done, reckoned from the share done.
+std::string timeLeft(int64_t done, int64_t total, double seconds) {
+  if (done <= 0 || done >= total) return "";
+  char text[48];
+  const double left = seconds * static_cast<double>(total - done) / static_cast<double>(done);
+  std::snprintf(text, sizeof text, ", about %.0f s left", left);
+  return text;
+}
+
 std::string progressLine(const packing::SearchProgress& progress, double seconds) {
   char line[160];
   const int percent = progress.units == 0 ? 100 : static_cast<int>(100 * progress.units_done / progress.units);
-  int length = std::snprintf(line, sizeof line, "%" PRId64 " assemblies, %d%% of the work units done, %.0f s elapsed",
-                             progress.assemblies, percent, seconds);
-  if (progress.units_done > 0 && progress.units_done < progress.units) {
-    const double left = seconds * static_cast<double>(progress.units - progress.units_done) /
-                        static_cast<double>(progress.units_done);
-    std::snprintf(line + length, sizeof line - static_cast<size_t>(length), ", about %.0f s left", left);
-  }
-  return line;
+  std::snprintf(line, sizeof line, "%" PRId64 " assemblies, %d%% of the work units done, %.0f s elapsed",
+                progress.assemblies, percent, seconds);
+  return line + timeLeft(progress.units_done, progress.units, seconds);
 }
 
-ProgressMeter::ProgressMeter(std::function<packing::SearchProgress()> sample)
-    : sample_(std::move(sample)), start_(std::chrono::steady_clock::now()) {
+std::string disassemblyProgressLine(int64_t done, int64_t total, double seconds) {
+  char line[160];
+  std::snprintf(line, sizeof line, "taking apart: %" PRId64 " of %" PRId64 " distinct assemblies, %.0f s elapsed",
+                done, total, seconds);
+  return line + timeLeft(done, total, seconds);
+}
+
+ProgressMeter::ProgressMeter(std::function<std::string(double seconds)> line)
+    : line_(std::move(line)), start_(std::chrono::steady_clock::now()) {
   if (standardErrorIsTerminal()) thread_ = std::thread([this] { report(); });
 }
 
@@ -58,7 +69,7 @@ void ProgressMeter::report() {
   size_t widest = 0;
   while (!wake_.wait_until(lock, next, [this] { return stopping_; })) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    const std::string line = progressLine(sample_(), seconds);
+    const std::string line = line_(seconds);
     widest = std::max(widest, line.size());
     std::fprintf(stderr, "\r%-*s", static_cast<int>(widest), line.c_str());
     std::fflush(stderr);

@@ -120,7 +120,8 @@ packing::ParallelOutcome searchPuzzle(const puzzle::Puzzle& puzzle,
       std::fputs((notice + format::gridText(puzzle, grid)).c_str(), stdout);
     });
   }
-  const ProgressMeter progress([&search] { return search.progress(); });
+  const ProgressMeter progress(
+      [&search](double seconds) { return progressLine(search.progress(), seconds); });
   return search.run(stop);
 }
 
@@ -179,15 +180,28 @@ format::SearchStop sectionStop(packing::SearchEnd end) {
 }
 
 // The distinct assemblies' grids, how each comes apart, and the count of those that do; with
-// --solutions-only only the grids of those.
+// --solutions-only only the grids of those. A stop leaves the rest not taken apart, and the
+// section says the run was interrupted.
 void disassembleGrids(format::PuzzleSection& section, const packing::ParallelOutcome& outcome,
-                      const PuzzleOptions& options) {
+                      const PuzzleOptions& options, const std::atomic<bool>& stop) {
   std::vector<format::Grid> grids;
   outcome.distinctForms([&grids](const packing::AssemblyForm& form) {
     grids.push_back(form);
     return true;
   });
-  std::vector<format::Disassembly> notes = disassemblyOfEach(section.puzzle, grids, threadCount(options));
+  std::atomic<int64_t> done{0};
+  std::vector<format::Disassembly> notes;
+  {
+    const auto total = static_cast<int64_t>(grids.size());
+    const ProgressMeter progress([&done, total](double seconds) {
+      return disassemblyProgressLine(done.load(std::memory_order_relaxed), total, seconds);
+    });
+    notes = disassemblyOfEach(section.puzzle, grids, threadCount(options), stop, &done);
+  }
+  if (done.load() != static_cast<int64_t>(grids.size())) {
+    section.complete = false;
+    section.stop = format::SearchStop::kSignal;
+  }
   section.disassembled = true;
   section.solutions_only = options.solutions_only;
   for (size_t g = 0; g < grids.size(); ++g) {
@@ -204,7 +218,8 @@ void disassembleGrids(format::PuzzleSection& section, const packing::ParallelOut
 // after a stop by a signal those there is time for; with --disassemble each with how it comes
 // apart) and the closing lines, which it returns for the console too.
 std::string writeSection(FILE* file, format::PuzzleSection& section,
-                         const packing::ParallelOutcome& outcome, const PuzzleOptions& options) {
+                         const packing::ParallelOutcome& outcome, const PuzzleOptions& options,
+                         const std::atomic<bool>& stop) {
   const auto search_end = std::chrono::steady_clock::now();
   section.assemblies = outcome.assemblies;
   section.complete = outcome.complete();
@@ -216,7 +231,7 @@ std::string writeSection(FILE* file, format::PuzzleSection& section,
   std::fwrite(head.data(), 1, head.size(), file);
   size_t shown = 0;
   if (options.disassemble) {
-    disassembleGrids(section, outcome, options);
+    disassembleGrids(section, outcome, options, stop);
     format::GridWriter grids(file, section.puzzle);
     for (size_t g = 0; g < section.grids.size(); ++g) grids.write(section.grids[g], &section.disassemblies[g]);
     grids.flush();
@@ -326,7 +341,7 @@ int searchAndWrite(const PuzzleOptions& options) {
         "korvandel-cube: out of memory: the search stopped; the section holds what it found\n");
   }
   RunReport run;
-  run.closing = writeSection(file, section, outcome, options);
+  run.closing = writeSection(file, section, outcome, options, stop.requested());
   const bool file_written = io::closeOutput(file, output);
   run.title = section.title;
   run.puzzle_file = options.puzzle_file;
@@ -334,7 +349,7 @@ int searchAndWrite(const PuzzleOptions& options) {
   run.mirror = options.mirror;
   run.distinct = outcome.distinct;
   run.assemblies = outcome.assemblies;
-  run.complete = outcome.complete();
+  run.complete = section.complete;  // false too after a stop while taking assemblies apart
   if (!run.complete) run.stopped = stopName(section.stop);
   run.written = file_written;
   run.seconds = secondsSince(start);
@@ -354,6 +369,7 @@ int searchAndWrite(const PuzzleOptions& options) {
   }
   const bool console_written = io::flushConsole();
   if (!file_written || !console_written) return 1;
+  if (outcome.complete() && !section.complete) return stop.status();
   return statusOf(outcome, stop);
 }
 

@@ -309,6 +309,28 @@ TEST(MemoryBound, TheJsonObjectOfARunStoppedByASignalSaysSo) {
   EXPECT_EQ(object.at("stopped"), "signal");
 }
 
+// A stop while the assemblies are taken apart ends the run as a stop in the search does: those
+// not taken apart yet are not decided, and the section says the run was interrupted. The search
+// of the 6 x 10 box takes half a second in a sanitized build; taking its 2339 assemblies apart on
+// one thread, many seconds.
+TEST(MemoryBound, AStopWhileTakingAssembliesApartLeavesTheRestNotDecided) {
+  const Workspace w;
+  const TimedRun run = runLimited(KORVANDEL_CUBE_EXE,
+                                  {"--json", "--disassemble", "--threads", "1", "--output",
+                                   "out.txt", shippedPuzzleFile("pentomino-6x10.txt")},
+                                  w.work, {RLIM_INFINITY, SIGINT, std::chrono::milliseconds(3000)});
+  ASSERT_EQ(run.status, 130) << run.err;
+  const nlohmann::json object = nlohmann::json::parse(run.out);
+  EXPECT_EQ(object.at("complete"), false);
+  EXPECT_EQ(object.at("stopped"), "signal");
+  EXPECT_EQ(object.at("distinct"), 2339);
+  const format::PuzzleSection section = lastSection(w.file("out.txt"));
+  ASSERT_TRUE(section.disassembled);
+  EXPECT_FALSE(section.complete);
+  EXPECT_EQ(section.disassemblies.back().why, "the run was stopped before it was taken apart");
+  EXPECT_LT(section.come_apart, 2339);
+}
+
 #endif
 
 }  // namespace
