@@ -149,6 +149,11 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
           ->excludes(max_distinct)
           ->excludes(count_only)
           ->excludes(strategy);
+  app.add_flag("--grids", options.grids,
+               "With --json, the grids of the section too: the target's cells, each copy's piece "
+               "and each distinct assembly shown as the copy numbers on those cells")
+      ->needs(json)
+      ->excludes(count_only);
   app.add_option("--problem", options.problem,
                  "The problem of an .xmpuzzle file to solve (default: the first)")
       ->option_text("N")

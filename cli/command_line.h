@@ -46,6 +46,7 @@ struct PuzzleOptions {
   bool write_puzzle = false;   // print the puzzle in the puzzle-file format, solve nothing
   bool disassemble = false;    // take each distinct assembly apart
   bool solutions_only = false;  // show only the assemblies that come apart
+  bool grids = false;           // --json: the grids too
 };
 
 struct CommandLine {

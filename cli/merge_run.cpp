@@ -347,11 +347,11 @@ int runMerge(const PuzzleOptions& options) {
   report.seconds = secondsSince(start);
   report.merged_parts = parts.front().section.part.parts;
   report.closing = format::closingText(whole, whole.grids.size());
-  report.disassembled = whole.disassembled;
-  report.come_apart = whole.come_apart;
-  for (const format::Disassembly& note : whole.disassemblies) {
-    if (note.outcome == format::Disassembly::Outcome::kComesApart) ++report.levels[note.level];
+  if (options.grids) {
+    report.grids_puzzle = &whole.puzzle;
+    report.grids = whole.grids;
   }
+  reportDisassembly(whole, &report);
   if (options.json) {
     printJsonReport(report);
   } else {

@@ -247,6 +247,20 @@ std::string writeSection(FILE* file, format::PuzzleSection& section,
   return closing;
 }
 
+// The grids the section shows, in its order.
+std::vector<format::Grid> shownGrids(const format::PuzzleSection& section,
+                                     const packing::ParallelOutcome& outcome) {
+  if (section.disassembled) return section.grids;
+  std::vector<format::Grid> grids;
+  const auto shown = static_cast<size_t>(outcome.distinct - section.unshown);
+  outcome.distinctForms([&](const packing::AssemblyForm& form) {
+    if (grids.size() == shown) return false;
+    grids.push_back(form);
+    return true;
+  });
+  return grids;
+}
+
 // The status of a run whose output all went where it should.
 int statusOf(const packing::ParallelOutcome& outcome, const StopSignals& stop) {
   switch (outcome.end) {
@@ -356,11 +370,11 @@ int searchAndWrite(const PuzzleOptions& options) {
   run.part = options.part;
   run.strategy = prepared->strategyName();
   run.nodes = outcome.nodes;
-  run.disassembled = section.disassembled;
-  run.come_apart = section.come_apart;
-  for (const format::Disassembly& note : section.disassemblies) {
-    if (note.outcome == format::Disassembly::Outcome::kComesApart) ++run.levels[note.level];
+  if (options.grids) {
+    run.grids_puzzle = &section.puzzle;
+    run.grids = shownGrids(section, outcome);
   }
+  reportDisassembly(section, &run);
   if (options.json) {
     printJsonReport(run);
   } else {

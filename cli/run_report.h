@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "format/puzzle_section.h"
@@ -34,7 +35,15 @@ struct RunReport {
   bool disassembled = false;
   int64_t come_apart = 0;
   std::map<std::string, int64_t> levels;
+  // --grids: "cells" (the target's cells in scan order), "copies" (copy k's piece name at k - 1)
+  // and "grids" (each grid shown, as the copy number on each of those cells, 0 for none).
+  const puzzle::Puzzle* grids_puzzle = nullptr;  // none: no grids in the JSON object
+  std::vector<format::Grid> grids;
 };
+
+// What the section says of taking its assemblies apart: whether it did, how many come apart, and
+// how many of its grids come apart at each level.
+void reportDisassembly(const format::PuzzleSection& section, RunReport* report);
 
 // How the JSON object names a stop: "signal", "memory" (--max-memory), "out_of_memory", "max".
 const char* stopName(format::SearchStop stop);

@@ -196,6 +196,38 @@ TEST(PuzzleRun, EverySectionGridIsACheckedDistinctAssembly) {
   }
 }
 
+// The JSON object's grids, checked again as the section's are, on the tests' own geometry: each
+// an assembly of the puzzle and its class's representative, in the section's order.
+TEST(PuzzleRun, TheJsonObjectsGridsAreTheSectionsCheckedAgain) {
+  for (const SectionCase& c : {kSectionCases[2], kSectionCases[4], kSectionCases[6]}) {
+    SCOPED_TRACE(c.puzzle);
+    const Workspace w;
+    std::vector<std::string> args = {"--json", "--grids", "--output", "out.txt", shippedPuzzleFile(c.puzzle)};
+    if (c.mirror) args.insert(args.begin(), "--mirror");
+    const ChildResult result = w.run(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const nlohmann::json object = nlohmann::json::parse(result.out);
+    Section s = parseSection(readFile(w.work / "out.txt"));
+    std::vector<Point> cells;
+    for (const auto& cell : object.at("cells")) cells.push_back({cell[0], cell[1], cell[2]});
+    EXPECT_EQ(std::set<Point>(cells.begin(), cells.end()), s.target);
+    std::vector<std::string> copies;
+    for (const SectionPiece& piece : s.pieces) copies.insert(copies.end(), piece.copies, piece.name);
+    EXPECT_EQ(object.at("copies").get<std::vector<std::string>>(), copies);
+    std::vector<std::map<Point, int>> grids;
+    for (const auto& numbers : object.at("grids")) {
+      std::map<Point, int>& grid = grids.emplace_back();
+      for (size_t i = 0; i < cells.size(); ++i) grid[cells[i]] = numbers.at(i);
+    }
+    EXPECT_EQ(grids, s.grids) << "the section's grids";
+    s.grids = grids;
+    expectGridsAreAssemblies(s);
+    expectGridsAreDistinctRepresentatives(s);
+  }
+  const Workspace w;
+  EXPECT_EQ(w.run({"--grids", shippedPuzzleFile("corner.txt")}).status, 2);  // needs --json
+}
+
 TEST(PuzzleRun, ASectionHoldsThePuzzleAsDrawn) {
   const Workspace w;
   const Section s = sectionOfRun(w, {"--output", "out.txt", shippedPuzzleFile("frame.txt")}, "out.txt");
