@@ -173,17 +173,33 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
       "--exact-cover", options.exact_cover,
       "Write the puzzle as an exact-cover problem (DLX text format) on standard output and solve "
       "nothing; no solution file");
+  CLI::Option* stl = app.add_option("--stl", options.stl_dir,
+                                    "Write each piece as a binary STL file NAME.stl into DIR and "
+                                    "solve nothing; no solution file")
+                         ->option_text("DIR");
+  app.add_option("--cube-mm", options.cube_mm, "With --stl, the edge of one cube in millimetres (default 10)")
+      ->option_text("N")
+      ->check(CLI::PositiveNumber & CLI::Range(0.001, 10000.0))
+      ->needs(stl);
+  app.add_option("--gap", options.gap_mm,
+                 "With --stl, each outer face moved inward by half of it, so that printed pieces "
+                 "fit (default 0.2; 0 for exact)")
+      ->option_text("MM")
+      ->check(CLI::Range(0.0, 1000.0))
+      ->needs(stl);
   CLI::Option* write_puzzle = app.add_flag(
       "--write-puzzle", options.write_puzzle,
       "Write the puzzle (an .xmpuzzle file's problem too) in the puzzle-file format on standard "
       "output and solve nothing; no solution file");
   write_puzzle->excludes(exact_cover);
+  stl->excludes(exact_cover)->excludes(write_puzzle);
   // What only a search takes, which the two that solve nothing take none of.
   for (CLI::Option* searching : {mirror, app.get_option("--output"), quiet, json, threads, merge,
                                  part, max_memory, max_distinct, count_only, strategy,
                                  disassemble}) {
     exact_cover->excludes(searching);
     write_puzzle->excludes(searching);
+    stl->excludes(searching);
   }
   app.set_version_flag("--version", std::string(kProgramVersion), "Print the version and exit");
   app.add_option("PUZZLE_FILE", flags.files,
@@ -232,6 +248,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     if (!fault.empty()) return usageError(fault);
   }
   if (!flags.max_memory.empty()) result.options.max_memory = *format::parseByteSize(flags.max_memory);
+  if (result.options.gap_mm >= result.options.cube_mm) {
+    return usageError("--gap: a gap of a cube's edge or more leaves nothing of a cube");
+  }
   return result;
 }
 

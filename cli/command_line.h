@@ -47,6 +47,9 @@ struct PuzzleOptions {
   bool disassemble = false;    // take each distinct assembly apart
   bool solutions_only = false;  // show only the assemblies that come apart
   bool grids = false;           // --json: the grids too
+  std::string stl_dir;          // write each piece's STL file here, solve nothing
+  double cube_mm = 10;          // the edge of a cube in the STL files
+  double gap_mm = 0.2;          // each outer face moved in by half of it
 };
 
 struct CommandLine {

@@ -28,6 +28,7 @@
 #include "packing/strategy/strategy.h"
 #include "packing/target_symmetry.h"
 #include "puzzle/puzzle_writer.h"
+#include "stl/stl_file.h"
 
 namespace korvandel::cli {
 
@@ -285,6 +286,15 @@ std::string colourFault(const puzzle::Puzzle& puzzle, const PuzzleOptions& optio
   return "";
 }
 
+// Each piece's STL file in --stl DIR: status 0, or 1 with what failed on standard error.
+int writeStlFiles(const puzzle::Puzzle& puzzle, const PuzzleOptions& options) {
+  std::string problem;
+  if (stl::writePieceFiles(puzzle, options.stl_dir, options.cube_mm, options.gap_mm, &problem)) return 0;
+  std::fprintf(stderr, "korvandel-cube: --stl %s: %s\n", io::shownText(options.stl_dir).c_str(),
+               io::shownText(problem).c_str());
+  return 1;
+}
+
 int searchAndWrite(const PuzzleOptions& options) {
   const auto start = std::chrono::steady_clock::now();
   io::prepareStandardStreams();
@@ -299,6 +309,7 @@ int searchAndWrite(const PuzzleOptions& options) {
     std::fputs(puzzle::puzzleText(puzzle).c_str(), stdout);
     return io::flushConsole() ? 0 : 1;
   }
+  if (!options.stl_dir.empty()) return writeStlFiles(puzzle, options);
   // The options in the first-empty-cell search's order, as the solver has always listed them.
   if (options.exact_cover && problem.copy_ranges) {
     const io::FileError fault{0,
