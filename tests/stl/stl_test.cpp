@@ -91,6 +91,13 @@ TEST(PieceMesh, ClosedOutwardWithoutTJunctionsAndOfTheRightVolume) {
       {"block", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}},
        (2 * e - g) * (2 * e - g) * (2 * e - g)},
   };
+  // Two cubes that touch along an edge alone, joined through the layer above: with a gap they
+  // part, and the surface is closed there too.
+  const Cells touching = {{0, 0, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}};
+  const std::vector<Triangle> parted = pieceMesh(touching, e, g);
+  expectClosedAndOriented(parted);
+  expectNoTJunctions(parted);
+  EXPECT_GT(volumeOf(parted), 0);
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.name);
     const std::vector<Triangle> exact = pieceMesh(shape.cubes, e, 0);
