@@ -20,7 +20,8 @@ Pieces piecesOf(const puzzle::Puzzle& puzzle, const format::Grid& grid) {
   const int bytes = puzzle::bytesPerCell(copies);
   std::vector<int> piece_of_copy(static_cast<size_t>(copies) + 1, 0);
   for (int p = 0, copy = 1; p < static_cast<int>(puzzle.pieces.size()); ++p)
-    for (int k = 0; k < puzzle.pieces[static_cast<size_t>(p)].copies; ++k) piece_of_copy[static_cast<size_t>(copy++)] = p;
+    for (int k = 0; k < puzzle.pieces[static_cast<size_t>(p)].copies; ++k)
+      piece_of_copy[static_cast<size_t>(copy++)] = p;
   std::vector<std::vector<geometry::Cell>> cells(static_cast<size_t>(copies) + 1);
   for (size_t i = 0; i < puzzle.target.size(); ++i) {
     const int copy = puzzle::copyAt(grid, i, bytes);
@@ -29,7 +30,8 @@ Pieces piecesOf(const puzzle::Puzzle& puzzle, const format::Grid& grid) {
   Pieces out;
   for (int copy = 1; copy <= copies; ++copy) {
     if (cells[static_cast<size_t>(copy)].empty()) continue;
-    const puzzle::PuzzlePiece& piece = puzzle.pieces[static_cast<size_t>(piece_of_copy[static_cast<size_t>(copy)])];
+    const puzzle::PuzzlePiece& piece =
+        puzzle.pieces[static_cast<size_t>(piece_of_copy[static_cast<size_t>(copy)])];
     out.pieces.push_back({std::move(cells[static_cast<size_t>(copy)]), piece.weight, piece.group});
     out.copy_of.push_back(copy);
   }
@@ -72,7 +74,8 @@ format::Disassembly disassemblyOf(const puzzle::Puzzle& puzzle, const format::Gr
   note.outcome = format::Disassembly::Outcome::kComesApart;
   // One piece, or the pieces of one group: nothing to take apart, in no move.
   note.level = found.level.empty() ? "0" : found.level;
-  for (const disassembly::Move& move : found.moves) note.moves.push_back(moveOf(move, pieces.copy_of));
+  for (const disassembly::Move& move : found.moves)
+    note.moves.push_back(moveOf(move, pieces.copy_of));
   return note;
 }
 

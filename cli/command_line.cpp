@@ -43,7 +43,8 @@ std::string threadCountFault(std::string& text) {
   int n = 0;
   const auto [rest, error] = std::from_chars(text.data(), end, n);
   if (error == std::errc() && rest == end && 1 <= n && n <= kMaxThreads) return "";
-  return "'" + text + std::string("' is not a whole number from 1 to ") + std::to_string(kMaxThreads);
+  return "'" + text + std::string("' is not a whole number from 1 to ") +
+         std::to_string(kMaxThreads);
 }
 
 // CLI11 reads "--output=" as "--output" and takes the next argument for the file name.
@@ -177,7 +178,8 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
                                     "Write each piece as a binary STL file NAME.stl into DIR and "
                                     "solve nothing; no solution file")
                          ->option_text("DIR");
-  app.add_option("--cube-mm", options.cube_mm, "With --stl, the edge of one cube in millimetres (default 10)")
+  app.add_option("--cube-mm", options.cube_mm,
+                 "With --stl, the edge of one cube in millimetres (default 10)")
       ->option_text("N")
       ->check(CLI::PositiveNumber & CLI::Range(0.001, 10000.0))
       ->needs(stl);
@@ -194,9 +196,9 @@ void describeOptions(CLI::App& app, PuzzleOptions& options, Flags& flags) {
   write_puzzle->excludes(exact_cover);
   stl->excludes(exact_cover)->excludes(write_puzzle);
   // What only a search takes, which the two that solve nothing take none of.
-  for (CLI::Option* searching : {mirror, app.get_option("--output"), quiet, json, threads, merge,
-                                 part, max_memory, max_distinct, count_only, strategy,
-                                 disassemble}) {
+  for (CLI::Option* searching :
+       {mirror, app.get_option("--output"), quiet, json, threads, merge, part, max_memory,
+        max_distinct, count_only, strategy, disassemble}) {
     exact_cover->excludes(searching);
     write_puzzle->excludes(searching);
     stl->excludes(searching);

@@ -42,9 +42,9 @@ struct PuzzleOptions {
   bool count_only = false;                  // count the distinct assemblies, keep no grid
   std::string strategy = std::string(kAutoStrategy);  // or a search strategy's name
   int64_t max_distinct = 0;                 // --max: stop after this many distinct; 0: never
-  int problem = 0;             // --problem: of an .xmpuzzle file, from 1; 0: the first
-  bool write_puzzle = false;   // print the puzzle in the puzzle-file format, solve nothing
-  bool disassemble = false;    // take each distinct assembly apart
+  int problem = 0;                          // --problem: of an .xmpuzzle file, from 1; 0: the first
+  bool write_puzzle = false;    // print the puzzle in the puzzle-file format, solve nothing
+  bool disassemble = false;     // take each distinct assembly apart
   bool solutions_only = false;  // show only the assemblies that come apart
   bool grids = false;           // --json: the grids too
   std::string stl_dir;          // write each piece's STL file here, solve nothing

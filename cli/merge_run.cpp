@@ -49,7 +49,8 @@ bool refuse(const std::string& path, int line, const std::string& message) {
 bool addCount(int64_t* sum, int64_t term) { return !__builtin_add_overflow(*sum, term, sum); }
 
 std::string partName(const format::RunPart& part) {
-  return std::string("part ") + std::to_string(part.part) + std::string(" of ") + std::to_string(part.parts);
+  return std::string("part ") + std::to_string(part.part) + std::string(" of ") +
+         std::to_string(part.parts);
 }
 
 bool readPart(const std::string& path, Part* part) {
@@ -67,8 +68,8 @@ bool readPart(const std::string& path, Part* part) {
   }
   if (!s.complete && s.stop == format::SearchStop::kMaxDistinct) {
     return refuse(path, s.lines.totals,
-                  partName(s.part) + std::string(" stopped at --max ") + std::to_string(s.max_distinct) +
-                      ": run it again without --max");
+                  partName(s.part) + std::string(" stopped at --max ") +
+                      std::to_string(s.max_distinct) + ": run it again without --max");
   }
   if (!s.complete) {
     return refuse(path, s.lines.totals,
@@ -159,8 +160,9 @@ bool showsRepresentatives(const Part& part, const Representatives& representativ
                     std::string("assembly ") + std::to_string(g + 1) + " is the one before again");
     }
     if (!representatives.shows(s.grids[g])) {
-      return refuse(part.path, s.lines.grids[g],
-                    std::string("assembly ") + std::to_string(g + 1) + " is not drawn as its representative");
+      return refuse(
+          part.path, s.lines.grids[g],
+          std::string("assembly ") + std::to_string(g + 1) + " is not drawn as its representative");
     }
   }
   return true;
@@ -194,9 +196,9 @@ bool addsUp(const std::vector<Part>& parts, size_t p, const Representatives& rep
     const auto here = std::find_if(in_parts.begin(), in_parts.end(),
                                    [&s](const auto& share) { return share.first == s.part.part; });
     if (here == in_parts.end()) {
-      return refuse(
-          part.path, s.lines.grids[g],
-          std::string("assembly ") + std::to_string(g + 1) + " lies in no work unit of " + partName(s.part));
+      return refuse(part.path, s.lines.grids[g],
+                    std::string("assembly ") + std::to_string(g + 1) + " lies in no work unit of " +
+                        partName(s.part));
     }
     if (!addCount(&in_units, here->second)) {
       return refuse(part.path, s.lines.totals, beyondInt64("the assemblies of its classes"));
@@ -256,8 +258,8 @@ bool readParts(const std::vector<std::string>& paths, std::vector<Part>* parts,
     const auto [known, fresh] = path_of_part.emplace(part.section.part.part, path);
     if (!fresh) {
       return refuse(path, part.section.lines.part,
-                    std::string("part ") + std::to_string(part.section.part.part) + " is given twice (also in " +
-                        io::shownText(known->second) + ")");
+                    std::string("part ") + std::to_string(part.section.part.part) +
+                        " is given twice (also in " + io::shownText(known->second) + ")");
     }
     parts->push_back(std::move(part));
     if (!addsUp(*parts, parts->size() - 1, representatives, shown)) return false;

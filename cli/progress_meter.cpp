@@ -36,14 +36,16 @@ std::string timeLeft(int64_t done, int64_t total, double seconds) {
 std::string progressLine(const packing::SearchProgress& progress, double seconds) {
   char line[160];
   const int percent = progress.units == 0 ? 100 : static_cast<int>(100 * progress.units_done / progress.units);
-  std::snprintf(line, sizeof line, "%" PRId64 " assemblies, %d%% of the work units done, %.0f s elapsed",
+  std::snprintf(line, sizeof line,
+                "%" PRId64 " assemblies, %d%% of the work units done, %.0f s elapsed",
                 progress.assemblies, percent, seconds);
   return line + timeLeft(progress.units_done, progress.units, seconds);
 }
 
 std::string disassemblyProgressLine(int64_t done, int64_t total, double seconds) {
   char line[160];
-  std::snprintf(line, sizeof line, "taking apart: %" PRId64 " of %" PRId64 " distinct assemblies, %.0f s elapsed",
+  std::snprintf(line, sizeof line,
+                "taking apart: %" PRId64 " of %" PRId64 " distinct assemblies, %.0f s elapsed",
                 done, total, seconds);
   return line + timeLeft(done, total, seconds);
 }

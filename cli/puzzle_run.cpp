@@ -113,7 +113,8 @@ packing::ParallelOutcome searchPuzzle(const puzzle::Puzzle& puzzle,
   packing::ParallelSearch search(prepared, packing::targetSymmetries(problem, options.mirror),
                                  std::move(units), threads, keep);
   if (report && keep.forms) {
-    search.announceNewDistinct([&puzzle, &problem](const packing::AssemblyForm& form, int64_t distinct, int64_t assemblies) {
+    search.announceNewDistinct([&puzzle, &problem](const packing::AssemblyForm& form,
+                                                   int64_t distinct, int64_t assemblies) {
       char notice[96];
       std::snprintf(notice, sizeof notice, "\nFound distinct assembly %" PRId64 " (%" PRId64 " assemblies in all so far)\n",
                     distinct, assemblies);
@@ -155,7 +156,8 @@ size_t writeGrids(FILE* file, const puzzle::Puzzle& puzzle, const packing::Paral
                   std::optional<std::chrono::steady_clock::time_point> deadline) {
   constexpr size_t kGridsBetweenClockReads = 1024;
   // A form goes on with colours in a problem with colour layouts; the grid is its copy numbers.
-  const size_t grid_bytes = puzzle.target.size() * static_cast<size_t>(puzzle::bytesPerCell(puzzle::copyCount(puzzle)));
+  const size_t grid_bytes =
+      puzzle.target.size() * static_cast<size_t>(puzzle::bytesPerCell(puzzle::copyCount(puzzle)));
   format::GridWriter grids(file, puzzle);
   outcome.distinctForms([&](const packing::AssemblyForm& form) {
     if (deadline && grids.written() % kGridsBetweenClockReads == 0 &&
@@ -234,7 +236,8 @@ std::string writeSection(FILE* file, format::PuzzleSection& section,
   if (options.disassemble) {
     disassembleGrids(section, outcome, options, stop);
     format::GridWriter grids(file, section.puzzle);
-    for (size_t g = 0; g < section.grids.size(); ++g) grids.write(section.grids[g], &section.disassemblies[g]);
+    for (size_t g = 0; g < section.grids.size(); ++g)
+      grids.write(section.grids[g], &section.disassemblies[g]);
     grids.flush();
     shown = grids.written();
   } else if (!options.count_only) {
@@ -289,7 +292,8 @@ std::string colourFault(const puzzle::Puzzle& puzzle, const PuzzleOptions& optio
 // Each piece's STL file in --stl DIR: status 0, or 1 with what failed on standard error.
 int writeStlFiles(const puzzle::Puzzle& puzzle, const PuzzleOptions& options) {
   std::string problem;
-  if (stl::writePieceFiles(puzzle, options.stl_dir, options.cube_mm, options.gap_mm, &problem)) return 0;
+  if (stl::writePieceFiles(puzzle, options.stl_dir, options.cube_mm, options.gap_mm, &problem))
+    return 0;
   std::fprintf(stderr, "korvandel-cube: --stl %s: %s\n", io::shownText(options.stl_dir).c_str(),
                io::shownText(problem).c_str());
   return 1;

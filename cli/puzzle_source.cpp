@@ -20,11 +20,13 @@ std::string headOf(const std::string& path) {
   io::FileError ignored;
   std::string head;
   if (!file.open(path, "puzzle file", &ignored)) return "";
-  if (!file.read(0, static_cast<size_t>(std::min<uint64_t>(file.size(), 16)), &head, &ignored)) return "";
+  if (!file.read(0, static_cast<size_t>(std::min<uint64_t>(file.size(), 16)), &head, &ignored))
+    return "";
   return head;
 }
 
-bool readImported(const std::string& path, int problem, PuzzleSource* source, io::FileError* error) {
+bool readImported(const std::string& path, int problem, PuzzleSource* source,
+                  io::FileError* error) {
   xmpuzzle::XmPuzzle file;
   if (!xmpuzzle::readXmPuzzleFile(path, &file, error)) return false;
   source->imported = true;
@@ -35,12 +37,13 @@ bool readImported(const std::string& path, int problem, PuzzleSource* source, io
   }
   const int chosen = problem == 0 ? 1 : problem;
   if (chosen > source->problems) {
-    *error = {0, std::string("there is no problem ") + std::to_string(chosen) + " (the file holds " +
-                     std::to_string(source->problems) + ")"};
+    *error = {0, std::string("there is no problem ") + std::to_string(chosen) +
+                     " (the file holds " + std::to_string(source->problems) + ")"};
     return false;
   }
   const std::string stem = io::shownText(std::filesystem::path(path).stem().string());
-  return xmpuzzle::importProblem(file, static_cast<size_t>(chosen - 1), stem, &source->puzzle, error);
+  return xmpuzzle::importProblem(file, static_cast<size_t>(chosen - 1), stem, &source->puzzle,
+                                 error);
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ void reportDisassembly(const format::PuzzleSection& section, RunReport* report) 
 
 namespace {
 
-//     "cells": [[0, 0, 0], [1, 0, 0], ...], "copies": ["F", "I", ...], "grids": [[1, 1, 2, ...], ...]
+//     "cells": [[0, 0, 0], [1, 0, 0], ...], "copies": ["F", "I", ...], "grids": [[1, 1, 2, ...],
+//     ...]
 void addGrids(const puzzle::Puzzle& puzzle, const std::vector<format::Grid>& grids,
               nlohmann::json* object) {
   nlohmann::json cells = nlohmann::json::array();

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "format/puzzle_section.h"
 

@@ -106,13 +106,13 @@ std::vector<SeparationTree> takeApart(Run& run, const Part& part) {
       return {};
     case SeparationOutcome::End::kStateLimit:
       run.failed = Disassembly::Outcome::kNotDecided;
-      run.note =
-          std::string("not decided: the limit of ") + std::to_string(run.max_states) + " states was reached";
+      run.note = std::string("not decided: the limit of ") + std::to_string(run.max_states) +
+                 " states was reached";
       return {};
     case SeparationOutcome::End::kTooLarge:
       run.failed = Disassembly::Outcome::kNotDecided;
-      run.note = std::string("not decided: the pieces spread over more than ") + std::to_string(kMaxGridCells) +
-                 " cells";
+      run.note = std::string("not decided: the pieces spread over more than ") +
+                 std::to_string(kMaxGridCells) + " cells";
       return {};
   }
   for (const PartMove& move : found.path) {
@@ -141,7 +141,8 @@ std::vector<SeparationTree> takeApart(Run& run, const Part& part) {
 // Why the pieces cannot be searched, or "" when they can.
 std::string unsearchable(const std::vector<DisassemblyPiece>& pieces) {
   if (pieces.size() > static_cast<size_t>(kMaxDisassemblyPieces)) {
-    return std::string("not decided: more than ") + std::to_string(kMaxDisassemblyPieces) + " pieces";
+    return std::string("not decided: more than ") + std::to_string(kMaxDisassemblyPieces) +
+           " pieces";
   }
   std::set<std::tuple<int, int, int>> seen;
   int low[3] = {INT32_MAX, INT32_MAX, INT32_MAX}, high[3] = {INT32_MIN, INT32_MIN, INT32_MIN};
@@ -150,8 +151,9 @@ std::string unsearchable(const std::vector<DisassemblyPiece>& pieces) {
       return std::string("not decided: piece ") + std::to_string(p + 1) + " has no cell";
     for (const geometry::Cell& c : pieces[p].cells) {
       if (!seen.insert({c.x, c.y, c.z}).second) {
-        return std::string("not decided: two pieces or one piece twice at cell (") + std::to_string(c.x) + ", " +
-               std::to_string(c.y) + std::string(", ") + std::to_string(c.z) + ")";
+        return std::string("not decided: two pieces or one piece twice at cell (") +
+               std::to_string(c.x) + ", " + std::to_string(c.y) + std::string(", ") +
+               std::to_string(c.z) + ")";
       }
       const int at[3] = {c.x, c.y, c.z};
       for (int a = 0; a < 3; ++a) {
@@ -162,8 +164,8 @@ std::string unsearchable(const std::vector<DisassemblyPiece>& pieces) {
   }
   for (int a = 0; a < 3; ++a) {
     if (!pieces.empty() && int64_t{high[a]} - low[a] + 1 > kMaxDisassemblySide) {
-      return std::string("not decided: the assembly spans more than ") + std::to_string(kMaxDisassemblySide) +
-             " cells along an axis";
+      return std::string("not decided: the assembly spans more than ") +
+             std::to_string(kMaxDisassemblySide) + " cells along an axis";
     }
   }
   return "";

@@ -38,8 +38,8 @@ std::string readMarkRow(std::string_view row, const Box& box, int y, Shape* cell
   for (int z = 0; z < box.z; ++z) {
     const size_t layer = static_cast<size_t>(z) * layer_width;
     if (z > 0 && row.substr(layer - 2, 2) != "  ") {
-      return std::string("column ") + std::to_string(layer - 1) + ": " + quoted(row.substr(layer - 2, 2)) +
-             " where the two blanks between layers belong";
+      return std::string("column ") + std::to_string(layer - 1) + ": " +
+             quoted(row.substr(layer - 2, 2)) + " where the two blanks between layers belong";
     }
     for (int x = 0; x < box.x; ++x) {
       const size_t at = layer + 3 * static_cast<size_t>(x);
@@ -219,8 +219,8 @@ class Reader {
     }
     for (const int64_t side : {x, y, z}) {
       if (side < 1 || side > puzzle::kMaxBoxSide) {
-        return failHere(std::string("a box side beyond 1 to ") + std::to_string(puzzle::kMaxBoxSide) +
-                        " (the limit)");
+        return failHere(std::string("a box side beyond 1 to ") +
+                        std::to_string(puzzle::kMaxBoxSide) + " (the limit)");
       }
     }
     puzzle_.box = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(z)};
@@ -394,7 +394,8 @@ class Reader {
     const std::string written = disassemblyText(disassembly);
     const std::string_view first = std::string_view(written).substr(0, written.find('\n'));
     if (whole != first) {
-      return fail(lastLine() - static_cast<int>(disassembly.moves.size()), "expected " + quoted(first));
+      return fail(lastLine() - static_cast<int>(disassembly.moves.size()),
+                  "expected " + quoted(first));
     }
     section_->disassemblies.push_back(std::move(disassembly));
     return true;
@@ -419,15 +420,16 @@ class Reader {
     while (!line.empty() && line.front() >= '0' && line.front() <= '9') {
       if (!takeNumber(&line, &copy) || copy < 1 || copy > copies || !takeText(&line, " ") ||
           (!move->copies.empty() && copy <= move->copies.back())) {
-        return failHere(std::string("a move's copies are copy numbers 1 to ") + std::to_string(copies) +
-                        ", ascending, each followed by a blank");
+        return failHere(std::string("a move's copies are copy numbers 1 to ") +
+                        std::to_string(copies) + ", ascending, each followed by a blank");
       }
       move->copies.push_back(static_cast<int>(copy));
     }
     int64_t steps = 0;
     if (move->copies.empty() || line.size() < 4 || (line[0] != '+' && line[0] != '-') ||
         line[1] < 'x' || line[1] > 'z' || line[2] != ' ') {
-      return failHere("expected 'Move: COPY... DIRECTION STEPS', DIRECTION one of +x -x +y -y +z -z");
+      return failHere(
+          "expected 'Move: COPY... DIRECTION STEPS', DIRECTION one of +x -x +y -y +z -z");
     }
     move->sign = line[0] == '+' ? 1 : -1;
     move->axis = line[1] - 'x';
@@ -451,7 +453,8 @@ class Reader {
       pieces.push_back({"piece '" + piece.name + "'", piece.cubes.size(),
                         geometry::orientationsOf(piece.cubes), range ? piece.min_copies : -1});
       for (int k = 0; k < piece.copies; ++k) {
-        copies.push_back({std::string("copy ") + std::to_string(copies.size() + 1), static_cast<int>(p)});
+        copies.push_back(
+            {std::string("copy ") + std::to_string(copies.size() + 1), static_cast<int>(p)});
       }
     }
     return AssemblyCopies(std::move(pieces), std::move(copies));
@@ -489,9 +492,10 @@ class Reader {
       if (open && field == ".") continue;  // left empty: the grid's 0
       if (!takeNumber(&field, &copy, width - 1) || !field.empty() || copy < 1 || copy > copies) {
         return fail(first_row + c.y, std::string("assembly ") + std::to_string(number) +
-                                         std::string(": no copy number 1 to ") + std::to_string(copies) +
-                                         (open ? " or '.'" : "") + " where target cell (" +
-                                         std::to_string(c.x) + std::string(", ") + std::to_string(c.y) + ", " +
+                                         std::string(": no copy number 1 to ") +
+                                         std::to_string(copies) + (open ? " or '.'" : "") +
+                                         " where target cell (" + std::to_string(c.x) +
+                                         std::string(", ") + std::to_string(c.y) + ", " +
                                          std::to_string(c.z) + ") is");
       }
       puzzle::setCopyAt(grid, i, bytes, static_cast<int>(copy));
@@ -511,8 +515,9 @@ class Reader {
           row.size() <= expected.size() && expected.substr(0, row.size()) == row &&
           expected.find_first_not_of(' ', row.size()) == std::string_view::npos;
       if (!closing_blanks_only) {
-        return fail(first_row + static_cast<int>(y),
-                    std::string("assembly ") + std::to_string(number) + ": expected " + quoted(expected));
+        return fail(
+            first_row + static_cast<int>(y),
+            std::string("assembly ") + std::to_string(number) + ": expected " + quoted(expected));
       }
     }
     return true;
@@ -528,7 +533,8 @@ class Reader {
       if (copy != 0) copies->add(static_cast<size_t>(copy - 1), puzzle_.target[i]);
     }
     const std::string fault = copies->fault();
-    if (!fault.empty()) return fail(header, std::string("assembly ") + std::to_string(number) + ": " + fault);
+    if (!fault.empty())
+      return fail(header, std::string("assembly ") + std::to_string(number) + ": " + fault);
     // Equal grids may follow each other: assemblies of a puzzle with colours that differ only in
     // how a coloured piece is turned on the same cells.
     if (!section_->grids.empty() && grid < section_->grids.back()) {
@@ -552,8 +558,8 @@ class Reader {
     }
     int64_t distinct = 0, assemblies = 0, come_apart = -1;
     const bool totals = takeText(&line, start) && takeNumber(&line, &distinct) &&
-                        takeText(&line, " distinct assemblies, ") && takeNumber(&line, &assemblies) &&
-                        takeText(&line, " assemblies in all");
+                        takeText(&line, " distinct assemblies, ") &&
+                        takeNumber(&line, &assemblies) && takeText(&line, " assemblies in all");
     if (totals && takeText(&line, ", ") &&
         (!takeNumber(&line, &come_apart) || !takeText(&line, kComeApart))) {
       come_apart = -2;  // not the pattern
@@ -600,8 +606,9 @@ class Reader {
       shown_apart += d.outcome == Disassembly::Outcome::kComesApart ? 1 : 0;
     if (section_->disassembled && (come_apart > distinct || come_apart < shown_apart)) {
       return fail(section_->lines.totals,
-                  std::to_string(come_apart) + std::string(" come apart of ") + std::to_string(distinct) +
-                      std::string(" distinct assemblies, ") + std::to_string(shown_apart) + " of them shown");
+                  std::to_string(come_apart) + std::string(" come apart of ") +
+                      std::to_string(distinct) + std::string(" distinct assemblies, ") +
+                      std::to_string(shown_apart) + " of them shown");
     }
     section_->come_apart = std::max<int64_t>(come_apart, 0);
     return true;
@@ -640,9 +647,9 @@ class Reader {
     const auto shown = static_cast<int64_t>(section_->grids.size());
     if (!lines_.peek().starts_with(kShown)) {
       if (distinct == shown) return true;
-      return fail(section_->lines.totals, std::string("the totals give ") + std::to_string(distinct) +
-                                              " distinct assemblies, the section shows " +
-                                              std::to_string(shown));
+      return fail(section_->lines.totals,
+                  std::string("the totals give ") + std::to_string(distinct) +
+                      " distinct assemblies, the section shows " + std::to_string(shown));
     }
     std::string_view line = lines_.take();
     const std::string_view whole = line;

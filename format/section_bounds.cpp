@@ -130,8 +130,7 @@ bool isPuzzleClosingLine(std::string_view line) {
     return false;
   }
   // After a run that takes its assemblies apart: how many come apart.
-  return line.empty() ||
-         (takeText(&line, ", ") && takeDigits(&line) && line == kComeApart);
+  return line.empty() || (takeText(&line, ", ") && takeDigits(&line) && line == kComeApart);
 }
 
 bool lineNumber(uint64_t number, int* line, io::FileError* error) {

@@ -44,8 +44,7 @@ inline constexpr std::string_view kMove = "Move: ";    // COPY... DIRECTION STEP
 inline constexpr std::string_view kMoveOut = "out";    // the steps of a removal
 inline constexpr std::string_view kDoesNotComeApart = "Does not come apart";
 inline constexpr std::string_view kNotDecided = "Not decided: ";  // WHY
-inline constexpr std::string_view kComeApart = " come apart";  // after ", S"
-
+inline constexpr std::string_view kComeApart = " come apart";     // after ", S"
 
 // The built-in run's section, which that run writes itself.
 inline constexpr std::string_view kBuiltInBanner =

@@ -2,7 +2,8 @@
 //
 //     | comment lines start with a bar
 //     x0y0z0 x1y0z0 ... p1 p2 ...          the items: every target cell, then every piece copy
-//     p1 x0y0z0 x1y0z0 x0y1z0              one option per placement of each copy: the copy, its cells
+//     p1 x0y0z0 x1y0z0 x0y1z0              one option per placement of each copy: the copy, its
+//     cells
 //
 // Cells that may stay empty are secondary items, covered at most once: the items line lists them
 // after a bar, ` | x2y0z0 ...` (the line starts with an item, never with the bar of a comment).

@@ -43,16 +43,19 @@ using ColouredCubes = std::vector<std::pair<Cell, int>>;
 
 ColouredCubes inCorner(ColouredCubes cubes) {
   Cell low = cubes.front().first;
-  for (const auto& [c, colour] : cubes) low = {std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z)};
+  for (const auto& [c, colour] : cubes)
+    low = {std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z)};
   for (auto& [c, colour] : cubes) c = {c.x - low.x, c.y - low.y, c.z - low.z};
-  std::sort(cubes.begin(), cubes.end(),
-            [](const auto& a, const auto& b) { return geometry::lessInScanOrder(a.first, b.first); });
+  std::sort(cubes.begin(), cubes.end(), [](const auto& a, const auto& b) {
+    return geometry::lessInScanOrder(a.first, b.first);
+  });
   return cubes;
 }
 
 ColouredCubes colouredCubesOf(const PuzzlePiece& piece) {
   ColouredCubes cubes;
-  for (size_t i = 0; i < piece.cubes.size(); ++i) cubes.push_back({piece.cubes[i], puzzle::cubeColour(piece, i)});
+  for (size_t i = 0; i < piece.cubes.size(); ++i)
+    cubes.push_back({piece.cubes[i], puzzle::cubeColour(piece, i)});
   return cubes;
 }
 
@@ -97,8 +100,9 @@ PieceType colouredType(const Puzzle& puzzle, size_t t, int first_number) {
       cells.push_back(c);
       colours.push_back(static_cast<uint16_t>(colour));
     }
-    type.layouts_share_cells = type.layouts_share_cells ||
-        std::find(type.orientations.begin(), type.orientations.end(), cells) != type.orientations.end();
+    type.layouts_share_cells =
+        type.layouts_share_cells || std::find(type.orientations.begin(), type.orientations.end(),
+                                              cells) != type.orientations.end();
     type.orientations.push_back(std::move(cells));
     type.orientation_colours.push_back(std::move(colours));
   }
@@ -170,7 +174,8 @@ bool addColouredPlacementCells(const PackingProblem& problem, const std::vector<
     const Cell& c = orientation[i];
     const int cell = targetCellAt(problem, {a.x + c.x, a.y + c.y, a.z + c.z});
     const int cell_colour = cell < 0 || problem.cell_colour.empty() ? 0 : problem.cell_colour[cell];
-    if (cell < 0 || !puzzle::colourFits(problem.colour_pairs, cube_colours[i], cell_colour)) return false;
+    if (cell < 0 || !puzzle::colourFits(problem.colour_pairs, cube_colours[i], cell_colour))
+      return false;
     covered.push_back({problem.search_of[cell], cube_colours[i]});
   }
   std::sort(covered.begin(), covered.end());
@@ -232,7 +237,8 @@ std::vector<Placement> possiblePlacements(const PackingProblem& problem,
       if (!to_fill[c] || coversCell(all_cells, placement, c)) continue;
       const uint64_t* row = &covering[static_cast<size_t>(c) * words];
       bool coverable = false;
-      for (size_t w = 0; w < words && !coverable; ++w) coverable = (row[w] & possible[w] & ~clash[w]) != 0;
+      for (size_t w = 0; w < words && !coverable; ++w)
+        coverable = (row[w] & possible[w] & ~clash[w]) != 0;
       if (!coverable) return true;
     }
     return false;

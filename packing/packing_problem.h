@@ -47,7 +47,8 @@ using AxisOrder = std::array<int, 3>;
 // Placements, grouped by their first cell in search order, one row per cell:
 //
 //     first_placement: [ c0 | c1 | c2 | ... | cN ]      row of cell c: placements
-//                        |    |                          first_placement[c] .. first_placement[c+1]-1
+//                        |    |                          first_placement[c] ..
+//                        first_placement[c+1]-1
 //     placement_type:  [ p0 p1 p2 | p3 p4 | ... ]      each row by type, then orientation
 //
 // and the cells of each, in ascending search order:

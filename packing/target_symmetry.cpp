@@ -29,7 +29,8 @@ std::optional<std::vector<uint16_t>> cellPermutation(const PackingProblem& probl
   }
   for (size_t i = 0; i < permutation.size(); ++i) {
     if (problem.cell_kind[permutation[i]] != problem.cell_kind[i]) return std::nullopt;
-    if (!problem.cell_colour.empty() && problem.cell_colour[permutation[i]] != problem.cell_colour[i])
+    if (!problem.cell_colour.empty() &&
+        problem.cell_colour[permutation[i]] != problem.cell_colour[i])
       return std::nullopt;
   }
   return permutation;

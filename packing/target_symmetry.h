@@ -1,6 +1,6 @@
 // The symmetries of the target: the rotations that map it onto itself, each cell onto one of its
-// kind and colour, and, when mirror images count as the same, the reflections that do, as permutations of
-// its cells.
+// kind and colour, and, when mirror images count as the same, the reflections that do, as
+// permutations of its cells.
 #pragma once
 
 #include <cstdint>

@@ -26,8 +26,8 @@ std::string titleFault(std::string_view title) {
 std::string targetSizeFault(size_t cells) {
   if (cells == 0) return "the target drawing is empty";
   if (cells <= static_cast<size_t>(kMaxTargetCells)) return "";
-  return std::string("the target has ") + std::to_string(cells) + " cells, more than the limit of " +
-         std::to_string(kMaxTargetCells);
+  return std::string("the target has ") + std::to_string(cells) +
+         " cells, more than the limit of " + std::to_string(kMaxTargetCells);
 }
 
 std::string pieceNameFault(std::string_view name, std::span<const PuzzlePiece> earlier) {
@@ -35,7 +35,8 @@ std::string pieceNameFault(std::string_view name, std::span<const PuzzlePiece> e
   if (name.empty()) return "a piece without a name";
   if (!io::isWellFormedUtf8(name)) return quoted + " is not well-formed UTF-8";
   if (characterCount(name) > static_cast<size_t>(kMaxNameLength)) {
-    return quoted + std::string(" is longer than ") + std::to_string(kMaxNameLength) + " characters";
+    return quoted + std::string(" is longer than ") + std::to_string(kMaxNameLength) +
+           " characters";
   }
   if (io::holdsControlCharacter(name)) return quoted + " holds a control character";
   // A puzzle file cannot give these: its words end at a blank, its comments start at '#'.
@@ -44,7 +45,8 @@ std::string pieceNameFault(std::string_view name, std::span<const PuzzlePiece> e
   }
   for (const PuzzlePiece& piece : earlier) {
     if (piece.name == name) {
-      return quoted + std::string(" is used twice (first on line ") + std::to_string(piece.line) + ")";
+      return quoted + std::string(" is used twice (first on line ") + std::to_string(piece.line) +
+             ")";
     }
   }
   return "";
@@ -52,8 +54,8 @@ std::string pieceNameFault(std::string_view name, std::span<const PuzzlePiece> e
 
 std::string pieceCopiesFault(const PuzzlePiece& piece) {
   if (piece.copies < 1 || piece.copies > kMaxCopies) {
-    return "piece '" + piece.name + std::string("' has ") + std::to_string(piece.copies) + " copies, not 1 to " +
-           std::to_string(kMaxCopies);
+    return "piece '" + piece.name + std::string("' has ") + std::to_string(piece.copies) +
+           " copies, not 1 to " + std::to_string(kMaxCopies);
   }
   if (piece.min_copies < 0 || piece.min_copies > piece.copies) {
     return "piece '" + piece.name + std::string("' has ") + std::to_string(piece.min_copies) + "-" +
@@ -64,7 +66,8 @@ std::string pieceCopiesFault(const PuzzlePiece& piece) {
 
 std::string copyTotalFault(int copies_in_all) {
   if (copies_in_all <= kMaxCopies) return "";
-  return std::string("more than ") + std::to_string(kMaxCopies) + " piece copies in all (the limit)";
+  return std::string("more than ") + std::to_string(kMaxCopies) +
+         " piece copies in all (the limit)";
 }
 
 std::string pieceShapeFault(const PuzzlePiece& piece) {
@@ -121,7 +124,8 @@ std::string cubeCountFault(const Puzzle& puzzle) {
   if (open == 0) {
     return std::string("the pieces have ") + std::to_string(cubes) + " cubes, the target " + takes;
   }
-  return std::string("the pieces have ") + std::to_string(cubes) + " cubes, but the target takes " + takes;
+  return std::string("the pieces have ") + std::to_string(cubes) + " cubes, but the target takes " +
+         takes;
 }
 
 bool checkPuzzle(const Puzzle& puzzle, io::FileError* error) {

@@ -160,7 +160,8 @@ bool Reader::readKeywordLine(int line, std::string_view content) {
 
 bool Reader::readTitle(int line, std::string_view content) {
   if (title_line_ != 0) {
-    return fail(line, std::string("a second title (the first is on line ") + std::to_string(title_line_) + ")");
+    return fail(line, std::string("a second title (the first is on line ") +
+                          std::to_string(title_line_) + ")");
   }
   const std::string_view text = trimmed(content.substr(5));
   if (text.empty()) return fail(line, "title needs a text");
@@ -173,8 +174,8 @@ bool Reader::readTitle(int line, std::string_view content) {
 
 bool Reader::readBox(int line, const std::vector<std::string_view>& words) {
   if (target_line_ != 0) {
-    return fail(
-        line, std::string("a second box or target (the first is on line ") + std::to_string(target_line_) + ")");
+    return fail(line, std::string("a second box or target (the first is on line ") +
+                          std::to_string(target_line_) + ")");
   }
   if (words.size() != 4) return fail(line, "box needs three sizes: box X Y Z");
   int size[3];
@@ -182,8 +183,8 @@ bool Reader::readBox(int line, const std::vector<std::string_view>& words) {
     const std::optional<int> value = wholeNumber(words[i + 1], kMaxBoxSide);
     if (!value) {
       return fail(line, "box size '" + io::shownText(words[i + 1]) +
-                            std::string("' is not a whole number from 1 to ") + std::to_string(kMaxBoxSide) +
-                            " (the limit)");
+                            std::string("' is not a whole number from 1 to ") +
+                            std::to_string(kMaxBoxSide) + " (the limit)");
     }
     size[i] = *value;
   }
@@ -199,8 +200,8 @@ bool Reader::readBox(int line, const std::vector<std::string_view>& words) {
 
 bool Reader::readTarget(int line, const std::vector<std::string_view>& words) {
   if (target_line_ != 0) {
-    return fail(
-        line, std::string("a second box or target (the first is on line ") + std::to_string(target_line_) + ")");
+    return fail(line, std::string("a second box or target (the first is on line ") +
+                          std::to_string(target_line_) + ")");
   }
   if (words.size() != 1) return fail(line, "target takes nothing after it on its line");
   target_line_ = line;
@@ -255,15 +256,15 @@ bool Reader::readCopies(int line, std::string_view word, int* fewest, int* most)
 bool Reader::readRow(int line, std::string_view content) {
   if (content == "/") {
     if (++drawing_.layer >= kMaxBoxSide) {
-      return fail(line,
-                  std::string("a drawing has more than ") + std::to_string(kMaxBoxSide) + " layers (the limit)");
+      return fail(line, std::string("a drawing has more than ") + std::to_string(kMaxBoxSide) +
+                            " layers (the limit)");
     }
     drawing_.row = 0;
     return true;
   }
   if (drawing_.row >= kMaxBoxSide) {
-    return fail(
-        line, std::string("a drawing layer has more than ") + std::to_string(kMaxBoxSide) + " rows (the limit)");
+    return fail(line, std::string("a drawing layer has more than ") + std::to_string(kMaxBoxSide) +
+                          " rows (the limit)");
   }
   int column = 0;
   for (const char c : content) {

@@ -64,12 +64,12 @@ std::string copiesText(const PuzzlePiece& piece) {
 std::string puzzleText(const Puzzle& puzzle) {
   std::string text = puzzle.title.empty() ? "" : titleLine(puzzle.title);
   if (isWholeBox(puzzle)) {
-    text += std::string("box ") + std::to_string(puzzle.box.x) + std::string(" ") + std::to_string(puzzle.box.y) + " " +
-            std::to_string(puzzle.box.z) + "\n";
+    text += std::string("box ") + std::to_string(puzzle.box.x) + std::string(" ") +
+            std::to_string(puzzle.box.y) + " " + std::to_string(puzzle.box.z) + "\n";
   } else {
     text += "target\n" + drawing(puzzle.target, [&puzzle](size_t i) {
-      return puzzle.target_kind[i] == kMayStayEmpty ? '+' : 'X';
-    });
+              return puzzle.target_kind[i] == kMayStayEmpty ? '+' : 'X';
+            });
   }
   for (const PuzzlePiece& piece : puzzle.pieces) {
     text += "\npiece " + piece.name + " " + copiesText(piece) + "\n";

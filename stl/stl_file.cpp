@@ -26,7 +26,8 @@ void putFloat(std::string* out, float value) {
 }
 
 bool safeCharacter(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == '+';
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' ||
+         c == '+';
 }
 
 // The names Windows gives to devices, whatever their extension.
@@ -68,7 +69,8 @@ std::vector<std::string> pieceFileNames(const puzzle::Puzzle& puzzle) {
     std::string safe;
     for (const char c : name) safe += safeCharacter(c) ? c : '_';
     std::string file = safe + ".stl";
-    if (safe != name || safe.front() == '.' || reservedOnWindows(safe) || taken.count(lowered(file)) != 0)
+    if (safe != name || safe.front() == '.' || reservedOnWindows(safe) ||
+        taken.count(lowered(file)) != 0)
       file = safe + "-" + std::to_string(p + 1) + ".stl";
     taken.insert(lowered(file));
     names.push_back(file);

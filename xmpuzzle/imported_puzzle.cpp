@@ -38,7 +38,9 @@ std::vector<puzzle::Cell> cubesOf(const XmShape& shape, std::vector<int>* colour
 
 // The problem's title: its name, its result shape's, or the stem, as a puzzle file's title must be.
 std::string titleOf(const XmProblem& problem, const XmShape& result, const std::string& stem) {
-  const std::string& name = !problem.name.empty() ? problem.name : !result.name.empty() ? result.name : stem;
+  const std::string& name = !problem.name.empty()  ? problem.name
+                            : !result.name.empty() ? result.name
+                                                   : stem;
   return puzzle::titleFault(name).empty() ? name : io::shownText(name);
 }
 
@@ -50,18 +52,20 @@ bool refuse(int line, std::string message, io::FileError* error) {
 // The fault of what the puzzle model cannot say.
 std::string unsupportedFault(const XmProblem& problem, const XmShape& result) {
   if (problem.max_holes) {
-    const auto variable = std::count_if(result.cells.begin(), result.cells.end(),
-                                        [](const XmCell& c) { return c.kind == XmCellKind::kVariable; });
+    const auto variable =
+        std::count_if(result.cells.begin(), result.cells.end(),
+                      [](const XmCell& c) { return c.kind == XmCellKind::kVariable; });
     if (*problem.max_holes < variable)
-      return std::string("a bound on the cells left empty (maxHoles ") + std::to_string(*problem.max_holes) +
-             ") is not supported";
+      return std::string("a bound on the cells left empty (maxHoles ") +
+             std::to_string(*problem.max_holes) + ") is not supported";
   }
   return "";
 }
 
 }  // namespace
 
-std::string pieceName(const XmShape& shape, size_t k, const std::vector<puzzle::PuzzlePiece>& earlier) {
+std::string pieceName(const XmShape& shape, size_t k,
+                      const std::vector<puzzle::PuzzlePiece>& earlier) {
   std::string name = shape.name;
   std::replace(name.begin(), name.end(), ' ', '_');
   if (!name.empty() && puzzle::pieceNameFault(name, earlier).empty()) return name;
@@ -90,8 +94,8 @@ bool importProblem(const XmPuzzle& file, size_t index, const std::string& stem,
     std::vector<int> colours;
     std::vector<puzzle::Cell> cubes = cubesOf(shape, &colours);
     imported.pieces.push_back({pieceName(shape, static_cast<size_t>(range.shape), imported.pieces),
-                               std::move(cubes), range.max, range.min, range.line, std::move(colours),
-                               shape.weight, range.group.value_or(0)});
+                               std::move(cubes), range.max, range.min, range.line,
+                               std::move(colours), shape.weight, range.group.value_or(0)});
   }
   for (const XmColourPair& pair : problem.colour_pairs)
     imported.colour_pairs.push_back({pair.piece_colour, pair.result_colour});

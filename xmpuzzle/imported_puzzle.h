@@ -23,6 +23,7 @@ bool importProblem(const XmPuzzle& file, size_t index, const std::string& stem,
 
 // The name a piece of shape K takes: the shape's own name when a puzzle file can hold it and no
 // earlier piece has it, blanks made `_`, else `S` and K + 1.
-std::string pieceName(const XmShape& shape, size_t k, const std::vector<puzzle::PuzzlePiece>& earlier);
+std::string pieceName(const XmShape& shape, size_t k,
+                      const std::vector<puzzle::PuzzlePiece>& earlier);
 
 }  // namespace korvandel::xmpuzzle

@@ -42,7 +42,8 @@ bool recordedCopies(const XmPuzzle& file, const XmProblem& problem, const XmSolu
     const XmShape& shape = file.shapes[static_cast<size_t>(range.shape)];
     for (int k = 0; k < range.max; ++k, ++entry) {
       if (entry >= solution.assembly.size()) {
-        *error = {solution.line, std::string("the assembly names ") + std::to_string(solution.assembly.size()) +
+        *error = {solution.line, std::string("the assembly names ") +
+                                     std::to_string(solution.assembly.size()) +
                                      " piece copies, fewer than the problem's"};
         return false;
       }
@@ -72,8 +73,9 @@ bool recordedCopies(const XmPuzzle& file, const XmProblem& problem, const XmSolu
     }
   }
   if (entry != solution.assembly.size()) {
-    *error = {solution.line, std::string("the assembly names ") + std::to_string(solution.assembly.size()) +
-                                 std::string(" piece copies, not the problem's ") + std::to_string(entry)};
+    *error = {solution.line,
+              std::string("the assembly names ") + std::to_string(solution.assembly.size()) +
+                  std::string(" piece copies, not the problem's ") + std::to_string(entry)};
     return false;
   }
   return true;

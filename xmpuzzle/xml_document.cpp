@@ -222,8 +222,8 @@ bool Parser::name(std::string* out) {
 bool Parser::element(XmlElement* element, int depth) {
   element->line = lineAt(pos_);
   if (depth > kMaxXmlDepth)
-    return fail(pos_,
-                std::string("elements nested deeper than ") + std::to_string(kMaxXmlDepth) + " (the limit)");
+    return fail(pos_, std::string("elements nested deeper than ") + std::to_string(kMaxXmlDepth) +
+                          " (the limit)");
   bool empty = false;
   if (!startTag(element, &empty)) return false;
   return empty || content(element, depth);
@@ -330,7 +330,8 @@ bool Parser::endTag(const XmlElement& element) {
   if (!this->name(&name)) return fail(start, "'</' not followed by an element name");
   if (name != element.name)
     return fail(start, "the end tag </" + io::shownText(name) + "> does not match " +
-                           tag(element.name) + std::string(" opened on line ") + std::to_string(element.line));
+                           tag(element.name) + std::string(" opened on line ") +
+                           std::to_string(element.line));
   skipSpace();
   if (atEnd() || text_[pos_] != '>')
     return fail(pos_, "the end tag </" + io::shownText(name) + "> is not closed by '>'");

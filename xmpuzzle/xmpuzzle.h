@@ -43,8 +43,8 @@ struct XmShape {
   std::string name;         // empty when the file names none
   int weight = 1;
   std::array<int, 3> hotspot{};  // hx, hy, hz: the cell a recorded placement's position names
-  std::vector<XmCell> cells;  // x * y * z cells, x varying fastest, then y, then z
-  int line = 0;               // of its <voxel>
+  std::vector<XmCell> cells;     // x * y * z cells, x varying fastest, then y, then z
+  int line = 0;                  // of its <voxel>
 
   const XmCell& cell(int cx, int cy, int cz) const { return cells[(cz * y + cy) * x + cx]; }
 };

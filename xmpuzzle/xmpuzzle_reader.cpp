@@ -92,8 +92,8 @@ bool Reader::optionalNumber(const XmlElement& e, std::string_view name, int64_t 
   const std::optional<int64_t> number = decimal(*text);
   if (!number || *number < min || *number > max)
     return fail(e.line, "the attribute " + quoted(name) + " of " + tag(e.name) + " is " +
-                            quoted(*text) + std::string(", not a whole number from ") + std::to_string(min) +
-                            std::string(" to ") + std::to_string(max));
+                            quoted(*text) + std::string(", not a whole number from ") +
+                            std::to_string(min) + std::string(" to ") + std::to_string(max));
   *value = number;
   return true;
 }
@@ -170,7 +170,8 @@ bool Reader::colours(const XmlElement& root, XmPuzzle* puzzle) {
   for (const XmlElement& e : list->children) {
     if (e.name != "color") continue;
     if (puzzle->colours.size() == kMaxXmColours)
-      return fail(e.line, std::string("more than ") + std::to_string(kMaxXmColours) + " colours (the limit)");
+      return fail(e.line, std::string("more than ") + std::to_string(kMaxXmColours) +
+                              " colours (the limit)");
     int64_t red = 0, green = 0, blue = 0;
     if (!requiredNumber(e, "red", 0, 255, &red) || !requiredNumber(e, "green", 0, 255, &green) ||
         !requiredNumber(e, "blue", 0, 255, &blue))
@@ -208,7 +209,8 @@ bool Reader::shape(const XmlElement& voxel, int colours, XmShape* shape) {
       !optionalNumber(voxel, "hz", -kMaxXmPosition, kMaxXmPosition, &hz))
     return false;
   if (type.value_or(0) != 0)
-    return fail(voxel.line, std::string("voxel type ") + std::to_string(*type) + " is not the cube grid's (0)");
+    return fail(voxel.line,
+                std::string("voxel type ") + std::to_string(*type) + " is not the cube grid's (0)");
   shape->x = static_cast<int>(x);
   shape->y = static_cast<int>(y);
   shape->z = static_cast<int>(z);
@@ -223,8 +225,8 @@ bool Reader::shape(const XmlElement& voxel, int colours, XmShape* shape) {
 bool Reader::cells(const XmlElement& voxel, int colours, XmShape* shape) {
   const std::string_view text = trimmed(voxel.text);
   const size_t expected = static_cast<size_t>(shape->x) * shape->y * shape->z;
-  const std::string box = std::to_string(shape->x) + std::string(" x ") + std::to_string(shape->y) + " x " +
-                          std::to_string(shape->z);
+  const std::string box = std::to_string(shape->x) + std::string(" x ") + std::to_string(shape->y) +
+                          " x " + std::to_string(shape->z);
   size_t i = 0;
   while (i < text.size()) {
     XmCell cell;
@@ -242,9 +244,9 @@ bool Reader::cells(const XmlElement& voxel, int colours, XmShape* shape) {
       const std::optional<int64_t> colour = decimal(text.substr(digits, i - digits));
       if (!colour || *colour > colours)
         return fail(voxel.line,
-                    std::string("the shape's cell ") + std::to_string(shape->cells.size()) + " has colour " +
-                        io::shownText(text.substr(digits, i - digits)) + ", but the puzzle has " +
-                        std::to_string(colours) + " custom colours");
+                    std::string("the shape's cell ") + std::to_string(shape->cells.size()) +
+                        " has colour " + io::shownText(text.substr(digits, i - digits)) +
+                        ", but the puzzle has " + std::to_string(colours) + " custom colours");
       cell.colour = static_cast<uint16_t>(*colour);
     }
     if (shape->cells.size() == expected)
@@ -254,8 +256,8 @@ bool Reader::cells(const XmlElement& voxel, int colours, XmShape* shape) {
   }
   if (shape->cells.size() < expected)
     return fail(voxel.line, std::string("the shape has ") + std::to_string(shape->cells.size()) +
-                                std::string(" cells, not the ") + std::to_string(expected) + " of its box of " +
-                                box);
+                                std::string(" cells, not the ") + std::to_string(expected) +
+                                " of its box of " + box);
   return true;
 }
 
@@ -290,9 +292,10 @@ bool Reader::shapeId(const XmlElement& e, int shapes, int* id) {
   if (!text) return fail(e.line, "the " + tag(e.name) + " has no attribute 'id'");
   const std::optional<int64_t> number = decimal(*text);
   if (!number || *number < 0 || *number >= shapes)
-    return fail(e.line,
-                "the " + tag(e.name) + " names shape " + quoted(*text) + ", but the shapes are " +
-                    (shapes == 0 ? std::string("none") : std::string("0 to ") + std::to_string(shapes - 1)));
+    return fail(e.line, "the " + tag(e.name) + " names shape " + quoted(*text) +
+                            ", but the shapes are " +
+                            (shapes == 0 ? std::string("none")
+                                         : std::string("0 to ") + std::to_string(shapes - 1)));
   *id = static_cast<int>(*number);
   return true;
 }
@@ -307,8 +310,8 @@ bool Reader::pieces(const XmlElement& e, int shapes, XmProblem* problem) {
     XmPieceRange range;
     if (!pieceRange(s, shapes, &range)) return false;
     if (named[static_cast<size_t>(range.shape)])
-      return fail(s.line,
-                  std::string("shape ") + std::to_string(range.shape) + " is named twice in the problem");
+      return fail(s.line, std::string("shape ") + std::to_string(range.shape) +
+                              " is named twice in the problem");
     named[static_cast<size_t>(range.shape)] = true;
     problem->pieces.push_back(std::move(range));
   }

@@ -73,7 +73,8 @@ int fewestOrbitsType(const PackingProblem& problem, const std::vector<Cells>& ce
   int chosen = -1;
   for (int t = 0; t < static_cast<int>(problem.types.size()); ++t) {
     // A type with two placements of the same cells has no orbits of cell sets.
-    if (problem.types[t].copies != 1 || t == except || problem.types[t].layouts_share_cells) continue;
+    if (problem.types[t].copies != 1 || t == except || problem.types[t].layouts_share_cells)
+      continue;
     Orbits orbits = orbitsOf(problem, cells, rotations, t);
     if (chosen < 0 || orbits.representatives.size() < best->representatives.size()) {
       chosen = t;
@@ -89,7 +90,8 @@ std::vector<TargetSymmetry> stabiliserOf(const PackingProblem& problem, const Ce
   std::vector<TargetSymmetry> stabiliser;
   for (const TargetSymmetry& rotation : rotations) {
     Cells image;
-    for (const uint16_t c : cells) image.push_back(problem.search_of[rotation.image[problem.scan_of[c]]]);
+    for (const uint16_t c : cells)
+      image.push_back(problem.search_of[rotation.image[problem.scan_of[c]]]);
     std::sort(image.begin(), image.end());
     if (image == cells) stabiliser.push_back(rotation);
   }
@@ -156,7 +158,8 @@ void addSecondKills(Plan<M>* plan) {
   };
   for (const SecondRestriction& restriction : plan->second) {
     const uint32_t r = plan->option_of[restriction.placement];
-    for (uint32_t s = plan->type_start[restriction.type]; s < plan->type_start[restriction.type + 1]; ++s) {
+    for (uint32_t s = plan->type_start[restriction.type];
+         s < plan->type_start[restriction.type + 1]; ++s) {
       if (restriction.weight[plan->placement[s]] != 0) continue;
       killOf(r)[s / 64] |= uint64_t{1} << (s % 64);
       killOf(s)[r / 64] |= uint64_t{1} << (r % 64);

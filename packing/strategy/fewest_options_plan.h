@@ -3,8 +3,8 @@
 // numbered type by type, so that the options of a type are one range and an option set (a bitset,
 // 64 options a word) holds each type's options in a run of bits:
 //
-//     options:     [ t0: o0 o1 o2 | t1: o3 o4 | ... ]      type t: type_start[t] .. type_start[t+1]-1
-//     cover(c):    the options covering cell c, as an option set of `words` words
+//     options:     [ t0: o0 o1 o2 | t1: o3 o4 | ... ]      type t: type_start[t] ..
+//     type_start[t+1]-1 cover(c):    the options covering cell c, as an option set of `words` words
 //
 // The target's symmetry is broken as the first-empty-cell search breaks it: one piece type with a
 // single copy (the restricted type) keeps one placement of each orbit under the target's
@@ -32,9 +32,10 @@ inline constexpr uint32_t kNoOption = UINT32_MAX;
 
 // Below one restricted placement: the second type's placements kept, by their weight.
 struct SecondRestriction {
-  uint32_t placement = 0;        // the restricted placement (the problem's)
-  int type = 0;                  // the second type
-  std::vector<uint32_t> weight;  // per problem placement of that type: its orbit's size, 0 if not kept
+  uint32_t placement = 0;  // the restricted placement (the problem's)
+  int type = 0;            // the second type
+  std::vector<uint32_t>
+      weight;  // per problem placement of that type: its orbit's size, 0 if not kept
 };
 
 template <class M>
@@ -60,8 +61,8 @@ struct Plan {
   std::vector<uint32_t> weight;       // per problem placement: 1, or its orbit's size
   int restricted_type = -1;           // -1: none (no single-copy type, or no rotation)
   std::vector<SecondRestriction> second;
-  std::vector<int32_t> extra_of;      // per option: its row of extra_kill, or -1 for none
-  std::vector<uint64_t> extra_kill;   // rows of `words` words
+  std::vector<int32_t> extra_of;     // per option: its row of extra_kill, or -1 for none
+  std::vector<uint64_t> extra_kill;  // rows of `words` words
 };
 
 // The plan of a problem in which every piece fits somewhere.

@@ -146,7 +146,9 @@ class Walker {
     const uint16_t* q_cells = &plan.cells[static_cast<size_t>(q) * per_option];
     // Type t's options from its first to `below` are ruled out too.
     const uint32_t first = plan.type_start[t];
-    const uint32_t below = left == 0 ? plan.type_start[t + 1] : branch.kind == Branch::kType ? q : first;
+    const uint32_t below = left == 0                      ? plan.type_start[t + 1]
+                           : branch.kind == Branch::kType ? q
+                                                          : first;
     occupied_[d + 1] = occupied_[d] | plan.mask[q];
     chosen_[d] = plan.placement[q];
     ++depth_;
@@ -187,7 +189,8 @@ class Walker {
       // The lowest count reached, less one: negative once a cell is left without an option.
       int32_t emptied = 0;
       for (; bits != 0; bits &= bits - 1) {
-        const uint32_t r = static_cast<uint32_t>(w) * 64 + static_cast<uint32_t>(std::countr_zero(bits));
+        const uint32_t r =
+            static_cast<uint32_t>(w) * 64 + static_cast<uint32_t>(std::countr_zero(bits));
         const uint16_t* cells = &option_cells[static_cast<size_t>(r) * per_option];
         for (int i = 0; i < per_option; ++i) emptied |= --cell_options[cells[i]] - 1;
         if (word_type < 0) {
@@ -216,7 +219,8 @@ class Walker {
       for (int w = 0; w < words; ++w) out[w] |= row[w];
     }
     if (plan.extra_of[q] < 0) return;
-    const uint64_t* __restrict extra = &plan.extra_kill[static_cast<size_t>(plan.extra_of[q]) * words];
+    const uint64_t* __restrict extra =
+        &plan.extra_kill[static_cast<size_t>(plan.extra_of[q]) * words];
     for (int w = 0; w < words; ++w) out[w] |= extra[w];
   }
 
@@ -368,13 +372,13 @@ double estimateNodes(const Tables<M>& tables, int probes) {
   return estimateTreeNodes(probes, Walker<M>(tables.plan), children, step);
 }
 
-#define KORVANDEL_FEWEST_OPTIONS_WIDTH(M)                                                          \
-  template Tables<M> tablesOf<M>(PackingProblem);                                                  \
-  template std::vector<WorkUnit> splitSearch<M>(const Tables<M>&, int);                            \
-  template SubtreeCount searchSubtree<M>(const Tables<M>&, const WorkUnit&,                        \
-                                         const AssemblyHandler&, const LeaveCheck&);               \
-  template int64_t assemblyWeight<M>(const Tables<M>&, std::span<const uint32_t>);                 \
-  template WorkUnit pathTo<M>(const Tables<M>&, std::span<const uint32_t>);                        \
+#define KORVANDEL_FEWEST_OPTIONS_WIDTH(M)                                            \
+  template Tables<M> tablesOf<M>(PackingProblem);                                    \
+  template std::vector<WorkUnit> splitSearch<M>(const Tables<M>&, int);              \
+  template SubtreeCount searchSubtree<M>(const Tables<M>&, const WorkUnit&,          \
+                                         const AssemblyHandler&, const LeaveCheck&); \
+  template int64_t assemblyWeight<M>(const Tables<M>&, std::span<const uint32_t>);   \
+  template WorkUnit pathTo<M>(const Tables<M>&, std::span<const uint32_t>);          \
   template double estimateNodes<M>(const Tables<M>&, int);
 
 KORVANDEL_FEWEST_OPTIONS_WIDTH(CellMask)

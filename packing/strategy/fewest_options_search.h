@@ -9,8 +9,8 @@
 // in the first-empty-cell search, the restricted type's options are one placement per orbit, and
 // below a restricted placement that rotations map onto itself a second type's one per orbit under
 // those (fewest_options_plan.h), so the weighted count is every assembly in the fixed target and
-// the assemblies found meet every class of assemblies under the rotations. The search can run any subtree, given as the
-// placements that lead to it.
+// the assemblies found meet every class of assemblies under the rotations. The search can run any
+// subtree, given as the placements that lead to it.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +40,7 @@ std::vector<WorkUnit> splitSearch(const Tables<M>& tables, int depth);
 // placements is not an open option of the cell or type the search branches on at that point.
 template <class M>
 SubtreeCount searchSubtree(const Tables<M>& tables, const WorkUnit& prefix,
-                           const AssemblyHandler& handler,
-                           const LeaveCheck& leave = {});
+                           const AssemblyHandler& handler, const LeaveCheck& leave = {});
 
 // The size of the orbit of the assembly's restricted placement (1 when nothing is restricted).
 template <class M>

@@ -6,7 +6,8 @@
 //     next to it, outside it) and its placement number:
 //
 //         row_start: [ c0t0 | c0t1 | ... | c0tT-1 | c1t0 | ... ]   entries of (cell c, type t):
-//                       |      |                                   row_start[c*T+t] .. row_start[c*T+t+1]-1
+//                       |      |                                   row_start[c*T+t] ..
+//                       row_start[c*T+t+1]-1
 //         row_mask / row_halo / row_placement: [ e0 e1 e2 | e3 | ... ]
 //
 //   - the target's symmetry broken up front: one piece type with a single copy that every

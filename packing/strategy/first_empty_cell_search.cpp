@@ -364,15 +364,15 @@ double estimateNodes(const Tables<M, T>& tables, int probes) {
   return estimateFor<false>(tables, probes);
 }
 
-#define KORVANDEL_FIRST_EMPTY_CELL_WIDTHS(M, T)                                                   \
-  template Tables<M, T> tablesOf(PackingProblem);                                                 \
-  template std::vector<WorkUnit> splitSearch(const Tables<M, T>&, int);                           \
-  template void forEachUnit(const Tables<M, T>&, int,                                             \
-                            const std::function<void(std::span<const uint32_t>)>&);               \
-  template SubtreeCount searchSubtree(const Tables<M, T>&, const WorkUnit&,                       \
-                                      const AssemblyHandler&, const LeaveCheck&);                 \
-  template int64_t assemblyWeight(const Tables<M, T>&, std::span<const uint32_t>);                \
-  template WorkUnit pathTo(const Tables<M, T>&, std::span<const uint32_t>);                       \
+#define KORVANDEL_FIRST_EMPTY_CELL_WIDTHS(M, T)                                     \
+  template Tables<M, T> tablesOf(PackingProblem);                                   \
+  template std::vector<WorkUnit> splitSearch(const Tables<M, T>&, int);             \
+  template void forEachUnit(const Tables<M, T>&, int,                               \
+                            const std::function<void(std::span<const uint32_t>)>&); \
+  template SubtreeCount searchSubtree(const Tables<M, T>&, const WorkUnit&,         \
+                                      const AssemblyHandler&, const LeaveCheck&);   \
+  template int64_t assemblyWeight(const Tables<M, T>&, std::span<const uint32_t>);  \
+  template WorkUnit pathTo(const Tables<M, T>&, std::span<const uint32_t>);         \
   template double estimateNodes(const Tables<M, T>&, int);
 
 KORVANDEL_FIRST_EMPTY_CELL_WIDTHS(CellMask, uint64_t)

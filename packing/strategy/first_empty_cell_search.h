@@ -54,8 +54,7 @@ void forEachUnit(const Tables<M, T>& tables, int depth,
 // copy left, or isolating a cell.
 template <class M, class T>
 SubtreeCount searchSubtree(const Tables<M, T>& tables, const WorkUnit& prefix,
-                           const AssemblyHandler& handler,
-                           const LeaveCheck& leave = {});
+                           const AssemblyHandler& handler, const LeaveCheck& leave = {});
 
 // The size of the orbit of the assembly's restricted placement (1 when nothing is restricted).
 template <class M, class T>

@@ -45,7 +45,8 @@ TEST(ImportedRun, TheProblemChosenIsSolvedAndNamed) {
   const SolverWorkspace w;
   writeFile(w.work / "design.txt", kTwoProblems);  // an .xmpuzzle file by its content
   const ChildResult first = w.run({"--json", "design.txt"});
-  EXPECT_EQ(first.err, textModeBytes("design.txt: problem 1 of 2: 'square' (--problem N chooses another)\n"));
+  EXPECT_EQ(first.err,
+            textModeBytes("design.txt: problem 1 of 2: 'square' (--problem N chooses another)\n"));
   EXPECT_EQ(jsonOf(first).at("puzzle"), "square");
   EXPECT_EQ(jsonOf(first).at("assemblies"), 4);  // the L in each of its four turns
   const nlohmann::json second = jsonOf(w.run({"--json", "--problem", "2", "design.txt"}));
@@ -66,7 +67,8 @@ TEST(ImportedRun, AProblemThatIsNotThereIsRefused) {
     const char* error;
   };
   const Case cases[] = {
-      {{"--problem", "3", "design.xmpuzzle"}, "design.xmpuzzle: there is no problem 3 (the file holds 2)"},
+      {{"--problem", "3", "design.xmpuzzle"},
+       "design.xmpuzzle: there is no problem 3 (the file holds 2)"},
       {{"--problem", "1", "own.txt"},
        "own.txt: --problem chooses a problem of an .xmpuzzle file; this is a puzzle file"},
   };
@@ -133,7 +135,8 @@ TEST(ImportedRun, AProblemWithColoursIsSolvedAndWhatCannotShowColoursIsRefused) 
   };
   const Case cases[] = {
       {{"--write-puzzle", "tripods.xmpuzzle"},
-       "tripods.xmpuzzle: --write-puzzle cannot write the puzzle's colours (a puzzle file has none)"},
+       "tripods.xmpuzzle: --write-puzzle cannot write the puzzle's colours (a puzzle file has "
+       "none)"},
       {{"--part", "1/2", "tripods.xmpuzzle"},
        "tripods.xmpuzzle: --part takes no puzzle with colours (the merge rebuilds the puzzle from "
        "the parts' sections, which show no colours)"},

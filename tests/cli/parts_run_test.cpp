@@ -146,7 +146,8 @@ TEST(ThreadsAndParts, PartsThatMakeNoWholeSearchAreRefused) {
                 [](Section& s) { s.assemblies = 999999999999999999; });
   }
   writeEdited(w, "p1.txt", "less1.txt", [](Section& s) { s.grids.erase(s.grids.begin()); });
-  writeEdited(w, "p1.txt", "twice1.txt", [](Section& s) { s.grids.insert(s.grids.begin(), s.grids.front()); });
+  writeEdited(w, "p1.txt", "twice1.txt",
+              [](Section& s) { s.grids.insert(s.grids.begin(), s.grids.front()); });
   // The first class of mirror part 1 has assemblies in part 2's units too, 24 in part 1's.
   writeEdited(w, "m1.txt", "mless1.txt", [](Section& s) {
     s.grids.erase(s.grids.begin());
@@ -189,7 +190,8 @@ TEST(ThreadsAndParts, PartsThatMakeNoWholeSearchAreRefused) {
       {{"p1.txt", "p2.txt", "m3.txt"}, "m3.txt:3: another convention than in p1.txt"},
       {{"p1.txt", "q2.txt"}, "q2.txt:4: a part of 4, but p1.txt holds a part of 3"},
       {{"p1.txt", "p2.txt", "stopped3.txt"},
-       std::string("stopped3.txt:") + std::to_string(last_line) + ": part 3 of 3 was interrupted: run it again"},
+       std::string("stopped3.txt:") + std::to_string(last_line) +
+           ": part 3 of 3 was interrupted: run it again"},
       {{"p1.txt", "p2.txt", "bound3.txt"},
        std::string("bound3.txt:") + std::to_string(std::stoi(lineCount("bound3.txt")) - 1) +
            ": part 3 of 3 stopped: run it again"},
@@ -201,31 +203,40 @@ TEST(ThreadsAndParts, PartsThatMakeNoWholeSearchAreRefused) {
       {{"p1.txt", "p2.txt", "damaged3.txt"},
        "damaged3.txt:35: assembly 1: no copy number 1 to 7 where target cell (0, 0, 0) is"},
       {{"up1.txt", "p2.txt", "p3.txt"},
-       "up1.txt:675: 3841 assemblies in all, but the classes of its 160 distinct assemblies hold 3840 in the "
+       "up1.txt:675: 3841 assemblies in all, but the classes of its 160 distinct assemblies hold "
+       "3840 in the "
        "work units of part 1 of 3"},
       {{"p2.txt", "p3.txt", "down1.txt"},
-       "down1.txt:675: 3839 assemblies in all, but the classes of its 160 distinct assemblies hold 3840 in the "
+       "down1.txt:675: 3839 assemblies in all, but the classes of its 160 distinct assemblies hold "
+       "3840 in the "
        "work units of part 1 of 3"},
-      {{"p1.txt", "as2.txt", "p3.txt"}, "as2.txt:34: assembly 1 lies in no work unit of part 2 of 3"},
+      {{"p1.txt", "as2.txt", "p3.txt"},
+       "as2.txt:34: assembly 1 lies in no work unit of part 2 of 3"},
       {{"digest1.txt", "p2.txt", "p3.txt"},
-       "digest1.txt:5: a search cut into 480 work units, digest 7443374a3b42de10, but this build of "
+       "digest1.txt:5: a search cut into 480 work units, digest 7443374a3b42de10, but this build "
+       "of "
        "korvandel-cube 1.0 cuts it into 480 work units, digest 7443374a3b42de11"},
       {{"p2.txt", "p3.txt", "units1.txt"},
        "units1.txt:5: a search cut into 481 work units, digest 7443374a3b42de11, but this build of "
        "korvandel-cube 1.0 cuts it into 480 work units, digest 7443374a3b42de11"},
-      {{"p1.txt", "version2.txt", "p3.txt"}, "version2.txt:5: a part made by korvandel-cube 0.9, not by this korvandel-cube 1.0"},
+      {{"p1.txt", "version2.txt", "p3.txt"},
+       "version2.txt:5: a part made by korvandel-cube 0.9, not by this korvandel-cube 1.0"},
       {{"huge1.txt", "huge2.txt", "huge3.txt"},
-       "huge1.txt:675: 999999999999999999 assemblies in all, but the classes of its 160 distinct assemblies hold "
+       "huge1.txt:675: 999999999999999999 assemblies in all, but the classes of its 160 distinct "
+       "assemblies hold "
        "3840 in the work units of part 1 of 3"},
       {{"less1.txt", "p2.txt", "p3.txt"},
-       "less1.txt:671: 3840 assemblies in all, but the classes of its 159 distinct assemblies hold 3816 in the "
+       "less1.txt:671: 3840 assemblies in all, but the classes of its 159 distinct assemblies hold "
+       "3816 in the "
        "work units of part 1 of 3"},
       {{"twice1.txt", "p2.txt", "p3.txt"}, "twice1.txt:38: assembly 2 is the one before again"},
       {{"mless1.txt", "m2.txt", "m3.txt"},
-       "mless1.txt: part 1 of 3 lacks a distinct assembly that lies in its work units (assembly 2 of m2.txt)"},
+       "mless1.txt: part 1 of 3 lacks a distinct assembly that lies in its work units (assembly 2 "
+       "of m2.txt)"},
       {{"p1.txt", "p2.txt", "none.txt"}, "none.txt: cannot open: No such file or directory"},
       {{"empty.txt"}, "empty.txt: holds no complete section of a puzzle run"},
-      {{"p1.txt", "p2.txt", "retitled3.txt"}, "retitled3.txt:1: the title 'caf\\xe9' is not well-formed UTF-8"},
+      {{"p1.txt", "p2.txt", "retitled3.txt"},
+       "retitled3.txt:1: the title 'caf\\xe9' is not well-formed UTF-8"},
   };
   const std::vector<std::string> before = w.files();
   for (const Case& c : cases) {
@@ -346,8 +357,10 @@ TEST(ThreadsAndParts, ASignalStopsTheRunWithAWholeSectionOfWhatWasFound) {
               c.status);
     const format::PuzzleSection section = interruptedSection(w.file("out.txt"), earlier);
     const std::string console = w.file("stdout.txt");
-    EXPECT_NE(console.find(std::string("\n\nSearch interrupted: ") + std::to_string(section.grids.size()) + " distinct assemblies, " +
-                           std::to_string(section.assemblies) + " assemblies in all\nSection appended to out.txt\n"),
+    EXPECT_NE(console.find(std::string("\n\nSearch interrupted: ") +
+                           std::to_string(section.grids.size()) + " distinct assemblies, " +
+                           std::to_string(section.assemblies) +
+                           " assemblies in all\nSection appended to out.txt\n"),
               std::string::npos)
         << console;
   }

@@ -202,7 +202,8 @@ TEST(PuzzleRun, TheJsonObjectsGridsAreTheSectionsCheckedAgain) {
   for (const SectionCase& c : {kSectionCases[2], kSectionCases[4], kSectionCases[6]}) {
     SCOPED_TRACE(c.puzzle);
     const Workspace w;
-    std::vector<std::string> args = {"--json", "--grids", "--output", "out.txt", shippedPuzzleFile(c.puzzle)};
+    std::vector<std::string> args = {"--json", "--grids", "--output", "out.txt",
+                                     shippedPuzzleFile(c.puzzle)};
     if (c.mirror) args.insert(args.begin(), "--mirror");
     const ChildResult result = w.run(args);
     ASSERT_EQ(result.status, 0) << result.err;
@@ -212,7 +213,8 @@ TEST(PuzzleRun, TheJsonObjectsGridsAreTheSectionsCheckedAgain) {
     for (const auto& cell : object.at("cells")) cells.push_back({cell[0], cell[1], cell[2]});
     EXPECT_EQ(std::set<Point>(cells.begin(), cells.end()), s.target);
     std::vector<std::string> copies;
-    for (const SectionPiece& piece : s.pieces) copies.insert(copies.end(), piece.copies, piece.name);
+    for (const SectionPiece& piece : s.pieces)
+      copies.insert(copies.end(), piece.copies, piece.name);
     EXPECT_EQ(object.at("copies").get<std::vector<std::string>>(), copies);
     std::vector<std::map<Point, int>> grids;
     for (const auto& numbers : object.at("grids")) {

@@ -23,7 +23,8 @@ TEST(StlRun, EachPieceIsWrittenAndNothingSolved) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(w.files(), std::vector<std::string>{"prints"}) << "no solution file";
   // The V: 3 cubes, 14 unit faces outside; the screw 18; the unit 6. Two triangles a face.
-  for (const auto& [name, faces] : {std::pair{"V.stl", 14}, std::pair{"screw.stl", 18}, std::pair{"unit.stl", 6}}) {
+  for (const auto& [name, faces] :
+       {std::pair{"V.stl", 14}, std::pair{"screw.stl", 18}, std::pair{"unit.stl", 6}}) {
     SCOPED_TRACE(name);
     const std::string bytes = readFile(w.work / "prints" / name);
     EXPECT_EQ(bytes.size(), 84u + 50u * 2u * static_cast<size_t>(faces));
@@ -39,7 +40,9 @@ TEST(StlRun, ADirectoryThatCannotBeWrittenIsRefused) {
   EXPECT_EQ(w.files(), std::vector<std::string>{"taken"});
   EXPECT_EQ(readFile(w.work / "taken"), "a file, not a directory");
   // A gap that leaves nothing of a cube is a usage error.
-  EXPECT_EQ(w.run({"--stl", "d", "--cube-mm", "1", "--gap", "1", shippedPuzzleFile("corner.txt")}).status, 2);
+  EXPECT_EQ(
+      w.run({"--stl", "d", "--cube-mm", "1", "--gap", "1", shippedPuzzleFile("corner.txt")}).status,
+      2);
   EXPECT_EQ(w.run({"--gap", "0.1", shippedPuzzleFile("corner.txt")}).status, 2);  // needs --stl
 }
 

@@ -555,12 +555,13 @@ TEST(PuzzleSection, RefusesADamagedSectionAtItsLine) {
 // A run that takes its assemblies apart: each grid's note after its rows, the count in the
 // totals; and with only those that come apart shown, the note of what is left out.
 TEST(PuzzleSection, HowAssembliesComeApartIsWrittenAndReadBack) {
-  PuzzleSection written = searchedSectionOf("title Two\nbox 3 1 1\npiece a\nX\npiece b\nXX\n", false);
+  PuzzleSection written =
+      searchedSectionOf("title Two\nbox 3 1 1\npiece a\nX\npiece b\nXX\n", false);
   ASSERT_EQ(written.grids.size(), 1u);
   written.disassembled = true;
   written.come_apart = 1;
-  written.disassemblies = {{Disassembly::Outcome::kComesApart, "1",
-                            {{{2}, 0, 1, AssemblyMove::kRemoval}}, ""}};
+  written.disassemblies = {
+      {Disassembly::Outcome::kComesApart, "1", {{{2}, 0, 1, AssemblyMove::kRemoval}}, ""}};
   const std::string text = writtenText(written);
   EXPECT_NE(text.find(test_support::textModeBytes(
                 "Assembly 1\n  1  2  2\nLevel: 1\nMove: 2 +x out\n\n"
@@ -578,8 +579,10 @@ TEST(PuzzleSection, HowAssembliesComeApartIsWrittenAndReadBack) {
   ASSERT_EQ(notes.grids.size(), 2u);
   notes.disassembled = true;
   notes.disassemblies = {
-      {Disassembly::Outcome::kComesApart, "4.9.3",
-       {{{1, 3}, 2, -1, 2}, {{4}, 1, 1, 1}, {{1, 3, 6}, 0, 1, AssemblyMove::kRemoval}}, ""},
+      {Disassembly::Outcome::kComesApart,
+       "4.9.3",
+       {{{1, 3}, 2, -1, 2}, {{4}, 1, 1, 1}, {{1, 3, 6}, 0, 1, AssemblyMove::kRemoval}},
+       ""},
       {Disassembly::Outcome::kNotDecided, "", {}, "the limit of 1000000 states was reached"}};
   notes.come_apart = 1;
   EXPECT_EQ(read(writtenText(notes)).disassemblies, notes.disassemblies);
@@ -622,17 +625,18 @@ TEST(PuzzleSection, RefusesDamagedNotesOfHowAssembliesComeApart) {
        "a move's steps are a whole number from 1 to 1000000, or 'out'"},
       {"a note missing", [](auto& l) { l.erase(l.begin() + 38, l.begin() + 40); }, 39,
        "assembly 2 does not say how it comes apart, as the assemblies before do"},
-      {"a count without notes", [](auto& l) {
+      {"a count without notes",
+       [](auto& l) {
          l.erase(l.begin() + 38, l.begin() + 40);
          l.erase(l.begin() + 31, l.begin() + 34);
        },
        37,
        "the totals count the assemblies that come apart, the assemblies do not say how they do"},
-      {"more come apart than shown and counted", [](auto& l) {
+      {"more come apart than shown and counted",
+       [](auto& l) {
          l[41] = "Search complete: 2 distinct assemblies, 48 assemblies in all, 3 come apart";
        },
-       42,
-       "3 come apart of 2 distinct assemblies, 2 of them shown"},
+       42, "3 come apart of 2 distinct assemblies, 2 of them shown"},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.name);

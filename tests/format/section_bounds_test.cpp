@@ -72,8 +72,9 @@ TEST(SectionBounds, TheSameForEveryChunkSize) {
 // The closing line of a run that takes its assemblies apart counts only when whole, its count of
 // those that come apart included.
 TEST(SectionBounds, AClosingLineWithTheAssembliesThatComeApartCountsWhenWhole) {
-  const std::string whole = "Korvandel Cube Solver - puzzle 'a'\nSearch complete: 1 distinct "
-                            "assemblies, 2 assemblies in all, 1 come apart\n";
+  const std::string whole =
+      "Korvandel Cube Solver - puzzle 'a'\nSearch complete: 1 distinct "
+      "assemblies, 2 assemblies in all, 1 come apart\n";
   expectBounds(whole, WantedRuns::kPuzzleOnly, 64, {RunKind::kPuzzle, 0, whole.size(), 1});
   for (const size_t cut : {size_t{12}, size_t{5}}) {
     const std::string cut_short = whole.substr(0, whole.size() - cut);

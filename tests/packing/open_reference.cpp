@@ -32,7 +32,8 @@ ColouredShape cornered(const Shape& cubes, const std::vector<int>& colours) {
     for (int a = 0; a < 3; ++a) shift[a] = std::min(shift[a], p[a]);
   std::map<Point, int> colour_at;
   for (size_t i = 0; i < cubes.size(); ++i)
-    colour_at[{cubes[i][0] - shift[0], cubes[i][1] - shift[1], cubes[i][2] - shift[2]}] = colours[i];
+    colour_at[{cubes[i][0] - shift[0], cubes[i][1] - shift[1], cubes[i][2] - shift[2]}] =
+        colours[i];
   ColouredShape shape{moved, {}};
   for (const Point& p : moved) shape.colours.push_back(colour_at[p]);
   return shape;
@@ -42,7 +43,8 @@ ColouredShape cornered(const Shape& cubes, const std::vector<int>& colours) {
 // apart by their colours too.
 std::set<ColouredShape> colouredOrientations(const ColouredShape& shape) {
   std::set<ColouredShape> found;
-  for (const oracle::Matrix& m : oracle::kRotations) found.insert(cornered(oracle::imageOf(shape.cubes, m), shape.colours));
+  for (const oracle::Matrix& m : oracle::kRotations)
+    found.insert(cornered(oracle::imageOf(shape.cubes, m), shape.colours));
   return found;
 }
 
@@ -73,8 +75,9 @@ struct Target {
 // A cube may cover a cell when either is of colour 0 or the puzzle lists the pair.
 bool mayCover(const puzzle::Puzzle& puzzle, int cube, int cell) {
   if (cube == 0 || cell == 0) return true;
-  return std::any_of(puzzle.colour_pairs.begin(), puzzle.colour_pairs.end(),
-                     [&](const puzzle::ColourPair& pair) { return pair.cube == cube && pair.cell == cell; });
+  return std::any_of(
+      puzzle.colour_pairs.begin(), puzzle.colour_pairs.end(),
+      [&](const puzzle::ColourPair& pair) { return pair.cube == cube && pair.cell == cell; });
 }
 
 std::vector<Placement> placementsOf(int piece, const ColouredShape& shape, const Target& target,
@@ -109,7 +112,8 @@ std::vector<Placement> placementsOf(int piece, const ColouredShape& shape, const
 // rotation; under a reflection itself when it matches the cells by rotation, else the first piece
 // that does, or -1 for none (pieces of one shape entered apart are different pieces, and a
 // rotation never turns one into another).
-int pieceOfImage(const std::vector<Piece>& pieces, int k, const ColouredShape& cells, bool reflected) {
+int pieceOfImage(const std::vector<Piece>& pieces, int k, const ColouredShape& cells,
+                 bool reflected) {
   const auto matches = [&cells](const Piece& piece) {
     return colouredOrientations(piece.shape).count(cornered(cells.cubes, cells.colours)) > 0;
   };
@@ -122,7 +126,9 @@ int pieceOfImage(const std::vector<Piece>& pieces, int k, const ColouredShape& c
 
 int pieceOfCopy(const std::vector<Piece>& pieces, char copy) {
   int k = 0;
-  while (k + 1 < static_cast<int>(pieces.size()) && pieces[static_cast<size_t>(k + 1)].first_number <= copy) ++k;
+  while (k + 1 < static_cast<int>(pieces.size()) &&
+         pieces[static_cast<size_t>(k + 1)].first_number <= copy)
+    ++k;
   return k;
 }
 
@@ -195,7 +201,9 @@ std::vector<CellMap> symmetriesOf(const Target& target, bool mirror) {
         const int cell =
             target.indexOf({moved[i][0] - low[0], moved[i][1] - low[1], moved[i][2] - low[2]});
         const auto at = static_cast<size_t>(cell);
-        if (cell < 0 || target.kinds[at] != target.kinds[i] || target.colours[at] != target.colours[i]) break;
+        if (cell < 0 || target.kinds[at] != target.kinds[i] ||
+            target.colours[at] != target.colours[i])
+          break;
         map.push_back(cell);
       }
       if (map.size() == moved.size()) maps.push_back({std::move(map), reflected});

@@ -188,18 +188,22 @@ struct ReferenceCase {
 
 // The bar, restricted, fills one side: a half turn maps it onto itself and swaps the two ways of
 // filling the rest with the other two pieces on either end.
-constexpr const char* kBarAlongASide = "box 3 3 1\npiece bar\nXXX\npiece L\nXXX\nX..\npiece domino\nXX\n";
+constexpr const char* kBarAlongASide =
+    "box 3 3 1\npiece bar\nXXX\npiece L\nXXX\nX..\npiece domino\nXX\n";
 
 std::vector<ReferenceCase> referenceCases() {
   return {
       {"corner: a cube's 24 rotations", shippedPuzzle("corner.txt")},
       // Two mirror partners: with --mirror a reflected assembly is the same one.
-      {"mirror partners", puzzleOfText("box 3 2 2\npiece A\nXX\nX.\n/\n.X\n..\npiece B\nXX\nX.\n/\n..\nX.\n"
-                                       "piece L\nXXX\nX..\n")},
-      {"mirror partners and a unit cube", puzzleOfText("box 2 2 3\npiece A\nXX\nX.\n/\n.X\n..\npiece B\nXX\n"
-                                                       "X.\n/\n..\nX.\npiece V\nXX\nX.\npiece unit\nX\n")},
+      {"mirror partners",
+       puzzleOfText("box 3 2 2\npiece A\nXX\nX.\n/\n.X\n..\npiece B\nXX\nX.\n/\n..\nX.\n"
+                    "piece L\nXXX\nX..\n")},
+      {"mirror partners and a unit cube",
+       puzzleOfText("box 2 2 3\npiece A\nXX\nX.\n/\n.X\n..\npiece B\nXX\n"
+                    "X.\n/\n..\nX.\npiece V\nXX\nX.\npiece unit\nX\n")},
       {"korvandel", shippedPuzzle("korvandel.txt")},
-      {"blocks and units: identical copies only, nothing restricted", shippedPuzzle("blocks-and-units.txt")},
+      {"blocks and units: identical copies only, nothing restricted",
+       shippedPuzzle("blocks-and-units.txt")},
       {"frame: a drawn target with a hole", shippedPuzzle("frame.txt")},
       {"turn-over: identical copies of a flat piece", shippedPuzzle("turn-over.txt")},
       {"no solution", shippedPuzzle("no-solution.txt")},
@@ -208,13 +212,14 @@ std::vector<ReferenceCase> referenceCases() {
       {"symmetric assemblies", puzzleOfText("box 3 3 1\npiece unit\nX\npiece L 2\nXXX\nX..\n")},
       // The plus is fixed at the centre, every assembly symmetric under every rotation.
       {"a bar along a side", puzzleOfText(kBarAlongASide)},
-      {"a piece at the centre", puzzleOfText("box 3 3 1\npiece plus\n.X.\nXXX\n.X.\npiece unit 4\nX\n")},
+      {"a piece at the centre",
+       puzzleOfText("box 3 3 1\npiece plus\n.X.\nXXX\n.X.\npiece unit 4\nX\n")},
       // A drawn target with fewer rotations than its box: an L-shaped slab.
       {"a drawn L target", puzzleOfText("target\nXXX\nX..\nX..\n/\nXXX\nX..\nX..\n"
-                                         "piece long\nXXX\npiece L\nXX\nX.\npiece bar 2\nXX\n")},
+                                        "piece long\nXXX\npiece L\nXX\nX.\npiece bar 2\nXX\n")},
       // Pieces of several sizes and counts in a box of three different sides.
       {"a 2 x 3 x 4 box", puzzleOfText("box 2 3 4\npiece V 2\nXX\nX.\npiece L\nXXX\nX..\n"
-                                        "piece T\nXXX\n.X.\npiece S\n.XX\nXX.\npiece I 2\nXXX\n")},
+                                       "piece T\nXXX\n.X.\npiece S\n.XX\nXX.\npiece I 2\nXXX\n")},
   };
 }
 
@@ -341,7 +346,6 @@ TEST(Packing, WorkUnitsTogetherAreTheWholeSearch) {
   }
 }
 
-
 TEST(Packing, ASearchLeavesWhenAskedAtItsNextCheck) {
   for (const SearchStrategy* strategy : searchStrategies()) {
     SCOPED_TRACE(strategy->name());
@@ -420,8 +424,9 @@ TEST(Packing, ThePathToAnAssemblyIsTheOneTheSearchTakes) {
         if (has_path) weights += search->assemblyWeight(assembly);
       }
       EXPECT_EQ(weights, static_cast<int64_t>(every.size())) << "every assembly in the fixed target";
-      EXPECT_EQ(handed_over.size(), strategy->name() == kFewestOptionsName ? c.handed_over_by_fewest_options
-                                                                           : c.handed_over);
+      EXPECT_EQ(handed_over.size(), strategy->name() == kFewestOptionsName
+                                        ? c.handed_over_by_fewest_options
+                                        : c.handed_over);
       EXPECT_EQ(every.size(), c.every);
       // Not an assembly: a copy too few, or one more.
       const std::vector<uint32_t> some = *every.begin();

@@ -122,11 +122,19 @@ TEST(ParallelSearch, TheCutOfAShippedPuzzleIsTheSameOnEveryMachine) {
     uint64_t digest;
   };
   const Cut cuts[] = {
-      {"pentomino-6x10.txt", 20000, 51972, {140, 4, 174, 556, 700, 935, 1024},
-       {914, 36, 138, 174, 290, 768, 1253}, 0xd753cb981a256475},
+      {"pentomino-6x10.txt",
+       20000,
+       51972,
+       {140, 4, 174, 556, 700, 935, 1024},
+       {914, 36, 138, 174, 290, 768, 1253},
+       0xd753cb981a256475},
       // In the search order that the estimate picks, not the problem's own.
-      {"pentomino-2x5x6.txt", kMinWorkUnits, 54251, {126, 4, 145, 289, 624},
-       {568, 58, 114, 161, 285}, 0x931070ca0f8776a4},
+      {"pentomino-2x5x6.txt",
+       kMinWorkUnits,
+       54251,
+       {126, 4, 145, 289, 624},
+       {568, 58, 114, 161, 285},
+       0x931070ca0f8776a4},
       {"soma.txt", kWorkUnitsPerThread, 636, {33, 121, 162}, {94, 52, 138}, 0x1938d5aded086ce7},
   };
   for (const Cut& cut : cuts) {

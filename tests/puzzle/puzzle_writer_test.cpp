@@ -14,7 +14,8 @@ namespace {
 Puzzle parsed(const std::string& text) {
   Puzzle puzzle;
   io::FileError error;
-  EXPECT_TRUE(parsePuzzleText(text, &puzzle, &error)) << error.line << ": " << error.message << "\n" << text;
+  EXPECT_TRUE(parsePuzzleText(text, &puzzle, &error)) << error.line << ": " << error.message << "\n"
+                                                      << text;
   return puzzle;
 }
 
@@ -49,14 +50,18 @@ TEST(PuzzleWriter, EveryShippedPuzzleReadsBackTheSame) {
 // title with a number sign, which the file would take for a comment.
 TEST(PuzzleWriter, DrawingsRangesAndTitlesReadBackTheSame) {
   Puzzle puzzle = parsed(
-      "target\nX+\n.X\n/\n..\n..\n/\nXX\nX+\npiece L 0-3\nXX\nX.\npiece unit 2\nX\npiece bar 1\nX\nX\n");
+      "target\nX+\n.X\n/\n..\n..\n/\nXX\nX+\npiece L 0-3\nXX\nX.\npiece unit 2\nX\npiece bar "
+      "1\nX\nX\n");
   puzzle.title = "Puzzle #1";
   const std::string text = puzzleText(puzzle);
   EXPECT_EQ(text,
-            "title Puzzle \xEF\xBC\x83" "1\ntarget\nX+\n.X\n/\n..\n..\n/\nXX\nX+\n\npiece L 0-3\nXX\nX.\n"
+            "title Puzzle \xEF\xBC\x83"
+            "1\ntarget\nX+\n.X\n/\n..\n..\n/\nXX\nX+\n\npiece L 0-3\nXX\nX.\n"
             "\npiece unit 2\nX\n\npiece bar 1\nX\nX\n");
   Puzzle read = parsed(text);
-  EXPECT_EQ(read.title, "Puzzle \xEF\xBC\x83" "1");
+  EXPECT_EQ(read.title,
+            "Puzzle \xEF\xBC\x83"
+            "1");
   read.title = puzzle.title;
   expectSamePuzzle(read, puzzle);
 }

@@ -45,8 +45,10 @@ double volumeOf(const std::vector<Triangle>& mesh) {
     const Point& c = t.corners[2];
     const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-    EXPECT_GT(n[0] * t.normal[0] + n[1] * t.normal[1] + n[2] * t.normal[2], 0) << "normal against the turn";
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                         u[0] * v[1] - u[1] * v[0]};
+    EXPECT_GT(n[0] * t.normal[0] + n[1] * t.normal[1] + n[2] * t.normal[2], 0)
+        << "normal against the turn";
     volume += (a[0] * n[0] + a[1] * n[1] + a[2] * n[2]) / 6;
   }
   return volume;
@@ -87,8 +89,11 @@ TEST(PieceMesh, ClosedOutwardWithoutTJunctionsAndOfTheRightVolume) {
       // An L: two bars of the gap-shrunk cross-section meeting at the corner cube.
       {"L", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, s * s * (2 * e - g) + s * s * (e)},
       {"screw", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 1}}, -1},
-      {"ring", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {2, 1, 0}, {0, 2, 0}, {1, 2, 0}, {2, 2, 0}}, -1},
-      {"block", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}},
+      {"ring",
+       {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {2, 1, 0}, {0, 2, 0}, {1, 2, 0}, {2, 2, 0}},
+       -1},
+      {"block",
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}},
        (2 * e - g) * (2 * e - g) * (2 * e - g)},
   };
   // Two cubes that touch along an edge alone, joined through the layer above: with a gap they
@@ -127,9 +132,10 @@ TEST(StlFile, TheBytesHoldAHeaderTheCountAndFiftyBytesATriangle) {
 TEST(StlFile, NamesThatAreNotSafeFileNamesTakeTheirNumber) {
   puzzle::Puzzle puzzle;
   io::FileError error;
-  ASSERT_TRUE(puzzle::parsePuzzleText("box 7 1 1\npiece L\nX\npiece a/b\nX\npiece CON\nX\npiece l\nX\n"
-                                      "piece .hidden\nX\npiece caf\xC3\xA9\nX\npiece ok-1.x\nX\n",
-                                      &puzzle, &error))
+  ASSERT_TRUE(
+      puzzle::parsePuzzleText("box 7 1 1\npiece L\nX\npiece a/b\nX\npiece CON\nX\npiece l\nX\n"
+                              "piece .hidden\nX\npiece caf\xC3\xA9\nX\npiece ok-1.x\nX\n",
+                              &puzzle, &error))
       << error.message;
   EXPECT_EQ(pieceFileNames(puzzle),
             (std::vector<std::string>{"L.stl", "a_b-2.stl", "CON-3.stl", "l-4.stl", ".hidden-5.stl",

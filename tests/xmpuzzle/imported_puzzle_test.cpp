@@ -61,7 +61,8 @@ XmPuzzle fileOf(const std::string& xml) {
 puzzle::Puzzle imported(const XmPuzzle& file, size_t problem = 0) {
   puzzle::Puzzle puzzle;
   io::FileError error;
-  EXPECT_TRUE(importProblem(file, problem, "stem", &puzzle, &error)) << error.line << ": " << error.message;
+  EXPECT_TRUE(importProblem(file, problem, "stem", &puzzle, &error))
+      << error.line << ": " << error.message;
   return puzzle;
 }
 
@@ -89,9 +90,11 @@ Counted solved(const puzzle::Puzzle& puzzle, bool mirror, std::string_view strat
   return counted;
 }
 
-std::multiset<std::string> gridsOf(const packing::OpenReference& reference, const puzzle::Puzzle& puzzle) {
+std::multiset<std::string> gridsOf(const packing::OpenReference& reference,
+                                   const puzzle::Puzzle& puzzle) {
   std::multiset<std::string> grids;
-  for (const std::string& form : reference.forms) grids.insert(form.substr(0, puzzle.target.size()));
+  for (const std::string& form : reference.forms)
+    grids.insert(form.substr(0, puzzle.target.size()));
   return grids;
 }
 
@@ -101,7 +104,7 @@ TEST(ImportedPuzzle, AProblemBecomesATargetWithOpenCellsAndPiecesWithRanges) {
   EXPECT_EQ(puzzle.target.size(), 18u);
   EXPECT_EQ(puzzle::cellsOfKind(puzzle, puzzle::kMayStayEmpty), 1);
   EXPECT_EQ(puzzle.target_kind[13], puzzle::kMayStayEmpty);  // (1, 1, 1)
-  ASSERT_EQ(puzzle.pieces.size(), 3u);  // the shape of no copies is no piece
+  ASSERT_EQ(puzzle.pieces.size(), 3u);                       // the shape of no copies is no piece
   // Names: blanks made `_`, a shape without a name by its number, a name taken by its number.
   EXPECT_EQ(puzzle.pieces[0].name, "L_piece");
   EXPECT_EQ(puzzle.pieces[1].name, "S4");
@@ -130,7 +133,8 @@ TEST(ImportedPuzzle, ImportedProblemsAreCountedAsTheDefinitionCounts) {
       const packing::OpenReference reference = packing::openReference(puzzle, mirror);
       const Counted counted = solved(puzzle, mirror);
       EXPECT_GT(reference.forms.size(), 0u);
-      EXPECT_EQ(counted.distinct, static_cast<int64_t>(reference.forms.size())) << "mirror " << mirror;
+      EXPECT_EQ(counted.distinct, static_cast<int64_t>(reference.forms.size()))
+          << "mirror " << mirror;
       EXPECT_EQ(counted.assemblies, reference.assemblies);
     }
   }
@@ -140,10 +144,10 @@ TEST(ImportedPuzzle, ImportedProblemsAreCountedAsTheDefinitionCounts) {
 // of a coloured piece told apart by colours, the symmetries keeping the cells' colours.
 struct ColouredCase {
   const char* name;
-  const char* colours;   // <color/> for each custom colour
-  const char* shapes;    // <voxel> elements, shape 0 the result
-  const char* pieces;    // <shape> elements of the problem
-  const char* pairs;     // <pair> elements
+  const char* colours;  // <color/> for each custom colour
+  const char* shapes;   // <voxel> elements, shape 0 the result
+  const char* pieces;   // <shape> elements of the problem
+  const char* pairs;    // <pair> elements
 };
 
 const ColouredCase kColouredCases[] = {
@@ -155,7 +159,8 @@ const ColouredCase kColouredCases[] = {
     {"one orientation left", "<color/><color/>",
      R"(<voxel x="2" y="2" z="1">#1#2#2#2</voxel><voxel x="2" y="2" z="1">#1#2#2_</voxel>
         <voxel x="1" y="1" z="1">#</voxel>)",
-     R"(<shape id="1"/><shape id="2"/>)", R"(<pair piece="0" result="0"/><pair piece="1" result="1"/>)"},
+     R"(<shape id="1"/><shape id="2"/>)",
+     R"(<pair piece="0" result="0"/><pair piece="1" result="1"/>)"},
     // Colour 1 may also cover colour 2: a domino lies either way round on two cells of colour 2.
     {"a mixed pair", "<color/><color/>",
      R"(<voxel x="3" y="2" z="1">#2#2#2#1#1#2</voxel><voxel x="2" y="1" z="1">#1#2</voxel>)",
@@ -190,7 +195,8 @@ TEST(ImportedPuzzle, ColouredProblemsAreCountedAsTheDefinitionCounts) {
       SCOPED_TRACE(std::string(c.name) + (mirror ? " --mirror" : ""));
       const packing::OpenReference reference = packing::openReference(puzzle, mirror);
       EXPECT_GT(reference.assemblies, 0);
-      for (const std::string_view strategy : {packing::kFirstEmptyCellName, packing::kFewestOptionsName}) {
+      for (const std::string_view strategy :
+           {packing::kFirstEmptyCellName, packing::kFewestOptionsName}) {
         SCOPED_TRACE(strategy);
         const Counted counted = solved(puzzle, mirror, strategy);
         EXPECT_EQ(counted.assemblies, reference.assemblies);
@@ -229,7 +235,8 @@ TEST(ImportedPuzzle, WhatThePuzzleModelCannotSayIsRefused) {
       {R"(<voxel x="2" y="1" z="1">++</voxel><voxel x="1" y="1" z="1">#</voxel>)",
        R"(<problem maxHoles="1"><shapes><shape id="1" count="1"/></shapes><result id="0"/></problem>)",
        {6, "a bound on the cells left empty (maxHoles 1) is not supported"}},
-      {R"(<voxel x="2" y="1" z="1">##</voxel>)", R"(<problem><shapes/></problem>)",
+      {R"(<voxel x="2" y="1" z="1">##</voxel>)",
+       R"(<problem><shapes/></problem>)",
        {6, "the problem has no result shape"}},
       {R"(<voxel x="2" y="1" z="1">__</voxel><voxel x="1" y="1" z="1">#</voxel>)",
        R"(<problem><shapes><shape id="1" count="1"/></shapes><result id="0"/></problem>)",
@@ -243,9 +250,11 @@ TEST(ImportedPuzzle, WhatThePuzzleModelCannotSayIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error.message);
-    const std::string xml = std::string("<puzzle version=\"2\">\n<colors><color red=\"1\" green=\"2\" "
-                                        "blue=\"3\"/></colors>\n<shapes>\n") +
-                            c.shapes + "\n</shapes>\n<problems>\n" + c.problem + "\n</problems></puzzle>";
+    const std::string xml = std::string(
+                                "<puzzle version=\"2\">\n<colors><color red=\"1\" green=\"2\" "
+                                "blue=\"3\"/></colors>\n<shapes>\n") +
+                            c.shapes + "\n</shapes>\n<problems>\n" + c.problem +
+                            "\n</problems></puzzle>";
     puzzle::Puzzle puzzle;
     io::FileError error;
     EXPECT_FALSE(importProblem(fileOf(xml), 0, "stem", &puzzle, &error));
@@ -265,7 +274,8 @@ TEST(ImportedPuzzle, TheDesignersExampleFilesGiveTheirRecordedCounts) {
   for (const Example& example : {Example{"CubeInCage.xmpuzzle", 96, -1},
                                  Example{"SolidSixPieceBurrs.xmpuzzle", 1063, 588}}) {
     SCOPED_TRACE(example.file);
-    const std::filesystem::path path = std::filesystem::path(KORVANDEL_SHARED_BURR_DIR) / example.file;
+    const std::filesystem::path path =
+        std::filesystem::path(KORVANDEL_SHARED_BURR_DIR) / example.file;
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path;
     XmPuzzle file;
     io::FileError error;
