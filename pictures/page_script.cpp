@@ -474,6 +474,11 @@ const char kApartScript[] = R"js(  // The disassembly player: it wraps the viewe
     var played = k > apart.step ? k - 1 : apart.step - 1;
     apart.step = k;
     showApartStep();
+    if (k > 0 && state.step < current.used) {  // the pieces taken apart are all of them
+      state.step = current.used;
+      document.getElementById("step").value = state.step;
+      document.getElementById("step-text").textContent = "all " + current.used + " pieces in";
+    }
     var id = ++sliding;
     if (!animated || !before || k === 0 || !window.requestAnimationFrame) {
       drawTurntable();
