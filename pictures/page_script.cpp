@@ -33,7 +33,7 @@ html.scripted .needs-no-script { display: none; }
 @media (max-width: 480px) { body { padding: 0 0.5em; } h1 { font-size: 1.4em; } }
 )css";
 
-const char kPageScript[] = R"js((function () {
+const char kScriptBody[] = R"js((function () {
   "use strict";
   var errorBox = document.getElementById("script-errors");
   function report(message) {
@@ -378,12 +378,184 @@ const char kPageScript[] = R"js((function () {
     document.body.setAttribute("data-ready", "1");
   }
 
-  try {
+)js";
+
+const char kApartScript[] = R"js(  // The disassembly player: it wraps the viewer's bindControls, open and drawTurntable. Its step k
+  // shows every copy where the first k moves put it, those of move k outlined; the build view
+  // comes back when a build control is used.
+  var FILE_AXIS = {x: 0, z: 1, y: 2}, AXIS_NAME = "xzy", apart = null;
+
+  // data.apart[n - 1]: "LEVEL MOVE ...", each MOVE the copies (indices, with commas), the sign,
+  // the file's axis and the steps or "o" for out; "-" when it does not come apart; "?WHY" when
+  // that was not decided. Places are offsets in the drawings' axes after each move.
+  function readApart(text) {
+    var p = {note: "", moves: [], places: [], step: 0}, place = [];
+    if (text === "-") p.note = "Does not come apart.";
+    if (text.charAt(0) === "?") p.note = "Not decided: " + text.slice(1) + ".";
+    if (p.note) return p;
+    var words = text.split(" ");
+    p.level = words[0];
+    for (var i = 0; i < M; i++) place.push([0, 0, 0]);
+    p.places.push(JSON.parse(JSON.stringify(place)));
+    words.slice(1).forEach(function (word) {
+      var m = /^([0-9,]+)([+-])([xyz])([0-9]+|o)$/.exec(word);
+      if (!m) throw new Error("the disassembly records are damaged");
+      var move = {copies: m[1].split(",").map(Number), sign: m[2] === "+" ? 1 : -1,
+                  axis: FILE_AXIS[m[3]], steps: m[4]};
+      // Out: far enough along the axis to be clear of the rest, the box's extent and one more.
+      var by = move.sign * (m[4] === "o" ? data.box[move.axis] + 1 : Number(m[4]));
+      move.copies.forEach(function (c) {
+        if (!(c < M)) throw new Error("the disassembly records are damaged");
+        place[c][move.axis] += by;
+      });
+      p.moves.push(move);
+      p.places.push(JSON.parse(JSON.stringify(place)));
+    });
+    return p;
+  }
+
+  function moveText(move) {
+    var names = move.copies.map(function (c) {
+      return data.copies[c][0] + " " + data.copies[c][1];
+    });
+    return (names.length > 1 ? "pieces " : "piece ") + names.join(", ") + " " +
+           (move.sign > 0 ? "+" : "-") + AXIS_NAME[move.axis] + " " +
+           (move.steps === "o" ? "out" : move.steps);
+  }
+
+  // The opened assembly standing, each copy moved by its offset at the given places, the copies of
+  // the given move outlined; the frame holds every place of the whole disassembly, so that it
+  // stays put from step to step.
+  function drawApart(places, outlined) {
+    var a = current, from = FROM[a.stand], low = [0, 0, 0], high = [0, 0, 0];
+    function standing(d) { return from.map(function (f) { return f[1] * d[f[0]]; }); }
+    apart.places.forEach(function (place) {
+      place.forEach(function (d) {
+        var s = standing(d);
+        for (var k = 0; k < 3; k++) {
+          low[k] = Math.min(low[k], s[k]);
+          high[k] = Math.max(high[k], s[k]);
+        }
+      });
+    });
+    var moved = {box: a.box.map(function (v, k) { return v - low[k] + high[k]; }),
+                 cells: a.cells.map(function (c) {
+                   if (c.copy >= M) return c;
+                   var s = standing(places[c.copy]);
+                   return {file: c.file, copy: c.copy,
+                           p: c.p.map(function (v, k) { return v + s[k] - low[k]; })};
+                 })};
+    var table = document.getElementById("turntable"), moving = {};
+    drawCells(table, moved, shownUpTo(a, a.used), -1, rotation(state.yaw, state.pitch),
+              state.explode, 40, false);
+    if (outlined >= 0) {
+      apart.moves[outlined].copies.forEach(function (c) { moving[data.copies[c][0]] = 1; });
+    }
+    table.querySelectorAll("polygon").forEach(function (polygon) {
+      if (!moving[polygon.getAttribute("data-copy")]) return;
+      polygon.setAttribute("stroke", "#000");
+      polygon.setAttribute("stroke-width", "3");
+      polygon.setAttribute("class", "moving");
+    });
+  }
+
+  function showApartStep() {
+    var n = apart.moves.length, k = apart.step;
+    document.getElementById("apart-step").value = k;
+    document.getElementById("apart-text").textContent = n === 0 ? "" : k === 0 ?
+        "put together" : "move " + k + " of " + n + ": " + moveText(apart.moves[k - 1]);
+  }
+
+  // Steps to move k, sliding the pieces there over a moment when animated.
+  var sliding = 0;
+  function setApartStep(k, animated) {
+    k = Math.max(0, Math.min(apart.moves.length, k));
+    var before = apart.places[apart.step], after = apart.places[k], started = null;
+    var played = k > apart.step ? k - 1 : apart.step - 1;
+    apart.step = k;
+    showApartStep();
+    if (k > 0 && state.step < current.used) {  // the pieces taken apart are all of them
+      state.step = current.used;
+      document.getElementById("step").value = state.step;
+      document.getElementById("step-text").textContent = "all " + current.used + " pieces in";
+    }
+    var id = ++sliding;
+    if (!animated || !before || k === 0 || !window.requestAnimationFrame) {
+      drawTurntable();
+      return;
+    }
+    requestAnimationFrame(function frame(time) {
+      if (id !== sliding || !apart) return;
+      if (started === null) started = time;
+      var t = Math.min(1, (time - started) / 350);
+      drawApart(before.map(function (d, c) {
+        return d.map(function (v, k) { return v + t * (after[c][k] - v); });
+      }), played);
+      if (t < 1) requestAnimationFrame(frame);
+    });
+  }
+
+  var drawBuildTurntable = drawTurntable;
+  drawTurntable = function () {
+    if (apart && apart.step > 0) {
+      drawApart(apart.places[apart.step], apart.step - 1);
+    } else {
+      drawBuildTurntable();
+    }
+  };
+
+  var openBuild = open;
+  open = function (n) {
+    apart = null;
+    openBuild(n);
+    apart = readApart(data.apart[current.n - 1]);
+    var moves = apart.moves.length, slider = document.getElementById("apart-step");
+    slider.max = moves;
+    slider.disabled = moves === 0;
+    document.getElementById("apart-back").disabled = moves === 0;
+    document.getElementById("apart-on").disabled = moves === 0;
+    document.getElementById("apart-level").textContent = apart.note || "Level " + apart.level +
+        ": " + moves + (moves === 1 ? " move takes" : " moves take") + " it apart; played " +
+        "backwards, they are the order in which it really goes together.";
+    showApartStep();
+  };
+
+  var bindBuildControls = bindControls;
+  bindControls = function () {
+    bindBuildControls();
+    var slider = document.getElementById("apart-step");
+    slider.addEventListener("input", function () { setApartStep(Number(slider.value), false); });
+    document.getElementById("apart-back").addEventListener("click", function () {
+      setApartStep(apart.step - 1, true);
+    });
+    document.getElementById("apart-on").addEventListener("click", function () {
+      setApartStep(apart.step + 1, true);
+    });
+    // A build control brings the build view back.
+    function buildAgain() {
+      if (!apart || apart.step === 0) return;
+      apart.step = 0;
+      sliding++;
+      showApartStep();
+      drawTurntable();
+    }
+    document.getElementById("step").addEventListener("input", buildAgain);
+    document.getElementById("step-back").addEventListener("click", buildAgain);
+    document.getElementById("step-on").addEventListener("click", buildAgain);
+  };
+
+)js";
+
+const char kScriptStart[] = R"js(  try {
     main();
   } catch (e) {
     report(e && e.message ? e.message : String(e));
   }
 })();
 )js";
+
+std::string pageScript(bool disassembled) {
+  return std::string(kScriptBody) + (disassembled ? kApartScript : "") + kScriptStart;
+}
 
 }  // namespace korvandel::pictures

@@ -49,6 +49,23 @@ struct LayerLayout {
   const char* group_name;  // "Z" in "Z = 3", "layer" in "layer 1"
 };
 
+// One move of a disassembly, in the drawings' axes: the copies (indices) slid together by steps
+// unit cubes along axis in the direction of sign, or out of the rest for good (steps kRemoval).
+struct ApartMove {
+  std::vector<int> copies;
+  int axis, sign, steps;
+  static constexpr int kRemoval = 0;
+};
+
+// How an assembly of a run that takes them apart comes apart.
+struct AssemblyApart {
+  enum class Outcome { kComesApart, kDoesNotComeApart, kNotDecided };
+  Outcome outcome = Outcome::kDoesNotComeApart;
+  std::string level;             // kComesApart: "4.9.3"
+  std::vector<ApartMove> moves;  // kComesApart: in the order done
+  std::string why;               // kNotDecided: the section's reason
+};
+
 struct Section {
   SectionKind kind = SectionKind::kBuiltIn;
   std::string title;     // the puzzle's title; empty in the built-in run
@@ -65,6 +82,8 @@ struct Section {
   bool interrupted = false;  // the run was stopped before its search was complete
   int64_t unshown = 0;       // distinct assemblies the section counts but does not draw
   LayerLayout layers = {2, -1, 1, -1, "Z"};
+  bool disassembled = false;         // the run took its assemblies apart
+  std::vector<AssemblyApart> apart;  // then one per assembly
 
   int assemblyCount() const {
     return target.empty() ? 0 : static_cast<int>(assemblies.size() / target.size());

@@ -60,6 +60,25 @@ std::vector<size_t> drawingOrder(const std::vector<Cell>& target) {
   return order;
 }
 
+// The format's axes are the puzzle file's; its copies are numbered from 1.
+AssemblyApart apartModel(const format::Disassembly& read) {
+  static constexpr int kDrawnAxis[3] = {0, 2, 1};
+  AssemblyApart apart;
+  apart.outcome = read.outcome == format::Disassembly::Outcome::kComesApart
+                      ? AssemblyApart::Outcome::kComesApart
+                  : read.outcome == format::Disassembly::Outcome::kNotDecided
+                      ? AssemblyApart::Outcome::kNotDecided
+                      : AssemblyApart::Outcome::kDoesNotComeApart;
+  apart.level = read.level;
+  apart.why = read.why;
+  for (const format::AssemblyMove& move : read.moves) {
+    ApartMove drawn = {{}, kDrawnAxis[move.axis], move.sign, move.steps};
+    for (const int number : move.copies) drawn.copies.push_back(number - 1);
+    apart.moves.push_back(std::move(drawn));
+  }
+  return apart;
+}
+
 Section puzzleModel(const format::PuzzleSection& read) {
   const puzzle::Puzzle& puzzle = read.puzzle;
   Section section;
@@ -96,6 +115,8 @@ Section puzzleModel(const format::PuzzleSection& read) {
   section.interrupted = !read.complete;
   section.unshown = read.unshown;
   section.layers = {1, 1, 2, 1, "layer"};
+  section.disassembled = read.disassembled;
+  for (const format::Disassembly& d : read.disassemblies) section.apart.push_back(apartModel(d));
   return section;
 }
 

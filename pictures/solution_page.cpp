@@ -291,6 +291,43 @@ void appendSteps(std::string* page, const Section& s, const CopyGrid& standing,
   appendf(page, "</div>\n");
 }
 
+// A puzzle file's axis letter for an axis of the drawings.
+char fileAxis(int axis) { return "xzy"[axis]; }
+
+// How the assembly comes apart, the moves in the file's axes as the section gives them.
+void appendApartNote(std::string* page, const Section& s, const AssemblyApart& apart) {
+  if (apart.outcome == AssemblyApart::Outcome::kDoesNotComeApart) {
+    appendf(page, "<p class=\"apart notice\">Does not come apart.</p>\n");
+    return;
+  }
+  if (apart.outcome == AssemblyApart::Outcome::kNotDecided) {
+    appendf(page, "<p class=\"apart notice\">Not decided: %s.</p>\n", shown(apart.why).c_str());
+    return;
+  }
+  appendf(page, "<p class=\"apart\"><b>Level %s.</b>", shown(apart.level).c_str());
+  if (apart.moves.empty()) {
+    appendf(page, " It is a single piece, or pieces of one group, taken apart by no move.</p>\n");
+    return;
+  }
+  appendf(page, " Taken apart");
+  for (size_t m = 0; m < apart.moves.size(); ++m) {
+    const ApartMove& move = apart.moves[m];
+    appendf(page, "%s %d. piece%s", m ? ";" : ":", static_cast<int>(m) + 1,
+            move.copies.size() > 1 ? "s" : "");
+    for (size_t i = 0; i < move.copies.size(); ++i) {
+      const int copy = move.copies[i];
+      appendf(page, "%s %d %s", i ? "," : "", s.copy_number[copy],
+              shown(s.pieces[s.copy_piece[copy]].label).c_str());
+    }
+    appendf(page, " %c%c %s", move.sign > 0 ? '+' : '-', fileAxis(move.axis),
+            move.steps == ApartMove::kRemoval ? "out" : std::to_string(move.steps).c_str());
+  }
+  appendf(page,
+          " (x the columns, y the rows, z the layers of the file). Played backwards, the moves "
+          "are the order in which it really goes together; the steps below only lower pieces "
+          "in.</p>\n");
+}
+
 void appendStaticAssembly(std::string* page, const Section& s, int index) {
   const int assembly = index + 1;
   CopyGrid grid = {s.box, assemblyGrid(s, index)};
@@ -300,6 +337,7 @@ void appendStaticAssembly(std::string* page, const Section& s, int index) {
   std::string stand = standingText(s, up);
   appendf(page, "<section class=\"assembly\" id=\"assembly-%d\">\n<h2>%s %d</h2>\n", assembly,
           s.kind == SectionKind::kBuiltIn ? "Solution" : "Assembly", assembly);
+  if (s.disassembled) appendApartNote(page, s, s.apart[static_cast<size_t>(index)]);
   appendStandingViews(page, s, standing, stand, assembly);
   appendLayers(page, s, grid, assembly);
   appendSteps(page, s, standing, plan, stand, assembly);
@@ -323,6 +361,27 @@ void appendRecord(std::string* records, const Section& s, int index) {
   for (size_t i = 0; i < s.target.size(); ++i) {
     appendCode(records, s, cells[i] == kLeftEmpty ? s.copyCount() : cells[i]);
   }
+}
+
+// How the script reads an assembly's disassembly (page_script.cpp): "LEVEL MOVE ...", each MOVE
+// the copies' indices with commas, the sign, the file's axis and the steps or "o" for out; "-"
+// when it does not come apart; "?WHY" when that was not decided.
+std::string apartRecord(const AssemblyApart& apart) {
+  if (apart.outcome == AssemblyApart::Outcome::kDoesNotComeApart) return "-";
+  if (apart.outcome == AssemblyApart::Outcome::kNotDecided) return "?" + displayText(apart.why);
+  std::string record = apart.level;
+  for (const ApartMove& move : apart.moves) {
+    for (size_t i = 0; i < move.copies.size(); ++i) {
+      appendf(&record, "%c%d", i ? ',' : ' ', move.copies[i]);
+    }
+    appendf(&record, "%c%c", move.sign > 0 ? '+' : '-', fileAxis(move.axis));
+    if (move.steps == ApartMove::kRemoval) {
+      record += 'o';
+    } else {
+      appendf(&record, "%d", move.steps);
+    }
+  }
+  return record;
 }
 
 // A JSON string: quotes, backslashes and control characters escaped, and "<" too, so that no
@@ -366,10 +425,25 @@ void appendData(std::string* page, const Section& s) {
             jsonString(displayText(s.pieces[s.copy_piece[copy]].label)).c_str(),
             jsonString(hexColour(copyColour(copy))).c_str());
   }
-  appendf(page, "]}</script>\n<script type=\"text/plain\" id=\"assemblies\">");
+  appendf(page, "]");
+  if (s.disassembled) {
+    appendf(page, ",\"apart\":[");
+    for (size_t i = 0; i < s.apart.size(); ++i) {
+      appendf(page, "%s%s", i ? "," : "", jsonString(apartRecord(s.apart[i])).c_str());
+    }
+    appendf(page, "]");
+  }
+  appendf(page, "}</script>\n<script type=\"text/plain\" id=\"assemblies\">");
   for (int i = 0; i < s.assemblyCount(); ++i) appendRecord(page, s, i);
   appendf(page, "</script>\n");
 }
+
+// The disassembly player's controls, which the script fills in for the opened assembly.
+constexpr const char* kApartControls =
+    "<div class=\"controls\" id=\"apart-controls\"><span id=\"apart-level\"></span><br><label>"
+    "taken apart <input type=\"range\" id=\"apart-step\" min=\"0\" max=\"0\" value=\"0\">"
+    "</label> <span id=\"apart-text\"></span><br><button type=\"button\" id=\"apart-back\">"
+    "&#9664; move</button> <button type=\"button\" id=\"apart-on\">move &#9654;</button></div>\n";
 
 void appendViewer(std::string* page, const Section& s) {
   const int count = s.assemblyCount();
@@ -387,12 +461,12 @@ void appendViewer(std::string* page, const Section& s) {
           "<button type=\"button\" id=\"step-back\">&#9664; step</button> <button type=\"button\" "
           "id=\"step-on\">step &#9654;</button> <label>pulled apart <input type=\"range\" "
           "id=\"explode\" min=\"0\" max=\"100\" value=\"0\"></label> <button type=\"button\" "
-          "id=\"turn-reset\">front view</button></div>\n"
+          "id=\"turn-reset\">front view</button></div>\n%s"
           "<p class=\"hint\">Drag the drawing (mouse or finger) or use the arrow keys on it to "
           "turn it; the step slider puts it together piece by piece, the new piece outlined.</p>\n"
           "<div id=\"detail\"></div>\n</section>\n",
           noun(s, 1), s.kind == SectionKind::kBuiltIn ? "solution" : "assembly", count, count,
-          s.copyCount(), s.copyCount());
+          s.copyCount(), s.copyCount(), s.disassembled ? kApartControls : "");
 }
 
 }  // namespace
@@ -473,7 +547,7 @@ std::string buildSolutionPage(const Section& s, const std::string& source_name) 
             count - kStaticAssemblies, noun(s, count - kStaticAssemblies));
   }
   appendData(&page, s);
-  appendf(&page, "<script>\n%s</script>\n</body>\n</html>\n", kPageScript);
+  appendf(&page, "<script>\n%s</script>\n</body>\n</html>\n", pageScript(s.disassembled).c_str());
   return page;
 }
 

@@ -79,6 +79,52 @@ window.addEventListener("load", function () {
 </script>
 )";
 
+// Steps the disassembly player forward and back (slider and buttons) and records its texts, the
+// copies outlined as moving and whether the drawing changed; it ends on the last move, so that a
+// screenshot shows the pieces taken apart.
+constexpr const char* kApartProbe = R"(<script>
+window.addEventListener("load", function () {
+  var out = [], t = document.getElementById("turntable"), slider = document.getElementById("apart-step");
+  function put(key, value) { out.push(key + "=" + String(value).replace(/[ ']/g, "_")); }
+  function text() { return document.getElementById("apart-text").textContent; }
+  function moving() {
+    var copies = {};
+    t.querySelectorAll("polygon.moving").forEach(function (p) { copies[p.getAttribute("data-copy")] = 1; });
+    return Object.keys(copies).sort().join(",") || "none";
+  }
+  function go(k) { slider.value = k; slider.dispatchEvent(new Event("input")); }
+  put("level", document.getElementById("apart-level").textContent);
+  put("max", slider.max);
+  put("disabled", slider.disabled ? 1 : 0);
+  var built = t.innerHTML;
+  go(1);
+  put("text1", text());
+  put("moving1", moving());
+  put("changed1", t.innerHTML !== built ? 1 : 0);
+  document.getElementById("apart-on").click();
+  put("text2", text());
+  go(3);
+  put("text3", text());
+  put("moving3", moving());
+  ["apart-back", "apart-back", "apart-back"].forEach(function (id) { document.getElementById(id).click(); });
+  put("text0", text());
+  put("moving0", moving());
+  put("rebuilt", t.innerHTML === built ? 1 : 0);
+  go(2);
+  document.getElementById("step-back").click();
+  put("afterbuild", text());
+  go(slider.max);
+  put("buildstep", document.getElementById("step").value + "/" + document.getElementById("step").max);
+  put("errors", document.getElementById("script-errors").textContent.length);
+  put("ready", document.body.getAttribute("data-ready"));
+  put("scroll", document.documentElement.scrollWidth);
+  put("viewport", window.innerWidth);
+  document.body.setAttribute("data-probe", out.join(" "));
+  parent.postMessage(out.join(" "), "*");
+});
+</script>
+)";
+
 struct Browser {
   std::string dom;
   std::string log;
@@ -286,6 +332,68 @@ TEST_F(BrowserTest, screenshotsAtDesktopAndPhoneWidthsShowTheDrawings) {
       }
     }
   }
+}
+
+// The disassembly player steps forward and back through the moves, outlining the pieces each
+// moves; stepped back to the start, or on a build control, the build view is back as it was. An
+// assembly that does not come apart has nothing to play. The screenshot at the last move shows
+// every piece in the view.
+TEST_F(BrowserTest, theDisassemblyPlaysForwardAndBack) {
+  const Section lock = readSection(lockPuzzleSection());
+  std::string page = buildSolutionPage(lock, "solutions.txt");
+  page.insert(page.rfind("</body>"), kApartProbe);
+  const fs::path probed = writePage("probed.html", page);
+  Browser browser = show(probed, 1280, 900);
+  EXPECT_EQ(consoleMessages(browser.log), "");
+  std::map<std::string, std::string> probe = probeResults(browser.dom);
+  ASSERT_FALSE(probe.empty()) << "the probe did not run";
+  EXPECT_EQ(probe["ready"], "1");
+  EXPECT_EQ(probe["errors"], "0");
+  EXPECT_EQ(probe["level"].rfind("Level_1.2:_3_moves_take_it_apart", 0), 0u) << probe["level"];
+  EXPECT_EQ(probe["max"], "3");
+  EXPECT_EQ(probe["disabled"], "0");
+  EXPECT_EQ(probe["text1"], "move_1_of_3:_piece_2__bar__-x_out");
+  EXPECT_EQ(probe["moving1"], "2");
+  EXPECT_EQ(probe["changed1"], "1");
+  EXPECT_EQ(probe["text2"], "move_2_of_3:_piece_3__cube__+z_1");
+  EXPECT_EQ(probe["text3"], "move_3_of_3:_piece_1__case__+x_out");
+  EXPECT_EQ(probe["moving3"], "1");
+  EXPECT_EQ(probe["text0"], "put_together");
+  EXPECT_EQ(probe["moving0"], "none");
+  EXPECT_EQ(probe["rebuilt"], "1");
+  EXPECT_EQ(probe["afterbuild"], "put_together");
+  EXPECT_EQ(probe["buildstep"], "3/3") << "the pieces taken apart are all of them";
+  probe = probeResults(show(probed, 360, 900).dom);
+  EXPECT_EQ(probe["text3"], "move_3_of_3:_piece_1__case__+x_out") << "at a phone's width";
+  EXPECT_EQ(probe["scroll"], probe["viewport"]) << "at a phone's width, something is cut off";
+
+  const std::string shot = (dir_.path() / "shot.png").string();
+  show(probed, 1280, 2000, shot);
+  Image image = readPng(shot);
+  int box[4] = {0, 0, 0, 0};
+  const std::map<std::string, std::string> plain = probeResults(
+      show(writePage("plain.html", [&] {
+             std::string p = buildSolutionPage(lock, "solutions.txt");
+             p.insert(p.rfind("</body>"), kProbe);
+             return p;
+           }()),
+           1280, 2000)
+          .dom);
+  ASSERT_EQ(std::sscanf(plain.at("box").c_str(), "%d,%d,%d,%d", &box[0], &box[1], &box[2], &box[3]),
+            4);
+  for (int copy = 0; copy < lock.copyCount(); ++copy) {
+    EXPECT_GT(pixelsOfCopy(image, copy, box[0], box[1], box[2], box[3]), 100)
+        << "copy " << copy << " missing from the view taken apart";
+  }
+
+  std::string cage = buildSolutionPage(readSection(cagePuzzleSection()), "solutions.txt");
+  cage.insert(cage.rfind("</body>"), kApartProbe);
+  probe = probeResults(show(writePage("cage.html", cage), 1280, 900).dom);
+  ASSERT_FALSE(probe.empty()) << "the probe did not run";
+  EXPECT_EQ(probe["level"], "Does_not_come_apart.");
+  EXPECT_EQ(probe["disabled"], "1");
+  EXPECT_EQ(probe["text1"], "");
+  EXPECT_EQ(probe["errors"], "0");
 }
 
 }  // namespace

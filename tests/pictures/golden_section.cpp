@@ -36,6 +36,16 @@ std::string cornerPuzzleSection() {
                   "corner-puzzle.txt");
 }
 
+std::string lockPuzzleSection() {
+  return readFile(std::filesystem::path(KORVANDEL_GOLDEN_DIR) / ".." / "pictures" /
+                  "lock-section.txt");
+}
+
+std::string cagePuzzleSection() {
+  return readFile(std::filesystem::path(KORVANDEL_GOLDEN_DIR) / ".." / "pictures" /
+                  "cage-section.txt");
+}
+
 std::string manyCopiesSection(int layers) {
   constexpr int kX = 8, kY = 8;
   const int cells = kX * kY * layers;

@@ -15,6 +15,13 @@ std::string goldenSection();
 // with their drawings below, 15 and 18 the assembly headers, 22 the closing line.
 std::string cornerPuzzleSection();
 
+// Sections the solver writes with --disassemble for two puzzle files of tests/pictures, one
+// assembly each: 'Lock' (lock-puzzle.txt), a case with a bar in a tunnel and a cube in a pocket,
+// which comes apart at level 1.2 in three moves; 'Cage' (cage-puzzle.txt), a cube shut in a
+// cage, which does not come apart (its line 21 says so).
+std::string lockPuzzleSection();
+std::string cagePuzzleSection();
+
 // A puzzle run's section of 64 * layers unit cubes in an 8 x 8 x layers box, made by hand: copy
 // numbers of up to three digits, two assemblies (the copies in scan order, then the last two
 // swapped).

@@ -92,6 +92,29 @@ TEST_F(ProgramTest, drawsThePuzzleRunsOfEveryShippedPuzzle) {
   }
 }
 
+// The disassembled sections the tests read are what the solver writes for their puzzle files
+// with --disassemble, and the page of one plays the disassembly.
+TEST_F(ProgramTest, theDisassembledFixturesAreTheSolversSections) {
+  const fs::path here = fs::path(KORVANDEL_GOLDEN_DIR) / ".." / "pictures";
+  const struct {
+    const char* puzzle;
+    std::string section;
+  } fixtures[] = {{"lock-puzzle.txt", lockPuzzleSection()},
+                  {"cage-puzzle.txt", cagePuzzleSection()}};
+  for (const auto& fixture : fixtures) {
+    SCOPED_TRACE(fixture.puzzle);
+    const Outcome solved = run(std::string(KORVANDEL_CUBE_EXE) +
+                               " --quiet --disassemble --output run.txt '" +
+                               (here / fixture.puzzle).string() + "'");
+    ASSERT_EQ(solved.status, 0) << solved.err;
+    EXPECT_EQ(readFile(dir_.path() / "run.txt"), fixture.section);
+    EXPECT_EQ(run(std::string(KORVANDEL_PICTURES_EXE) + " run.txt").status, 0);
+    EXPECT_NE(readFile(dir_.path() / "run.html").find("id=\"apart-step\""), std::string::npos);
+    fs::remove(dir_.path() / "run.txt");
+    fs::remove(dir_.path() / "run.html");
+  }
+}
+
 // A section counted with --count-only draws no assembly but says how many it counts.
 TEST_F(ProgramTest, saysHowManyDistinctAssembliesASectionCountsWithoutDrawing) {
   const fs::path soma = fs::path(KORVANDEL_GOLDEN_DIR) / ".." / ".." / "puzzles" / "soma.txt";

@@ -1,12 +1,14 @@
 // The page carries text from the solution file; it must reach the page as text, never as markup.
-// And the words in which it says how each puzzle stands.
+// And the words in which it says how each puzzle stands, and how each assembly comes apart.
 #include "pictures/solution_page.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "pictures/solution_file.h"
+#include "tests/pictures/golden_section.h"
 
 namespace korvandel::pictures {
 
@@ -94,6 +96,42 @@ TEST(SolutionPage, aCellLeftEmptyIsDrawnEmptyAndUnusedCopiesTakeNoStep) {
   EXPECT_EQ(count("<figcaption>2. piece ", first, second), 0) << "no unit in assembly 1";
   EXPECT_EQ(count("<figcaption>2. piece 2 ", second, end), 1);
   EXPECT_EQ(count("<figcaption>3. piece ", second, end), 0);
+}
+
+// A run that took its assemblies apart: each assembly's level and moves, in the file's axes, in
+// the static drawing and as the script's compact record (copy indices, the sign, the file's
+// axis, the steps or "o" for out); the assemblies that do not come apart or were not decided
+// are marked. Without disassembly notes there is neither the data nor the player.
+TEST(SolutionPage, aDisassembledSectionHoldsTheLevelsTheMovesAndTheMarks) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> wanted;
+  } cases[] = {
+      {"lock",
+       lockPuzzleSection(),
+       {"<b>Level 1.2.</b> Taken apart: 1. piece 2 &#39;bar&#39; -x out; 2. piece 3 &#39;cube&#39; "
+        "+z 1; 3. piece 1 &#39;case&#39; +x out",
+        "\"apart\":[\"1.2 1-xo 2+z1 0+xo\"]", "id=\"apart-step\"",
+        "Played backwards, the moves are the order in which it really goes together"}},
+      {"cage",
+       cagePuzzleSection(),
+       {"<p class=\"apart notice\">Does not come apart.</p>", "\"apart\":[\"-\"]"}},
+      {"cage not decided",
+       withLine(cagePuzzleSection(), 21, "Not decided: the limit of 1000000 states was reached"),
+       {"<p class=\"apart notice\">Not decided: the limit of 1000000 states was reached.</p>",
+        "\"apart\":[\"?the limit of 1000000 states was reached\"]"}},
+  };
+  for (const auto& c : cases) {
+    const std::string page = buildSolutionPage(readSection(c.text), "solutions.txt");
+    for (const std::string& text : c.wanted) {
+      EXPECT_NE(page.find(text), std::string::npos) << c.name << ": " << text;
+    }
+  }
+  const std::string plain = buildSolutionPage(readSection(cornerPuzzleSection()), "solutions.txt");
+  for (const char* text : {"\"apart\"", "apart-step", "class=\"apart", "drawApart"}) {
+    EXPECT_EQ(plain.find(text), std::string::npos) << text;
+  }
 }
 
 }  // namespace
