@@ -74,10 +74,7 @@ TEST(ImportedRun, AProblemThatIsNotThereIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
-    const ChildResult result = w.run(c.args);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, textModeBytes(std::string(c.error) + "\n"));
+    w.expectRefusal(c.args, c.error);
   }
   EXPECT_EQ(w.files(), (std::vector<std::string>{"design.xmpuzzle", "own.txt"}));
   EXPECT_EQ(w.run({"--problem", "0", "design.xmpuzzle"}).status, 2);
@@ -143,10 +140,7 @@ TEST(ImportedRun, AProblemWithColoursIsSolvedAndWhatCannotShowColoursIsRefused) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
-    const ChildResult result = w.run(c.args);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, textModeBytes(std::string(c.error) + "\n"));
+    w.expectRefusal(c.args, c.error);
   }
   EXPECT_EQ(w.files(), before);
 }

@@ -134,12 +134,7 @@ TEST(MaxDistinct, BadCountsAndOptionsThatExcludeItAreUsageErrors) {
   };
   for (const std::vector<std::string>& args : cases) {
     SCOPED_TRACE(args[0] + " " + args[1]);
-    const SolverWorkspace w;
-    const ChildResult result = w.run(args);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err.rfind("korvandel-cube: ", 0), 0u) << result.err;
-    EXPECT_TRUE(w.files().empty());
+    SolverWorkspace().expectUsageError(args);
   }
   const SolverWorkspace w;
   EXPECT_EQ(w.run({"--max", "0", puzzle}).err,

@@ -147,12 +147,7 @@ TEST(MemoryBound, BadSizesAndOptionsThatExcludeThemAreUsageErrors) {
   };
   for (const std::vector<std::string>& args : cases) {
     SCOPED_TRACE(args[0] + " " + args[1]);
-    const Workspace w;
-    const ChildResult result = w.run(args);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err.rfind("korvandel-cube: ", 0), 0u) << result.err;
-    EXPECT_TRUE(w.files().empty());
+    Workspace().expectUsageError(args);
   }
   const Workspace w;
   EXPECT_EQ(

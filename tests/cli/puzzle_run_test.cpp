@@ -474,10 +474,7 @@ TEST(PuzzleRun, AnOutputThatIsAnInputIsRefused) {
   const std::string part = w.file("p1.txt");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
-    const ChildResult result = w.run(c.args);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, textModeBytes(std::string(c.error) + "\n"));
+    w.expectRefusal(c.args, c.error);
     EXPECT_EQ(w.files(), before);
     EXPECT_EQ(w.file("c.txt"), puzzle);
     EXPECT_EQ(w.file("p1.txt"), part);

@@ -32,6 +32,21 @@ struct SolverWorkspace {
     const ChildResult result = run(args);
     EXPECT_EQ(result.status, 0) << result.err;
   }
+  // Runs the solver and expects a usage error: status 2, one message, no output, nothing written.
+  void expectUsageError(const std::vector<std::string>& args) const {
+    const ChildResult result = run(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("korvandel-cube: ", 0), 0u) << result.err;
+    EXPECT_TRUE(files().empty());
+  }
+  // Runs the solver and expects it to refuse with status 2, this one line and no output.
+  void expectRefusal(const std::vector<std::string>& args, const std::string& error) const {
+    const ChildResult result = run(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, test_support::textModeBytes(error + "\n"));
+  }
   std::string file(const char* name) const { return test_support::readFile(work / name); }
   // The names in the working directory, sorted.
   std::vector<std::string> files() const {
