@@ -368,7 +368,7 @@ void appendRecord(std::string* records, const Section& s, int index) {
 // when it does not come apart; "?WHY" when that was not decided.
 std::string apartRecord(const AssemblyApart& apart) {
   if (apart.outcome == AssemblyApart::Outcome::kDoesNotComeApart) return "-";
-  if (apart.outcome == AssemblyApart::Outcome::kNotDecided) return "?" + displayText(apart.why);
+  if (apart.outcome == AssemblyApart::Outcome::kNotDecided) return std::string("?") += displayText(apart.why);
   std::string record = apart.level;
   for (const ApartMove& move : apart.moves) {
     for (size_t i = 0; i < move.copies.size(); ++i) {
