@@ -22,6 +22,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
 #endif
 
@@ -173,11 +176,26 @@ struct TimedRun {
 
 struct Limits {
   rlim_t address_space = RLIM_INFINITY;  // ulimit -v, in bytes
-  int signal_number = 0;                 // sent after `after`, when not 0
-  std::chrono::milliseconds after{0};
+  int signal_number = 0;                 // sent when not 0, once the child has used `after`
+  std::chrono::milliseconds after{0};    // of processor time, which a loaded machine cannot cut
 };
 
-// Runs exe in dir under the limits, waiting at most two minutes.
+// The processor time a running child has used so far, all its threads (utime and stime, the
+// 14th and 15th fields of /proc/PID/stat, after the command name in parentheses).
+std::chrono::milliseconds processorTimeOf(pid_t child) {
+  std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t name_end = text.rfind(')');
+  if (name_end == std::string::npos) return std::chrono::milliseconds(0);
+  std::istringstream fields(text.substr(name_end + 2));
+  std::string field;
+  for (int i = 3; i < 14; ++i) fields >> field;
+  long long user = 0, system = 0;
+  fields >> user >> system;
+  return std::chrono::milliseconds((user + system) * 1000 / sysconf(_SC_CLK_TCK));
+}
+
+// Runs exe in dir under the limits, waiting at most two minutes (from the signal, if any).
 TimedRun runLimited(const char* exe, const std::vector<std::string>& args, const fs::path& dir,
                     const Limits& limits) {
   std::vector<std::string> words;
@@ -206,7 +224,7 @@ TimedRun runLimited(const char* exe, const std::vector<std::string>& args, const
       run.status = exitStatusOf(wait_status);
       break;
     }
-    if (!signalled && Clock::now() - from >= limits.after) {
+    if (!signalled && processorTimeOf(child) >= limits.after) {
       kill(child, limits.signal_number);
       signalled = true;
       from = Clock::now();
