@@ -280,8 +280,9 @@ Point3 markerPoint(const IsoFrame& frame, double along, double out) {
   return {frame.box.x / 2.0 + along, 0, front ? frame.box.z + out : -out};
 }
 
-// The step drawings' frame: the box, and room for the floor's marker beyond its near edge.
-IsoFrame stepFrame(CornerView view, const Box& box) {
+}  // namespace
+
+IsoFrame stepViewFrame(CornerView view, const Box& box) {
   IsoFrame frame = makeIsoFrame(view, kStepViewScale, box);
   const Point2 word = projectToFrame(frame, markerPoint(frame, 0, kEdgeWordAt));
   frame.width =
@@ -290,6 +291,8 @@ IsoFrame stepFrame(CornerView view, const Box& box) {
       std::max(frame.height, 2 * (std::abs(word.y - frame.height / 2) + kEdgeWordHalfHeight));
   return frame;
 }
+
+namespace {
 
 // The footprint's outline on the floor and the marker of its near edge, drawn first: seen from
 // above, the pieces stand on it and nothing stands between the viewer and the near edge.
@@ -321,7 +324,7 @@ void appendFloor(std::string* svg, const std::vector<FloorLoop>& loops, const Is
 void appendSteps(std::string* page, const Section& s, const CopyGrid& standing,
                  const AssemblyPlan& plan, const std::string& stand, int assembly) {
   const CornerView view = kUpperCorners[assemblyView(standing, plan.order, plan.used)];
-  const IsoFrame frame = stepFrame(view, standing.box);
+  const IsoFrame frame = stepViewFrame(view, standing.box);
   const std::vector<FloorLoop> floor =
       floorLoops(footprintOf(standingTarget(s, kUpChoices[plan.up_choice])), standing.box.x,
                  standing.box.z);

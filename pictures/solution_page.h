@@ -35,6 +35,10 @@ std::string drawingId(int assembly, const std::string& part);
 // The frame that the large view of the given corner is drawn in.
 IsoFrame cubeViewFrame(CornerView view, const Box& box);
 
+// The frame that the step drawings of the given corner are drawn in: the box, with room for the
+// floor's marker beyond the edge nearer the viewer.
+IsoFrame stepViewFrame(CornerView view, const Box& box);
+
 // An <svg> element drawing the cells of the given copies in the frame: every face the viewer sees
 // in its copy's shaded colour with the copy's number; the highlighted copy (none when -1) with a
 // heavy outline.
