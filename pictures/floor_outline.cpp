@@ -46,8 +46,8 @@ FloorLoop withoutStraightCorners(const FloorLoop& loop) {
     const FloorPoint& before = loop[(i + n - 1) % n];
     const FloorPoint& at = loop[i];
     const FloorPoint& after = loop[(i + 1) % n];
-    const bool straight = (at[0] - before[0]) * (after[1] - at[1]) ==
-                          (at[1] - before[1]) * (after[0] - at[0]);
+    const bool straight =
+        (at[0] - before[0]) * (after[1] - at[1]) == (at[1] - before[1]) * (after[0] - at[0]);
     if (!straight) corners.push_back(at);
   }
   return corners;

@@ -330,7 +330,8 @@ const char kScriptBody[] = R"js((function () {
         "outline." : " class=\"notice\">The pieces interlock: no side lets every piece be " +
         "lowered in. Shown is the bottom-first order, " + esc(stand) + "; some pieces must " +
         "be slid in from the side.") + " Every step is " + viewName(a.corner) + "; the grey " +
-        "floor is the target's footprint, its edge nearest to you marked front or back.</p><div class=\"steps\"></div>";
+        "floor is the target's footprint, its edge nearest to you marked front or back.</p>" +
+        "<div class=\"steps\"></div>";
     drawLayers(a, detail.querySelector(".layers"));
     var steps = detail.querySelector(".steps");
     var R = cornerRotation(a.corner);
@@ -476,7 +477,8 @@ const char kScriptBody[] = R"js((function () {
       turnToStepsCorner();
       drawTurntable();
     });
-    var list = document.getElementById("toggle-list"), through = document.getElementById("see-through");
+    var list = document.getElementById("toggle-list");
+    var through = document.getElementById("see-through");
     list.addEventListener("change", function (e) {
       state.hidden[e.target.getAttribute("data-copy")] = !e.target.checked;
       drawTurntable();
@@ -583,7 +585,8 @@ const char kApartScript[] = R"js(  // The disassembly player: it wraps the viewe
       });
     });
     var moved = {box: a.box.map(function (v, k) { return v - low[k] + high[k]; }),
-                 floor: {loops: a.floor.loops, at: low.map(function (v) { return -v; }), box: a.box},
+                 floor: {loops: a.floor.loops, box: a.box,
+                         at: low.map(function (v) { return -v; })},
                  cells: a.cells.map(function (c) {
                    if (c.copy >= M) return c;
                    var s = standing(places[c.copy]);

@@ -8,9 +8,9 @@
 //   [stand] [view] [order: M copies] [copies: one per target cell, in target order]
 //
 // stand is the index into kUpChoices, plus 6 when no side lets the pieces be lowered in; view is
-// the index into kUpperCorners that all of its steps are seen from. The order lists the copies an assembly holds first
-// (of a puzzle with ranges of copies, not all of them; the script counts them from its cells);
-// a cell left empty holds M, the number of copies, which no copy has.
+// the index into kUpperCorners that all of its steps are seen from. The order lists the copies an
+// assembly holds first (of a puzzle with ranges of copies, not all of them; the script counts them
+// from its cells); a cell left empty holds M, the number of copies, which no copy has.
 #include "pictures/solution_page.h"
 
 #include <algorithm>
@@ -325,9 +325,8 @@ void appendSteps(std::string* page, const Section& s, const CopyGrid& standing,
                  const AssemblyPlan& plan, const std::string& stand, int assembly) {
   const CornerView view = kUpperCorners[assemblyView(standing, plan.order, plan.used)];
   const IsoFrame frame = stepViewFrame(view, standing.box);
-  const std::vector<FloorLoop> floor =
-      floorLoops(footprintOf(standingTarget(s, kUpChoices[plan.up_choice])), standing.box.x,
-                 standing.box.z);
+  const std::vector<FloorLoop> floor = floorLoops(
+      footprintOf(standingTarget(s, kUpChoices[plan.up_choice])), standing.box.x, standing.box.z);
   const std::string seen = viewName(view);
   appendf(page, "<h3>Putting it together</h3>\n");
   if (plan.lowerable) {
@@ -344,7 +343,8 @@ void appendSteps(std::string* page, const Section& s, const CopyGrid& standing,
             stand.c_str());
   }
   appendf(page,
-          " Every step is %s; the grey floor is the target's footprint, its edge nearest to you marked front or back."
+          " Every step is %s; the grey floor is the target's footprint, its edge nearest to you "
+          "marked front or back."
           "</p>\n<div class=\"steps\">\n",
           seen.c_str());
   CopySet placed;
@@ -352,8 +352,8 @@ void appendSteps(std::string* page, const Section& s, const CopyGrid& standing,
     int copy = plan.order[step];
     placed.set(static_cast<size_t>(copy));
     appendf(page, "<figure>\n");
-    openSvg(page, drawingId(assembly, std::string("step-") + std::to_string(step + 1)),
-            frame.width, frame.height, seen);
+    openSvg(page, drawingId(assembly, std::string("step-") + std::to_string(step + 1)), frame.width,
+            frame.height, seen);
     appendFloor(page, floor, frame);
     appendFaces(page, s, standing, placed, frame, copy);
     appendf(page, "</svg>\n<figcaption>%d. piece %d %s</figcaption>\n</figure>\n",
@@ -554,8 +554,8 @@ void appendViewer(std::string* page, const Section& s) {
           "id=\"toggle-list\"></span> <button type=\"button\" id=\"show-all\">all</button> "
           "<label><input type=\"checkbox\" id=\"see-through\"> see through</label></div>\n%s"
           "<p class=\"hint\">Drag the drawing (mouse or finger) or use the arrow keys on it to "
-          "turn it; the step slider puts it together piece by piece, the new piece outlined. Untick a "
-          "piece to hide it; see through shows the pieces hidden behind others.</p>\n"
+          "turn it; the step slider puts it together piece by piece, the new piece outlined. "
+          "Untick a piece to hide it; see through shows the pieces hidden behind others.</p>\n"
           "<div id=\"detail\"></div>\n</section>\n",
           noun(s, 1), s.kind == SectionKind::kBuiltIn ? "solution" : "assembly", count, count,
           s.copyCount(), s.copyCount(), s.disassembled ? kApartControls : "");
@@ -588,8 +588,8 @@ int facesInSight(const CopyGrid& standing, const CellSet& placed, int copy, Corn
   for (int i = 0; i < standing.box.volume(); ++i) {
     if (standing.copies[i] != copy) continue;
     const Cell c = standing.box.cellAt(i);
-    const Cell next[3] = {{c.x + view.a, c.y, c.z}, {c.x, c.y + view.b, c.z},
-                          {c.x, c.y, c.z + view.c}};
+    const Cell next[3] = {
+        {c.x + view.a, c.y, c.z}, {c.x, c.y + view.b, c.z}, {c.x, c.y, c.z + view.c}};
     for (int axis = 0; axis < 3; ++axis) {
       const CubeFace face = {c.x, c.y, c.z, axis};
       if (!placed.has(next[axis]) && pointIsInSight(placed, view, faceCentre(face, view))) {

@@ -135,7 +135,9 @@ window.addEventListener("load", function () {
   function put(key, value) { out.push(key + "=" + String(value).replace(/[ ']/g, "_")); }
   function copiesDrawn() {
     var copies = {};
-    t.querySelectorAll("polygon[data-copy]").forEach(function (p) { copies[p.getAttribute("data-copy")] = 1; });
+    t.querySelectorAll("polygon[data-copy]").forEach(function (p) {
+      copies[p.getAttribute("data-copy")] = 1;
+    });
     return Object.keys(copies).sort().join(",");
   }
   function order(svg) {
@@ -146,7 +148,8 @@ window.addEventListener("load", function () {
   var steps = document.querySelectorAll("#detail svg.step"), corners = {};
   steps.forEach(function (svg) { corners[svg.getAttribute("aria-label")] = 1; });
   put("corners", Object.keys(corners).join("|"));
-  put("told", document.querySelector("#detail p").textContent.indexOf("Every step is " + Object.keys(corners)[0]) >= 0 ? 1 : 0);
+  var told = "Every step is " + Object.keys(corners)[0];
+  put("told", document.querySelector("#detail p").textContent.indexOf(told) >= 0 ? 1 : 0);
   put("stepfloors", document.querySelectorAll("#detail svg.step path.floor").length);
   put("stepedges", document.querySelectorAll("#detail svg.step text.edge").length);
   put("tablefloor", t.querySelectorAll("path.floor").length);
@@ -169,7 +172,8 @@ window.addEventListener("load", function () {
   document.getElementById("show-all").click();
   put("shown", copiesDrawn());
   put("ticked", document.querySelectorAll("#toggle-list input:checked").length);
-  var opaque = t.querySelectorAll("polygon").length, through = document.getElementById("see-through");
+  var opaque = t.querySelectorAll("polygon").length;
+  var through = document.getElementById("see-through");
   through.checked = true;
   through.dispatchEvent(new Event("change"));
   put("through", t.querySelectorAll("polygon[fill-opacity]").length > opaque ? 1 : 0);
@@ -189,7 +193,9 @@ window.addEventListener("load", function () {
   var link = document.createElement("a");
   link.href = "#open-2";
   document.body.appendChild(link);
-  function put(key) { out.push(key + "=" + number.value + location.hash + "," + (history.length - start)); }
+  function put(key) {
+    out.push(key + "=" + number.value + location.hash + "," + (history.length - start));
+  }
   function type(n) { number.value = n; number.dispatchEvent(new Event("change")); }
   var actions = [
     function () { put("loaded"); document.getElementById("previous").click(); put("previous"); },
@@ -230,8 +236,8 @@ class BrowserTest : public testing::Test {
     writeFile(host,
               "<!DOCTYPE html>\n<html><head><style>body { margin: 0; } iframe { border: 0; "
               "display: block; }</style></head><body>\n<iframe src=\"" +
-                  page.filename().string() + fragment + "\" style=\"width: " + std::to_string(width) +
-                  "px; height: " + std::to_string(height) +
+                  page.filename().string() + fragment + "\" style=\"width: " +
+                  std::to_string(width) + "px; height: " + std::to_string(height) +
                   "px\"></iframe>\n<script>window.addEventListener(\"message\", function (e) "
                   "{ document.body.setAttribute(\"data-probe\", e.data); });</script>\n"
                   "</body></html>\n");
@@ -603,9 +609,9 @@ TEST_F(BrowserTest, theAddressFollowsTheOpenAssemblyThroughTheHistory) {
   std::map<std::string, std::string> probe = probeResults(browser.dom);
   ASSERT_FALSE(probe.empty()) << "the probe did not run";
   const std::map<std::string, std::string> wanted = {
-      {"loaded", "2#open-2,0"}, {"previous", "1#open-1,1"}, {"back", "2#open-2,1"},
-      {"forward", "1#open-1,1"}, {"link", "2#open-2,2"},    {"atlast", "2#open-2,2"},
-      {"typed", "1#open-1,3"},  {"far", "2#open-2,4"},      {"errors", "0"}};
+      {"loaded", "2#open-2,0"},  {"previous", "1#open-1,1"}, {"back", "2#open-2,1"},
+      {"forward", "1#open-1,1"}, {"link", "2#open-2,2"},     {"atlast", "2#open-2,2"},
+      {"typed", "1#open-1,3"},   {"far", "2#open-2,4"},      {"errors", "0"}};
   for (const auto& [key, value] : wanted) EXPECT_EQ(probe[key], value) << key;
 }
 

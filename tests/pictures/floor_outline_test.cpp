@@ -29,12 +29,9 @@ TEST(FloorOutline, theLoopsEncloseTheFootprintWithTheirTurnsAlone) {
     std::vector<std::string> rows;  // z from 0 down, x to the right
     int loops, corners;
   } kCases[] = {
-      {"nothing", {"..", ".."}, 0, 0},
-      {"one cell", {"#"}, 1, 4},
-      {"rectangle", {"###", "###"}, 1, 4},
-      {"L", {"#.", "##"}, 1, 6},
-      {"ring", {"###", "#.#", "###"}, 2, 8},
-      {"cells touching at a corner", {"#.", ".#"}, 2, 8},
+      {"nothing", {"..", ".."}, 0, 0},         {"one cell", {"#"}, 1, 4},
+      {"rectangle", {"###", "###"}, 1, 4},     {"L", {"#.", "##"}, 1, 6},
+      {"ring", {"###", "#.#", "###"}, 2, 8},   {"cells touching at a corner", {"#.", ".#"}, 2, 8},
       {"cross", {".#.", "###", ".#."}, 1, 12},
   };
   for (const auto& c : kCases) {

@@ -242,8 +242,8 @@ int floorInSight(const CellSet& cells, CornerView view, Point3 point) {
 
 // The steps, seen from the assembly's one corner, stand on the floor: each face shows its copy's
 // colour or the colour of the copy in front of it, the floor's grey shows in the middle of every
-// footprint cell that no placed piece hides and in none that one hides, and the marker's arrow lies beyond
-// the middle of the edge nearer the viewer (0.27 out, its centroid).
+// footprint cell that no placed piece hides and in none that one hides, and the marker's arrow lies
+// beyond the middle of the edge nearer the viewer (0.27 out, its centroid).
 TEST(Pictures, theStepsStandOnTheFloorSeenFromOneCorner) {
   const struct {
     const char* name;
@@ -271,8 +271,8 @@ TEST(Pictures, theStepsStandOnTheFloorSeenFromOneCorner) {
         expectFacesShowCopyInFront(image, frame, standing, placed, section.copyCount(), id);
         CellSet cells = {standing.box, std::vector<char>(standing.box.volume(), 0)};
         for (int i = 0; i < standing.box.volume(); ++i) {
-          cells.filled[i] = standing.copies[i] != kNoCopy &&
-                            placed.test(static_cast<size_t>(standing.copies[i]));
+          cells.filled[i] =
+              standing.copies[i] != kNoCopy && placed.test(static_cast<size_t>(standing.copies[i]));
         }
         int floor_seen = 0;
         for (int z = 0; z < standing.box.z; ++z) {
@@ -294,13 +294,13 @@ TEST(Pictures, theStepsStandOnTheFloorSeenFromOneCorner) {
         if (step == 0) {
           EXPECT_GT(floor_seen, 0) << c.name << " " << id;
         }
-        const Point3 arrow = {standing.box.x / 2.0, 0,
-                              view.c > 0 ? standing.box.z + 0.27 : -0.27};
+        const Point3 arrow = {standing.box.x / 2.0, 0, view.c > 0 ? standing.box.z + 0.27 : -0.27};
         const Point2 at = projectToFrame(frame, arrow);
-        EXPECT_LE(colourDistance(&image.rgba[4 * (static_cast<int>(at.y) * image.width +
-                                                  static_cast<int>(at.x))],
-                                 kArrow),
-                  6)
+        EXPECT_LE(
+            colourDistance(
+                &image.rgba[4 * (static_cast<int>(at.y) * image.width + static_cast<int>(at.x))],
+                kArrow),
+            6)
             << c.name << " " << id << ": no arrow";
       }
     }
