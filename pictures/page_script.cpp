@@ -256,7 +256,8 @@ const char kScriptBody[] = R"js((function () {
            (fromAbove ? "" : " stroke-dasharray=\"4 3\"") + "/><polygon points=\"" + arrow +
            "\" fill=\"#555\"/><text class=\"edge\" x=\"" + word[0].toFixed(1) + "\" y=\"" +
            word[1].toFixed(1) + "\" font-size=\"13\" text-anchor=\"middle\" dy=\"0.35em\" " +
-           "fill=\"#333\">" + (front ? "front" : "back") + "</text>",
+           "fill=\"#333\" stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\">" +
+           (front ? "front" : "back") + "</text>",
       reach: Math.hypot(word[0], word[1]) + 18
     };
   }
