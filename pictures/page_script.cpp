@@ -28,6 +28,8 @@ figcaption { font-size: 0.9em; max-width: 24em; }
 .controls { margin: 0.5em 0; }
 .controls input[type=range] { width: 12em; max-width: 55vw; vertical-align: middle; }
 #assembly-number { width: 5em; }
+.toggle { display: inline-block; white-space: nowrap; margin-right: 0.4em; }
+.toggle .swatch { margin: 0 0.15em; }
 button { font-size: 1em; padding: 0.2em 0.6em; margin: 0.15em 0; }
 html.scripted .needs-no-script { display: none; }
 @media (max-width: 480px) { body { padding: 0 0.5em; } h1 { font-size: 1.4em; } }
@@ -67,25 +69,24 @@ const char kScriptBody[] = R"js((function () {
         .replace(/"/g, "&quot;");
   }
 
-  // One assembly from its record (n from 1): the way it stands, its order, the corner of each
-  // step and its cells, both as the file has them and standing.
+  // One assembly from its record (n from 1): the way it stands, the corner all its steps are seen
+  // from, its order and its cells, both as the file has them and standing; and the floor it
+  // stands on, the target's footprint, which places every corner at (x, 0, z) + at.
   function readAssembly(n) {
     var r = records.substr((n - 1) * recordLength, recordLength);
     var stand = decode(r, 0), s = stand % 6, box = data.box, a = {
-      n: n, lowerable: stand < 6, stand: s, order: [], views: [], cells: [],
+      n: n, lowerable: stand < 6, stand: s, corner: CORNERS[decode(r, 1)], order: [], cells: [],
       box: [box[FROM[s][0][0]], box[FROM[s][1][0]], box[FROM[s][2][0]]]
     };
-    for (var i = 0; i < M; i++) {
-      a.order.push(decode(r, 1 + i));
-      a.views.push(decode(r, 1 + M + i));
-    }
+    a.floor = {loops: data.floor[s], at: [0, 0, 0], box: a.box};
+    for (var i = 0; i < M; i++) a.order.push(decode(r, 2 + i));
     for (var t = 0; t < T; t++) {
       var file = [data.target[3 * t], data.target[3 * t + 1], data.target[3 * t + 2]], p = [];
       for (var k = 0; k < 3; k++) {
         var f = FROM[s][k], v = file[f[0]];
         p.push(f[1] > 0 ? v : box[f[0]] - 1 - v);
       }
-      a.cells.push({file: file, p: p, copy: decode(r, 1 + 2 * M + t)});
+      a.cells.push({file: file, p: p, copy: decode(r, 2 + M + t)});
     }
     // The copies it holds come first in its order; a cell left empty holds M.
     var held = {};
@@ -116,25 +117,31 @@ const char kScriptBody[] = R"js((function () {
   }
 
   // Draws the shown copies of a standing assembly into the svg element, rotated by R, each copy
-  // moved away from the centre by explode times its distance. Returns the number of faces drawn.
-  function drawCells(svg, a, shown, highlight, R, explode, unit, fit) {
+  // moved away from the centre by explode times its distance, over the floor of its footprint with
+  // its front edge marked. look.hidden[copy] leaves a copy out; look.through also draws the faces
+  // where two copies meet, translucent, so that pieces hidden behind others show. Returns the
+  // number of faces drawn.
+  function drawCells(svg, a, shown, highlight, R, explode, unit, fit, look) {
+    look = look || {};
+    var hidden = look.hidden || {}, through = !!look.through;
     var occupied = {}, sums = {}, centre = [a.box[0] / 2, a.box[1] / 2, a.box[2] / 2];
+    function drawn(c) { return shown[c.copy] && !hidden[c.copy]; }
     a.cells.forEach(function (c) {
-      if (!shown[c.copy]) return;
+      if (!drawn(c)) return;
       occupied[c.p.join(",")] = c.copy;
       var s = sums[c.copy] || (sums[c.copy] = [0, 0, 0, 0]);
       s[0] += c.p[0] + 0.5; s[1] += c.p[1] + 0.5; s[2] += c.p[2] + 0.5; s[3]++;
     });
     var faces = [];
     a.cells.forEach(function (c) {
-      if (!shown[c.copy]) return;
+      if (!drawn(c)) return;
       var s = sums[c.copy], o = [0, 0, 0];
       for (var k = 0; k < 3; k++) o[k] = explode * (s[k] / s[3] - centre[k]) - centre[k];
       var middle = apply(R, [c.p[0] + 0.5 + o[0], c.p[1] + 0.5 + o[1], c.p[2] + 0.5 + o[2]]);
       DIRECTIONS.forEach(function (d) {
         var key = (c.p[0] + d[0]) + "," + (c.p[1] + d[1]) + "," + (c.p[2] + d[2]);
         var next = occupied[key];
-        if (next !== undefined && (explode === 0 || next === c.copy)) return;
+        if (next !== undefined && ((explode === 0 && !through) || next === c.copy)) return;
         var normal = apply(R, d);
         if (normal[2] <= 1e-6) return;
         var axis = d[0] ? 0 : d[1] ? 1 : 2, u = (axis + 1) % 3, w = (axis + 2) % 3, points = [];
@@ -149,25 +156,32 @@ const char kScriptBody[] = R"js((function () {
         var at = apply(R, [c.p[0] + 0.5 + o[0] + 0.5 * d[0], c.p[1] + 0.5 + o[1] + 0.5 * d[1],
                            c.p[2] + 0.5 + o[2] + 0.5 * d[2]]);
         faces.push({points: points, depth: middle[2], near: at[2], copy: c.copy, normal: normal,
-                    centre: [at[0] * unit, -at[1] * unit]});
+                    centre: [at[0] * unit, -at[1] * unit], numbered: normal[2] > 0.35,
+                    outer: next === undefined});
       });
     });
     faces.sort(function (p, q) { return p.depth - q.depth || p.near - q.near; });
+    if (through) numberOuterFaces(faces);
     var parts = [], low = [Infinity, Infinity], high = [-Infinity, -Infinity];
+    function track(p) {
+      low = [Math.min(low[0], p[0]), Math.min(low[1], p[1])];
+      high = [Math.max(high[0], p[0]), Math.max(high[1], p[1])];
+      return p[0].toFixed(1) + "," + p[1].toFixed(1);
+    }
+    var floor = floorDrawing(a.floor, R, explode, unit, centre, track);
+    var fromAbove = R[2][1] > 0;
+    if (fromAbove) parts.push(floor.svg);
     faces.forEach(function (f) {
       var copy = data.copies[f.copy], strong = f.copy === highlight;
       var light = 0.62 + 0.38 * Math.max(0, f.normal[0] * LIGHT[0] + f.normal[1] * LIGHT[1] +
                                              f.normal[2] * LIGHT[2]);
-      var text = f.points.map(function (p) {
-        low = [Math.min(low[0], p[0]), Math.min(low[1], p[1])];
-        high = [Math.max(high[0], p[0]), Math.max(high[1], p[1])];
-        return p[0].toFixed(1) + "," + p[1].toFixed(1);
-      }).join(" ");
+      var text = f.points.map(track).join(" ");
       parts.push("<polygon points=\"" + text + "\" fill=\"" + shade(copy[2], light) +
+                 (through ? "\" fill-opacity=\"0.3" : "") +
                  "\" stroke=\"" + (strong ? "#000" : "#222") + "\" stroke-width=\"" +
                  (strong ? 3 : 0.8) + "\" stroke-linejoin=\"round\" data-copy=\"" + copy[0] +
                  "\"/>");
-      if (f.normal[2] > 0.35) {
+      if (f.numbered) {
         var size = 0.36 * unit;
         parts.push("<text x=\"" + f.centre[0].toFixed(1) + "\" y=\"" + f.centre[1].toFixed(1) +
                    "\" font-size=\"" + size.toFixed(1) + "\" text-anchor=\"middle\" " +
@@ -176,6 +190,7 @@ const char kScriptBody[] = R"js((function () {
                    copy[0] + "</text>");
       }
     });
+    if (!fromAbove) parts.push(floor.svg);
     var margin = 0.4 * unit, box;
     if (fit && faces.length) {
       box = [low[0] - margin, low[1] - margin, high[0] - low[0] + 2 * margin,
@@ -184,11 +199,67 @@ const char kScriptBody[] = R"js((function () {
       svg.setAttribute("height", box[3].toFixed(0));
     } else {
       var r = (0.5 * Math.hypot(a.box[0], a.box[1], a.box[2]) * (1 + explode) + 0.6) * unit;
+      r = Math.max(r, floor.reach + 0.5 * unit);
       box = [-r, -r, 2 * r, 2 * r];
     }
     svg.setAttribute("viewBox", box.map(function (v) { return v.toFixed(1); }).join(" "));
     svg.innerHTML = parts.join("");
     return faces.length;
+  }
+
+  // Seen through, the faces where copies meet would bear numbers over one another: only the faces
+  // on the outside keep theirs, and a copy with none there its nearest face's.
+  function numberOuterFaces(faces) {
+    var nearest = {};
+    faces.forEach(function (f) {
+      if (!f.numbered) return;
+      if (f.outer) {
+        nearest[f.copy] = null;
+        return;
+      }
+      f.numbered = false;
+      if (nearest[f.copy] !== null) nearest[f.copy] = f;  // sorted far to near
+    });
+    Object.keys(nearest).forEach(function (copy) {
+      if (nearest[copy]) nearest[copy].numbered = true;
+    });
+  }
+
+  // The floor under a drawing, as the static step drawings have it: the footprint's outline and
+  // the marker of its edge nearer the viewer, the front (largest z) or the back: an arrow out of
+  // the edge's middle and the word beyond it. Seen from above it lies under the pieces; from
+  // below it goes over them, unfilled. Its corners spread with the pieces when they are pulled
+  // apart. reach is how far from the centre the word lies.
+  function floorDrawing(floor, R, explode, unit, centre, track) {
+    function point(x, z) {
+      var v = apply(R, [(floor.at[0] + x - centre[0]) * (1 + explode),
+                        (floor.at[1] - centre[1]) * (1 + explode),
+                        (floor.at[2] + z - centre[2]) * (1 + explode)]);
+      return [v[0] * unit, -v[1] * unit];
+    }
+    var path = floor.loops.map(function (loop) {
+      var corners = [];
+      for (var i = 0; i < loop.length; i += 2) corners.push(track(point(loop[i], loop[i + 1])));
+      return "M" + corners.join("L") + "Z";
+    }).join("");
+    var front = R[2][2] >= 0, middle = floor.box[0] / 2, fromAbove = R[2][1] > 0;
+    function marker(along, out) {
+      return point(middle + along, front ? floor.box[2] + out : -out);
+    }
+    var arrow = [marker(0, 0.5), marker(-0.25, 0.15), marker(0.25, 0.15)].map(track).join(" ");
+    var word = marker(0, 0.95);
+    track([word[0] - 18, word[1] - 9]);
+    track([word[0] + 18, word[1] + 9]);
+    return {
+      svg: "<path class=\"floor\" d=\"" + path + "\" fill=\"" + (fromAbove ? "#ececec" : "none") +
+           "\" stroke=\"#888\" stroke-width=\"1.2\" stroke-linejoin=\"round\"" +
+           (fromAbove ? "" : " stroke-dasharray=\"4 3\"") + "/><polygon points=\"" + arrow +
+           "\" fill=\"#555\"/><text class=\"edge\" x=\"" + word[0].toFixed(1) + "\" y=\"" +
+           word[1].toFixed(1) + "\" font-size=\"13\" text-anchor=\"middle\" dy=\"0.35em\" " +
+           "fill=\"#333\" stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\">" +
+           (front ? "front" : "back") + "</text>",
+      reach: Math.hypot(word[0], word[1]) + 18
+    };
   }
 
   function newSvg(label) {
@@ -259,18 +330,20 @@ const char kScriptBody[] = R"js((function () {
         "and rests on the table or on the pieces already there. The new piece has the heavy " +
         "outline." : " class=\"notice\">The pieces interlock: no side lets every piece be " +
         "lowered in. Shown is the bottom-first order, " + esc(stand) + "; some pieces must " +
-        "be slid in from the side.") + "</p><div class=\"steps\"></div>";
+        "be slid in from the side.") + " Every step is " + viewName(a.corner) + "; the grey " +
+        "floor is the target's footprint, its edge nearest to you marked front or back.</p>" +
+        "<div class=\"steps\"></div>";
     drawLayers(a, detail.querySelector(".layers"));
     var steps = detail.querySelector(".steps");
+    var R = cornerRotation(a.corner);
     for (var k = 0; k < a.used; k++) {
-      var corner = CORNERS[a.views[k]], copy = data.copies[a.order[k]];
-      var figure = document.createElement("figure"), svg = newSvg(viewName(corner));
+      var copy = data.copies[a.order[k]];
+      var figure = document.createElement("figure"), svg = newSvg(viewName(a.corner));
       svg.setAttribute("class", "step");
       figure.appendChild(svg);
-      drawCells(svg, a, shownUpTo(a, k + 1), a.order[k], cornerRotation(corner), 0, 36, true);
+      drawCells(svg, a, shownUpTo(a, k + 1), a.order[k], R, 0, 36, true);
       var caption = document.createElement("figcaption");
-      caption.textContent = (k + 1) + ". piece " + copy[0] + " " + copy[1] + "; " +
-                            viewName(corner);
+      caption.textContent = (k + 1) + ". piece " + copy[0] + " " + copy[1];
       figure.appendChild(caption);
       steps.appendChild(figure);
     }
@@ -280,16 +353,23 @@ const char kScriptBody[] = R"js((function () {
     var a = current, N = a.used, steps = Math.min(state.step, N);
     var highlight = steps > 0 && steps < N ? a.order[steps - 1] : -1;
     drawCells(document.getElementById("turntable"), a, shownUpTo(a, steps), highlight,
-              rotation(state.yaw, state.pitch), state.explode, 40, false);
+              rotation(state.yaw, state.pitch), state.explode, 40, false, state);
     var text = steps === N ? "all " + N + " pieces in" : steps === 0 ? "nothing placed yet" :
         "step " + steps + " of " + N + ": piece " + data.copies[a.order[steps - 1]][0] + " " +
         data.copies[a.order[steps - 1]][1];
     document.getElementById("step-text").textContent = text;
   }
 
+  // The view to turn starts from the corner that the assembly's steps are seen from.
+  function turnToStepsCorner() {
+    state.yaw = Math.atan2(-current.corner[0], current.corner[2]);
+    state.pitch = Math.atan(current.corner[1] / Math.SQRT2);
+  }
+
   function open(n) {
     n = Math.max(1, Math.min(data.count, Math.round(n) || 1));
     current = readAssembly(n);
+    turnToStepsCorner();
     var step = document.getElementById("step");
     step.max = current.used;
     step.value = Math.min(state.step, current.used);
@@ -298,6 +378,52 @@ const char kScriptBody[] = R"js((function () {
         data.stand[current.stand] + (current.lowerable ? "." : " (the pieces interlock).");
     drawTurntable();
     drawDetail(current);
+  }
+
+  // The address follows the open assembly: opening another one adds "#open-N" to the history,
+  // and "#open-N" in the address opens N, at load, on back and forward and from a link.
+  function addressed() {
+    var wanted = /^#open-(\d+)$/.exec(location.hash);
+    return wanted ? Number(wanted[1]) : null;
+  }
+  function openAndAddress(n) {
+    var before = current ? current.n : null;
+    open(n);
+    var hash = "#open-" + current.n;
+    if (current.n === before || location.hash === hash) return;
+    try {
+      history.pushState(null, "", hash);
+    } catch (ignored) {
+      location.hash = hash;  // where pushState is refused; the hashchange it fires finds it open
+    }
+  }
+  function followAddress() {
+    var n = addressed();
+    if (n === null || n === current.n) return;
+    open(n);
+    nameOpenedInAddress();
+  }
+  // An address out of range opened the nearest assembly; the address then names that one.
+  function nameOpenedInAddress() {
+    var n = addressed();
+    if (n === null || n === current.n) return;
+    try {
+      history.replaceState(null, "", "#open-" + current.n);
+    } catch (ignored) {
+      // the address stays as it was
+    }
+  }
+
+  // One checkbox per copy, to hide or show it in the view to turn.
+  function makeToggles() {
+    var list = document.getElementById("toggle-list"), parts = [];
+    data.copies.forEach(function (copy, i) {
+      parts.push("<label class=\"toggle\" title=\"piece " + copy[0] + " " + esc(copy[1]) +
+                 "\"><input type=\"checkbox\" checked data-copy=\"" + i + "\" aria-label=\"" +
+                 "show piece " + copy[0] + " " + esc(copy[1]) + "\"><span class=\"swatch\" " +
+                 "style=\"background:" + copy[2] + "\"></span>" + copy[0] + "</label>");
+    });
+    list.innerHTML = parts.join(" ");
   }
 
   function bindControls() {
@@ -349,13 +475,33 @@ const char kScriptBody[] = R"js((function () {
       drawTurntable();
     });
     document.getElementById("turn-reset").addEventListener("click", function () {
-      state.yaw = -Math.PI / 4;
-      state.pitch = Math.atan(1 / Math.SQRT2);
+      turnToStepsCorner();
       drawTurntable();
     });
-    number.addEventListener("change", function () { open(Number(number.value)); });
-    document.getElementById("previous").addEventListener("click", function () { open(current.n - 1); });
-    document.getElementById("next").addEventListener("click", function () { open(current.n + 1); });
+    var list = document.getElementById("toggle-list");
+    var through = document.getElementById("see-through");
+    list.addEventListener("change", function (e) {
+      state.hidden[e.target.getAttribute("data-copy")] = !e.target.checked;
+      drawTurntable();
+    });
+    document.getElementById("show-all").addEventListener("click", function () {
+      state.hidden = {};
+      list.querySelectorAll("input").forEach(function (box) { box.checked = true; });
+      drawTurntable();
+    });
+    through.addEventListener("change", function () {
+      state.through = through.checked;
+      drawTurntable();
+    });
+    number.addEventListener("change", function () { openAndAddress(Number(number.value)); });
+    document.getElementById("previous").addEventListener("click", function () {
+      openAndAddress(current.n - 1);
+    });
+    document.getElementById("next").addEventListener("click", function () {
+      openAndAddress(current.n + 1);
+    });
+    window.addEventListener("hashchange", followAddress);
+    window.addEventListener("popstate", followAddress);
   }
 
   function main() {
@@ -364,16 +510,17 @@ const char kScriptBody[] = R"js((function () {
     M = data.copies.length;
     T = data.target.length / 3;
     W = M > 64 ? 2 : 1;
-    recordLength = (1 + 2 * M + T) * W;
+    recordLength = (2 + M + T) * W;
     if (records.length !== recordLength * data.count) throw new Error("the assembly records are damaged");
     document.documentElement.classList.add("scripted");
     var viewer = document.getElementById("viewer");
     if (viewer && data.count > 0) {
       viewer.hidden = false;
-      state = {step: M, explode: 0, yaw: -Math.PI / 4, pitch: Math.atan(1 / Math.SQRT2)};
+      state = {step: M, explode: 0, yaw: 0, pitch: 0, hidden: {}, through: false};
+      makeToggles();
       bindControls();
-      var wanted = /^#open-(\d+)$/.exec(location.hash);
-      open(wanted ? Number(wanted[1]) : 1);
+      open(addressed() || 1);
+      nameOpenedInAddress();
     }
     document.body.setAttribute("data-ready", "1");
   }
@@ -439,6 +586,8 @@ const char kApartScript[] = R"js(  // The disassembly player: it wraps the viewe
       });
     });
     var moved = {box: a.box.map(function (v, k) { return v - low[k] + high[k]; }),
+                 floor: {loops: a.floor.loops, box: a.box,
+                         at: low.map(function (v) { return -v; })},
                  cells: a.cells.map(function (c) {
                    if (c.copy >= M) return c;
                    var s = standing(places[c.copy]);
@@ -447,7 +596,7 @@ const char kApartScript[] = R"js(  // The disassembly player: it wraps the viewe
                  })};
     var table = document.getElementById("turntable"), moving = {};
     drawCells(table, moved, shownUpTo(a, a.used), -1, rotation(state.yaw, state.pitch),
-              state.explode, 40, false);
+              state.explode, 40, false, state);
     if (outlined >= 0) {
       apart.moves[outlined].copies.forEach(function (c) { moving[data.copies[c][0]] = 1; });
     }

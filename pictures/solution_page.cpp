@@ -5,18 +5,21 @@
 // ('0' + value, so '0' to 'o' for 0 to 63, none of them special in a <script> element), or two
 // per value when there are more than 64 copies (value / 64, then value % 64, each so):
 //
-//   [stand] [order: M copies] [views: M corners] [copies: one per target cell, in target order]
+//   [stand] [view] [order: M copies] [copies: one per target cell, in target order]
 //
-// stand is the index into kUpChoices, plus 6 when no side lets the pieces be lowered in; views are
-// indices into kUpperCorners, one per step. The order lists the copies an assembly holds first
-// (of a puzzle with ranges of copies, not all of them; the script counts them from its cells);
-// a cell left empty holds M, the number of copies, which no copy has.
+// stand is the index into kUpChoices, plus 6 when no side lets the pieces be lowered in; view is
+// the index into kUpperCorners that all of its steps are seen from. The order lists the copies an
+// assembly holds first (of a puzzle with ranges of copies, not all of them; the script counts them
+// from its cells); a cell left empty holds M, the number of copies, which no copy has.
 #include "pictures/solution_page.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
 #include "pictures/display_text.h"
+#include "pictures/floor_outline.h"
 #include "pictures/page_script.h"
 #include "pictures/palette.h"
 
@@ -258,35 +261,104 @@ void appendStandingViews(std::string* page, const Section& s, const CopyGrid& st
   }
 }
 
+// The target standing as the assembly stands, every target cell holding copy 0.
+CopyGrid standingTarget(const Section& s, UpDirection up) {
+  CopyGrid grid = {s.box, std::vector<int>(s.box.volume(), kNoCopy)};
+  for (const Cell& c : s.target) grid.copies[s.box.indexOf(c)] = 0;
+  return standOnTable(grid, up);
+}
+
+// The floor's marker on its edge nearer the viewer, the front (z = box.z) or the back (z = 0): an
+// arrow pointing out of the middle of the edge and the word "front" or "back" beyond it, in cube
+// units from the edge; the word's half extent in pixels.
+constexpr double kArrowFrom = 0.15, kArrowTo = 0.5, kArrowHalf = 0.25, kEdgeWordAt = 0.95;
+constexpr double kEdgeWordSize = 13, kEdgeWordHalfWidth = 18, kEdgeWordHalfHeight = 9;
+
+// A point of the floor's marker: along the near edge from its middle, and out of it.
+Point3 markerPoint(const IsoFrame& frame, double along, double out) {
+  const bool front = frame.view.c > 0;
+  return {frame.box.x / 2.0 + along, 0, front ? frame.box.z + out : -out};
+}
+
+}  // namespace
+
+IsoFrame stepViewFrame(CornerView view, const Box& box) {
+  IsoFrame frame = makeIsoFrame(view, kStepViewScale, box);
+  const Point2 word = projectToFrame(frame, markerPoint(frame, 0, kEdgeWordAt));
+  frame.width =
+      std::max(frame.width, 2 * (std::abs(word.x - frame.width / 2) + kEdgeWordHalfWidth));
+  frame.height =
+      std::max(frame.height, 2 * (std::abs(word.y - frame.height / 2) + kEdgeWordHalfHeight));
+  return frame;
+}
+
+namespace {
+
+// The footprint's outline on the floor and the marker of its near edge, drawn first: seen from
+// above, the pieces stand on it and nothing stands between the viewer and the near edge.
+void appendFloor(std::string* svg, const std::vector<FloorLoop>& loops, const IsoFrame& frame) {
+  std::string path;
+  for (const FloorLoop& loop : loops) {
+    for (size_t i = 0; i < loop.size(); ++i) {
+      Point2 p = projectToFrame(frame, {double(loop[i][0]), 0, double(loop[i][1])});
+      appendf(&path, "%c%.1f,%.1f", i ? 'L' : 'M', p.x, p.y);
+    }
+    path += 'Z';
+  }
+  appendf(svg,
+          "<path class=\"floor\" d=\"%s\" fill=\"#ececec\" stroke=\"#888888\" "
+          "stroke-width=\"1.2\" stroke-linejoin=\"round\"/>\n",
+          path.c_str());
+  const Point2 tip = projectToFrame(frame, markerPoint(frame, 0, kArrowTo));
+  const Point2 left = projectToFrame(frame, markerPoint(frame, -kArrowHalf, kArrowFrom));
+  const Point2 right = projectToFrame(frame, markerPoint(frame, kArrowHalf, kArrowFrom));
+  const Point2 word = projectToFrame(frame, markerPoint(frame, 0, kEdgeWordAt));
+  appendf(svg,
+          "<polygon points=\"%.1f,%.1f %.1f,%.1f %.1f,%.1f\" fill=\"#555555\"/>\n<text "
+          "x=\"%.1f\" y=\"%.1f\" font-size=\"%.0f\" text-anchor=\"middle\" dy=\"0.35em\" "
+          "fill=\"#333333\">%s</text>\n",
+          tip.x, tip.y, left.x, left.y, right.x, right.y, word.x, word.y, kEdgeWordSize,
+          frame.view.c > 0 ? "front" : "back");
+}
+
 void appendSteps(std::string* page, const Section& s, const CopyGrid& standing,
                  const AssemblyPlan& plan, const std::string& stand, int assembly) {
+  const CornerView view = kUpperCorners[assemblyView(standing, plan.order, plan.used)];
+  const IsoFrame frame = stepViewFrame(view, standing.box);
+  const std::vector<FloorLoop> floor = floorLoops(
+      footprintOf(standingTarget(s, kUpChoices[plan.up_choice])), standing.box.x, standing.box.z);
+  const std::string seen = viewName(view);
   appendf(page, "<h3>Putting it together</h3>\n");
   if (plan.lowerable) {
     appendf(page,
             "<p>With the puzzle %s, place the pieces in this order: each one is lowered straight "
             "down into its place and rests on the table or on the pieces already there. The new "
-            "piece has the heavy outline.</p>\n",
+            "piece has the heavy outline.",
             stand.c_str());
   } else {
     appendf(page,
             "<p class=\"notice\">On whichever side the puzzle stands, some piece cannot be lowered "
             "straight down into its place: the pieces interlock. Shown instead is the bottom-first "
-            "order, %s (pieces by their lowest cube); some must be slid in from the side.</p>\n",
+            "order, %s (pieces by their lowest cube); some must be slid in from the side.",
             stand.c_str());
   }
-  appendf(page, "<div class=\"steps\">\n");
+  appendf(page,
+          " Every step is %s; the grey floor is the target's footprint, its edge nearest to you "
+          "marked front or back."
+          "</p>\n<div class=\"steps\">\n",
+          seen.c_str());
   CopySet placed;
   for (size_t step = 0; step < static_cast<size_t>(plan.used); ++step) {
     int copy = plan.order[step];
     placed.set(static_cast<size_t>(copy));
-    CornerView view = kUpperCorners[bestStepView(standing, placed, copy)];
-    IsoFrame frame = makeIsoFrame(view, kStepViewScale, standing.box);
     appendf(page, "<figure>\n");
-    *page += cubeDrawing(drawingId(assembly, std::string("step-") + std::to_string(step + 1)), s, standing,
-                         placed, frame, copy);
-    appendf(page, "<figcaption>%d. piece %d %s; %s</figcaption>\n</figure>\n",
+    openSvg(page, drawingId(assembly, std::string("step-") + std::to_string(step + 1)), frame.width,
+            frame.height, seen);
+    appendFloor(page, floor, frame);
+    appendFaces(page, s, standing, placed, frame, copy);
+    appendf(page, "</svg>\n<figcaption>%d. piece %d %s</figcaption>\n</figure>\n",
             static_cast<int>(step) + 1, s.copy_number[copy],
-            shown(s.pieces[s.copy_piece[copy]].label).c_str(), viewName(view).c_str());
+            shown(s.pieces[s.copy_piece[copy]].label).c_str());
   }
   appendf(page, "</div>\n");
 }
@@ -349,14 +421,8 @@ void appendRecord(std::string* records, const Section& s, int index) {
   AssemblyPlan plan = planAssembly(grid, s.copyCount());
   CopyGrid standing = standOnTable(grid, kUpChoices[plan.up_choice]);
   appendCode(records, s, plan.up_choice + (plan.lowerable ? 0 : 6));
+  appendCode(records, s, assemblyView(standing, plan.order, plan.used));
   for (int copy : plan.order) appendCode(records, s, copy);
-  CopySet placed;
-  for (size_t step = 0; step < plan.order.size(); ++step) {
-    const int copy = plan.order[step];
-    placed.set(static_cast<size_t>(copy));
-    const bool held = static_cast<int>(step) < plan.used;
-    appendCode(records, s, held ? bestStepView(standing, placed, copy) : 0);
-  }
   const uint16_t* cells = s.assemblies.data() + index * s.target.size();
   for (size_t i = 0; i < s.target.size(); ++i) {
     appendCode(records, s, cells[i] == kLeftEmpty ? s.copyCount() : cells[i]);
@@ -403,6 +469,27 @@ std::string jsonString(const std::string& text) {
   return json + "\"";
 }
 
+// For each way of standing (kUpChoices), the loops of the target's footprint as flat lists of
+// corners x, z: "floor":[[[x,z,x,z,...],...],...].
+void appendFloorData(std::string* page, const Section& s) {
+  appendf(page, "],\"floor\":[");
+  for (int i = 0; i < 6; ++i) {
+    const CopyGrid target = standingTarget(s, kUpChoices[i]);
+    appendf(page, "%s[", i ? "," : "");
+    const std::vector<FloorLoop> loops =
+        floorLoops(footprintOf(target), target.box.x, target.box.z);
+    for (size_t l = 0; l < loops.size(); ++l) {
+      appendf(page, "%s[", l ? "," : "");
+      for (size_t k = 0; k < loops[l].size(); ++k) {
+        appendf(page, "%s%d,%d", k ? "," : "", loops[l][k][0], loops[l][k][1]);
+      }
+      appendf(page, "]");
+    }
+    appendf(page, "]");
+  }
+  appendf(page, "]");
+}
+
 void appendData(std::string* page, const Section& s) {
   appendf(page,
           "<script type=\"application/json\" id=\"puzzle-data\">{\"kind\":\"%s\",\"box\":[%d,%d,"
@@ -412,7 +499,8 @@ void appendData(std::string* page, const Section& s) {
   for (int i = 0; i < 6; ++i) {
     appendf(page, "%s%s", i ? "," : "", jsonString(standingText(s, kUpChoices[i])).c_str());
   }
-  appendf(page, "],\"layers\":[%d,%d,%d,%d,%s,%d],\"target\":[", s.layers.group_axis,
+  appendFloorData(page, s);
+  appendf(page, ",\"layers\":[%d,%d,%d,%d,%s,%d],\"target\":[", s.layers.group_axis,
           s.layers.group_sign, s.layers.row_axis, s.layers.row_sign,
           jsonString(s.layers.group_name).c_str(), s.kind == SectionKind::kBuiltIn);
   for (size_t i = 0; i < s.target.size(); ++i) {
@@ -461,9 +549,14 @@ void appendViewer(std::string* page, const Section& s) {
           "<button type=\"button\" id=\"step-back\">&#9664; step</button> <button type=\"button\" "
           "id=\"step-on\">step &#9654;</button> <label>pulled apart <input type=\"range\" "
           "id=\"explode\" min=\"0\" max=\"100\" value=\"0\"></label> <button type=\"button\" "
-          "id=\"turn-reset\">front view</button></div>\n%s"
+          "id=\"turn-reset\">as in the steps</button></div>\n"
+          "<div class=\"controls\" id=\"piece-toggles\">pieces shown: <span "
+          "id=\"toggle-list\"></span> <button type=\"button\" id=\"show-all\">all</button> "
+          "<label class=\"toggle\"><input type=\"checkbox\" id=\"see-through\"> see "
+          "through</label></div>\n%s"
           "<p class=\"hint\">Drag the drawing (mouse or finger) or use the arrow keys on it to "
-          "turn it; the step slider puts it together piece by piece, the new piece outlined.</p>\n"
+          "turn it; the step slider puts it together piece by piece, the new piece outlined. "
+          "Untick a piece to hide it; see through shows the pieces hidden behind others.</p>\n"
           "<div id=\"detail\"></div>\n</section>\n",
           noun(s, 1), s.kind == SectionKind::kBuiltIn ? "solution" : "assembly", count, count,
           s.copyCount(), s.copyCount(), s.disassembled ? kApartControls : "");
@@ -488,27 +581,45 @@ std::string cubeDrawing(const std::string& id, const Section& section, const Cop
   return svg;
 }
 
-int bestStepView(const CopyGrid& standing, CopySet placed, int copy) {
-  CellSet cells = cellsOfCopies(standing, placed);
-  int best = 0, best_faces = -1;
-  for (int v = 0; v < 4; ++v) {
-    const CornerView view = kUpperCorners[v];
-    int visible = 0;
-    for (int i = 0; i < standing.box.volume(); ++i) {
-      if (standing.copies[i] != copy) continue;
-      const Cell c = standing.box.cellAt(i);
-      for (int axis = 0; axis < 3; ++axis) {
-        CubeFace face = {c.x, c.y, c.z, axis};
-        Cell next = c;
-        (axis == 0   ? next.x
-         : axis == 1 ? next.y
-                     : next.z) += axis == 0   ? view.a
-                                  : axis == 1 ? view.b
-                                              : view.c;
-        if (!cells.has(next) && pointIsInSight(cells, view, faceCentre(face, view))) ++visible;
+namespace {
+
+// Faces of the copy that the view sees among the placed copies.
+int facesInSight(const CopyGrid& standing, const CellSet& placed, int copy, CornerView view) {
+  int visible = 0;
+  for (int i = 0; i < standing.box.volume(); ++i) {
+    if (standing.copies[i] != copy) continue;
+    const Cell c = standing.box.cellAt(i);
+    const Cell next[3] = {
+        {c.x + view.a, c.y, c.z}, {c.x, c.y + view.b, c.z}, {c.x, c.y, c.z + view.c}};
+    for (int axis = 0; axis < 3; ++axis) {
+      const CubeFace face = {c.x, c.y, c.z, axis};
+      if (!placed.has(next[axis]) && pointIsInSight(placed, view, faceCentre(face, view))) {
+        ++visible;
       }
     }
-    if (visible > best_faces) best = v, best_faces = visible;
+  }
+  return visible;
+}
+
+}  // namespace
+
+int assemblyView(const CopyGrid& standing, const std::vector<int>& order, int used) {
+  int best = 0;
+  long best_score = -1;
+  for (int v = 0; v < 4; ++v) {
+    CopySet placed;
+    long seen_steps = 0, faces = 0;
+    for (int step = 0; step < used; ++step) {
+      placed.set(static_cast<size_t>(order[step]));
+      const int visible =
+          facesInSight(standing, cellsOfCopies(standing, placed), order[step], kUpperCorners[v]);
+      seen_steps += visible > 0;
+      faces += visible;
+    }
+    // Steps first: each cell counts at one step, for at most three faces, so the faces of all
+    // steps stay below 6 * the box's volume.
+    const long score = seen_steps * 6L * standing.box.volume() + faces;
+    if (score > best_score) best = v, best_score = score;
   }
   return best;
 }

@@ -9,6 +9,7 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pictures/assembly_order.h"
 #include "pictures/isometric.h"
@@ -34,15 +35,20 @@ std::string drawingId(int assembly, const std::string& part);
 // The frame that the large view of the given corner is drawn in.
 IsoFrame cubeViewFrame(CornerView view, const Box& box);
 
+// The frame that the step drawings of the given corner are drawn in: the box, with room for the
+// floor's marker beyond the edge nearer the viewer.
+IsoFrame stepViewFrame(CornerView view, const Box& box);
+
 // An <svg> element drawing the cells of the given copies in the frame: every face the viewer sees
 // in its copy's shaded colour with the copy's number; the highlighted copy (none when -1) with a
 // heavy outline.
 std::string cubeDrawing(const std::string& id, const Section& section, const CopyGrid& grid,
                         CopySet shown, const IsoFrame& frame, int highlighted);
 
-// The upper corner (index into kUpperCorners) that shows most of the newly placed copy, the main
-// view on a tie.
-int bestStepView(const CopyGrid& standing, CopySet placed, int copy);
+// The upper corner (index into kUpperCorners) that every step of an assembly is seen from: the
+// one that shows the newly placed copy in most of the first `used` steps of the order, then most
+// of its faces over those steps; the main view on a tie.
+int assemblyView(const CopyGrid& standing, const std::vector<int>& order, int used);
 
 // The whole page; source_name is the solution file, shown in the page's introduction.
 std::string buildSolutionPage(const Section& section, const std::string& source_name);

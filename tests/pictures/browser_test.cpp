@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -125,6 +126,97 @@ window.addEventListener("load", function () {
 </script>
 )";
 
+// The view's bearings and its pieces: the corner and floor of the steps and of the view to turn,
+// then a piece hidden and shown again, and the pieces seen through. Copies are named by the
+// numbers the drawings write on them.
+constexpr const char* kViewProbe = R"(<script>
+window.addEventListener("load", function () {
+  var out = [], t = document.getElementById("turntable");
+  function put(key, value) { out.push(key + "=" + String(value).replace(/[ ']/g, "_")); }
+  function copiesDrawn() {
+    var copies = {};
+    t.querySelectorAll("polygon[data-copy]").forEach(function (p) {
+      copies[p.getAttribute("data-copy")] = 1;
+    });
+    return Object.keys(copies).sort().join(",");
+  }
+  function order(svg) {
+    return Array.prototype.map.call(svg.querySelectorAll("polygon[data-copy]"), function (p) {
+      return p.getAttribute("data-copy");
+    }).join(",");
+  }
+  var steps = document.querySelectorAll("#detail svg.step"), corners = {};
+  steps.forEach(function (svg) { corners[svg.getAttribute("aria-label")] = 1; });
+  put("corners", Object.keys(corners).join("|"));
+  var told = "Every step is " + Object.keys(corners)[0];
+  put("told", document.querySelector("#detail p").textContent.indexOf(told) >= 0 ? 1 : 0);
+  put("stepfloors", document.querySelectorAll("#detail svg.step path.floor").length);
+  put("stepedges", document.querySelectorAll("#detail svg.step text.edge").length);
+  put("tablefloor", t.querySelectorAll("path.floor").length);
+  put("tableedge", t.querySelector("text.edge").textContent);
+  put("sameview", order(t) === order(steps[steps.length - 1]) ? 1 : 0);
+  var start = t.innerHTML;
+  t.dispatchEvent(new KeyboardEvent("keydown", {key: "ArrowLeft", bubbles: true}));
+  t.dispatchEvent(new KeyboardEvent("keydown", {key: "ArrowDown", bubbles: true}));
+  put("turned", t.innerHTML !== start ? 1 : 0);
+  document.getElementById("turn-reset").click();
+  put("reset", t.innerHTML === start ? 1 : 0);
+  var boxes = document.querySelectorAll("#toggle-list input");
+  put("toggles", boxes.length);
+  put("all", copiesDrawn());
+  boxes[0].checked = false;
+  boxes[0].dispatchEvent(new Event("change", {bubbles: true}));
+  put("hidden", copiesDrawn());
+  document.getElementById("next").click();
+  put("hiddennext", copiesDrawn());
+  document.getElementById("show-all").click();
+  put("shown", copiesDrawn());
+  put("ticked", document.querySelectorAll("#toggle-list input:checked").length);
+  var opaque = t.querySelectorAll("polygon").length;
+  var through = document.getElementById("see-through");
+  through.checked = true;
+  through.dispatchEvent(new Event("change"));
+  put("through", t.querySelectorAll("polygon[fill-opacity]").length > opaque ? 1 : 0);
+  put("errors", document.getElementById("script-errors").textContent.length);
+  document.body.setAttribute("data-probe", out.join(" "));
+  parent.postMessage(out.join(" "), "*");
+});
+</script>
+)";
+
+// Loaded at "#open-2": walks the history with the buttons, back and forward, a link in the page,
+// the number typed in and an address past the last assembly, one action every 300 ms. Each
+// record is the assembly open, the address's fragment and the history entries added.
+constexpr const char* kAddressProbe = R"(<script>
+window.addEventListener("load", function () {
+  var out = [], number = document.getElementById("assembly-number"), start = history.length;
+  var link = document.createElement("a");
+  link.href = "#open-2";
+  document.body.appendChild(link);
+  function put(key) {
+    out.push(key + "=" + number.value + location.hash + "," + (history.length - start));
+  }
+  function type(n) { number.value = n; number.dispatchEvent(new Event("change")); }
+  var actions = [
+    function () { put("loaded"); document.getElementById("previous").click(); put("previous"); },
+    function () { history.back(); },
+    function () { put("back"); history.forward(); },
+    function () { put("forward"); link.click(); },
+    function () { put("link"); document.getElementById("next").click(); put("atlast"); type(1); },
+    function () { put("typed"); location.hash = "#open-999"; },
+    function () { put("far"); }
+  ];
+  (function run(k) {
+    actions[k]();
+    if (k + 1 < actions.length) return setTimeout(function () { run(k + 1); }, 300);
+    out.push("errors=" + document.getElementById("script-errors").textContent.length);
+    document.body.setAttribute("data-probe", out.join(" "));
+    parent.postMessage(out.join(" "), "*");
+  })(0);
+});
+</script>
+)";
+
 struct Browser {
   std::string dom;
   std::string log;
@@ -135,17 +227,17 @@ class BrowserTest : public testing::Test {
   // Shows the page file in a frame of the given width in headless chromium and returns what
   // --dump-dom printed of the host page and the console log; with a screenshot path, takes a
   // screenshot instead. Without scripting the page is loaded itself, in a profile that turns
-  // scripts off.
+  // scripts off. The fragment ("#open-2") goes at the end of the page's address.
   Browser show(const fs::path& page, int width, int height, const std::string& screenshot = "",
-               bool scripting = true) {
+               bool scripting = true, const std::string& fragment = "") {
     const fs::path profile = dir_.path() / ("profile-" + std::to_string(runs_++));
     const fs::path out = dir_.path() / "dom.html", log = dir_.path() / "log.txt";
     const fs::path host = dir_.path() / "host.html";
     writeFile(host,
               "<!DOCTYPE html>\n<html><head><style>body { margin: 0; } iframe { border: 0; "
               "display: block; }</style></head><body>\n<iframe src=\"" +
-                  page.filename().string() + "\" style=\"width: " + std::to_string(width) +
-                  "px; height: " + std::to_string(height) +
+                  page.filename().string() + fragment + "\" style=\"width: " +
+                  std::to_string(width) + "px; height: " + std::to_string(height) +
                   "px\"></iframe>\n<script>window.addEventListener(\"message\", function (e) "
                   "{ document.body.setAttribute(\"data-probe\", e.data); });</script>\n"
                   "</body></html>\n");
@@ -220,6 +312,40 @@ int pixelsOfCopy(const Image& image, int copy, int left, int top, int width, int
       double error =
           std::abs(p[0] - k * base.r) + std::abs(p[1] - k * base.g) + std::abs(p[2] - k * base.b);
       count += error < 12;
+    }
+  }
+  return count;
+}
+
+// Sets the view to turn before a screenshot: the copies (indices) unticked, and seen through or
+// not; records where the view is.
+std::string pieceStateProbe(const std::vector<int>& hidden, bool through) {
+  std::string script =
+      "<script>\nwindow.addEventListener(\"load\", function () {\n"
+      "  var boxes = document.querySelectorAll(\"#toggle-list input\");\n";
+  for (int copy : hidden) {
+    script += "  boxes[" + std::to_string(copy) + "].checked = false;\n  boxes[" +
+              std::to_string(copy) + "].dispatchEvent(new Event(\"change\", {bubbles: true}));\n";
+  }
+  script += std::string("  var through = document.getElementById(\"see-through\");\n") +
+            "  through.checked = " + (through ? "true" : "false") + ";\n" +
+            "  through.dispatchEvent(new Event(\"change\"));\n"
+            "  var r = document.getElementById(\"turntable\").getBoundingClientRect();\n"
+            "  var box = \"box=\" + [r.left, r.top + window.scrollY, r.width, r.height]"
+            ".map(Math.round).join(\",\");\n"
+            "  document.body.setAttribute(\"data-probe\", box);\n"
+            "  parent.postMessage(box, \"*\");\n});\n</script>\n";
+  return script;
+}
+
+// Pixels in the rectangle where the two images differ clearly.
+int pixelsThatDiffer(const Image& a, const Image& b, const int box[4]) {
+  int count = 0;
+  for (int y = std::max(0, box[1]); y < std::min({a.height, b.height, box[1] + box[3]}); ++y) {
+    for (int x = std::max(0, box[0]); x < std::min({a.width, b.width, box[0] + box[2]}); ++x) {
+      const unsigned char* p = &a.rgba[4 * (y * a.width + x)];
+      const unsigned char* q = &b.rgba[4 * (y * b.width + x)];
+      count += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30;
     }
   }
   return count;
@@ -334,6 +460,40 @@ TEST_F(BrowserTest, screenshotsAtDesktopAndPhoneWidthsShowTheDrawings) {
   }
 }
 
+// In the cage the cube is out of sight: hiding it changes no pixel of the view, and hiding the
+// cage instead shows the cube alone. Seen through, the cube shows inside the cage: hiding it then
+// changes the picture.
+TEST_F(BrowserTest, screenshotsShowAPieceInsideOthersOnlyWhenSeenThrough) {
+  const Section cage = readSection(cagePuzzleSection());
+  const std::string page = buildSolutionPage(cage, "solutions.txt");
+  const int width = 1280, height = 1600, kCage = 0, kCube = 1;
+  auto shot = [&](const std::vector<int>& hidden, bool through) {
+    std::string probed = page;
+    probed.insert(probed.rfind("</body>"), pieceStateProbe(hidden, through));
+    const std::string path = (dir_.path() / "shot.png").string();
+    show(writePage("probed.html", probed), width, height, path);
+    return readPng(path);
+  };
+  std::string probed = page;
+  probed.insert(probed.rfind("</body>"), pieceStateProbe({}, false));
+  std::map<std::string, std::string> probe =
+      probeResults(show(writePage("probed.html", probed), width, height).dom);
+  int box[4] = {0, 0, 0, 0};
+  ASSERT_EQ(std::sscanf(probe["box"].c_str(), "%d,%d,%d,%d", &box[0], &box[1], &box[2], &box[3]),
+            4);
+  const Image whole = shot({}, false), without_cube = shot({kCube}, false);
+  const Image cube_alone = shot({kCage}, false);
+  ASSERT_GE(whole.width, width);
+  EXPECT_GT(pixelsOfCopy(whole, kCage, box[0], box[1], box[2], box[3]), 2000);
+  EXPECT_EQ(pixelsOfCopy(whole, kCube, box[0], box[1], box[2], box[3]), 0);
+  EXPECT_EQ(pixelsThatDiffer(whole, without_cube, box), 0);
+  EXPECT_GT(pixelsOfCopy(cube_alone, kCube, box[0], box[1], box[2], box[3]), 200);
+  EXPECT_EQ(pixelsOfCopy(cube_alone, kCage, box[0], box[1], box[2], box[3]), 0);
+  const Image through = shot({}, true), through_without_cube = shot({kCube}, true);
+  EXPECT_GT(pixelsThatDiffer(through, through_without_cube, box), 200);
+  EXPECT_GT(pixelsThatDiffer(through, whole, box), 2000);
+}
+
 // The disassembly player steps forward and back through the moves, outlining the pieces each
 // moves; stepped back to the start, or on a build control, the build view is back as it was. An
 // assembly that does not come apart has nothing to play. The screenshot at the last move shows
@@ -394,6 +554,65 @@ TEST_F(BrowserTest, theDisassemblyPlaysForwardAndBack) {
   EXPECT_EQ(probe["disabled"], "1");
   EXPECT_EQ(probe["text1"], "");
   EXPECT_EQ(probe["errors"], "0");
+}
+
+// One corner for every step of an assembly, and the view to turn starts from it and comes back to
+// it; every step and the view stand on the floor of the target's footprint with its near edge
+// named. A piece unticked is gone from the view, in the next assembly too, until shown again; seen
+// through, the faces where pieces meet are drawn as well, translucent.
+TEST_F(BrowserTest, theViewKeepsItsBearingsAndHidesOrSeesThroughPieces) {
+  for (const PageCase& c : pageCases()) {
+    const Section section = readSection(c.text);
+    std::string page = buildSolutionPage(section, "solutions.txt");
+    page.insert(page.rfind("</body>"), kViewProbe);
+    Browser browser = show(writePage("probed.html", page), 1280, 900);
+    EXPECT_EQ(consoleMessages(browser.log), "") << c.name;
+    std::map<std::string, std::string> probe = probeResults(browser.dom);
+    ASSERT_FALSE(probe.empty()) << c.name << ": the probe did not run";
+    const std::string steps = std::to_string(section.copyCount());
+    EXPECT_EQ(probe["corners"].rfind("seen_from_above,_", 0), 0u) << c.name << probe["corners"];
+    EXPECT_EQ(probe["corners"].find('|'), std::string::npos) << c.name << probe["corners"];
+    EXPECT_EQ(probe["told"], "1") << c.name;
+    EXPECT_EQ(probe["stepfloors"], steps) << c.name;
+    EXPECT_EQ(probe["stepedges"], steps) << c.name;
+    EXPECT_EQ(probe["tablefloor"], "1") << c.name;
+    EXPECT_TRUE(probe["tableedge"] == "front" || probe["tableedge"] == "back") << c.name;
+    EXPECT_EQ(probe["sameview"], "1") << c.name << ": the view to turn starts elsewhere";
+    EXPECT_EQ(probe["turned"], "1") << c.name;
+    EXPECT_EQ(probe["reset"], "1") << c.name;
+    EXPECT_EQ(probe["toggles"], steps) << c.name;
+    std::string all, rest;
+    for (int copy = 0; copy < section.copyCount(); ++copy) {
+      all += (copy ? "," : "") + std::to_string(section.copy_number[copy]);
+      if (copy > 0) rest += (copy > 1 ? "," : "") + std::to_string(section.copy_number[copy]);
+    }
+    EXPECT_EQ(probe["all"], all) << c.name;
+    EXPECT_EQ(probe["hidden"], rest) << c.name;
+    EXPECT_EQ(probe["hiddennext"], rest) << c.name;
+    EXPECT_EQ(probe["shown"], all) << c.name;
+    EXPECT_EQ(probe["ticked"], steps) << c.name;
+    EXPECT_EQ(probe["through"], "1") << c.name;
+    EXPECT_EQ(probe["errors"], "0") << c.name;
+  }
+}
+
+// The address follows the open assembly: "#open-2" at load opens it, opening another adds a
+// history entry that back and forward return to, a link to "#open-2" opens it, and an address
+// past the last assembly opens the last one and names it. Staying on the last one adds nothing.
+TEST_F(BrowserTest, theAddressFollowsTheOpenAssemblyThroughTheHistory) {
+  const Section section = readSection(goldenSection());
+  ASSERT_EQ(section.assemblyCount(), 2);
+  std::string page = buildSolutionPage(section, "solutions.txt");
+  page.insert(page.rfind("</body>"), kAddressProbe);
+  Browser browser = show(writePage("probed.html", page), 1280, 900, "", true, "#open-2");
+  EXPECT_EQ(consoleMessages(browser.log), "");
+  std::map<std::string, std::string> probe = probeResults(browser.dom);
+  ASSERT_FALSE(probe.empty()) << "the probe did not run";
+  const std::map<std::string, std::string> wanted = {
+      {"loaded", "2#open-2,0"},  {"previous", "1#open-1,1"}, {"back", "2#open-2,1"},
+      {"forward", "1#open-1,1"}, {"link", "2#open-2,2"},     {"atlast", "2#open-2,2"},
+      {"typed", "1#open-1,3"},   {"far", "2#open-2,4"},      {"errors", "0"}};
+  for (const auto& [key, value] : wanted) EXPECT_EQ(probe[key], value) << key;
 }
 
 }  // namespace

@@ -221,6 +221,92 @@ TEST(Pictures, facesSitWhereTheCornerViewPutsThem) {
   }
 }
 
+// Whether the floor around the point is in sight: 1 when nothing placed lies between the viewer
+// and any point within 0.12 of it, 0 when something does for all of them, -1 for a mix (the
+// point lies on an outline).
+int floorInSight(const CellSet& cells, CornerView view, Point3 point) {
+  int seen = 0, hidden = 0;
+  for (const double dx : {-0.12, 0.0, 0.12}) {
+    for (const double dz : {-0.12, 0.0, 0.12}) {
+      bool blocked = false;
+      for (double t = 0.001; t < cells.box.x + cells.box.y + cells.box.z && !blocked; t += 0.01) {
+        blocked = cells.has({static_cast<int>(std::floor(point.x + dx + t * view.a)),
+                             static_cast<int>(std::floor(point.y + t * view.b)),
+                             static_cast<int>(std::floor(point.z + dz + t * view.c))});
+      }
+      (blocked ? hidden : seen) += 1;
+    }
+  }
+  return hidden == 0 ? 1 : seen == 0 ? 0 : -1;
+}
+
+// The steps, seen from the assembly's one corner, stand on the floor: each face shows its copy's
+// colour or the colour of the copy in front of it, the floor's grey shows in the middle of every
+// footprint cell that no placed piece hides and in none that one hides, and the marker's arrow lies
+// beyond the middle of the edge nearer the viewer (0.27 out, its centroid).
+TEST(Pictures, theStepsStandOnTheFloorSeenFromOneCorner) {
+  const struct {
+    const char* name;
+    std::string text;
+  } kSections[] = {{"built-in", goldenSection()}, {"puzzle", cornerPuzzleSection()}};
+  const Rgb kFloor = {0xec, 0xec, 0xec}, kArrow = {0x55, 0x55, 0x55};
+  for (const auto& c : kSections) {
+    Section section = readSection(c.text);
+    std::string page = buildSolutionPage(section, "solutions.txt");
+    for (int n = 1; n <= section.assemblyCount(); ++n) {
+      CopyGrid grid = {section.box, assemblyGrid(section, n - 1)};
+      AssemblyPlan plan = planAssembly(grid, section.copyCount());
+      CopyGrid standing = standOnTable(grid, kUpChoices[plan.up_choice]);
+      CopyGrid target = {section.box, std::vector<int>(section.box.volume(), kNoCopy)};
+      for (const Cell& cell : section.target) target.copies[section.box.indexOf(cell)] = 0;
+      target = standOnTable(target, kUpChoices[plan.up_choice]);
+      const CornerView view = kUpperCorners[assemblyView(standing, plan.order, plan.used)];
+      const IsoFrame frame = stepViewFrame(view, standing.box);
+      CopySet placed;
+      for (int step = 0; step < plan.used; ++step) {
+        placed.set(static_cast<size_t>(plan.order[step]));
+        const std::string id = drawingId(n, "step-" + std::to_string(step + 1));
+        Image image = rasterise(cutDrawing(page, id));
+        ASSERT_GT(image.width, 0) << id << " did not render";
+        expectFacesShowCopyInFront(image, frame, standing, placed, section.copyCount(), id);
+        CellSet cells = {standing.box, std::vector<char>(standing.box.volume(), 0)};
+        for (int i = 0; i < standing.box.volume(); ++i) {
+          cells.filled[i] =
+              standing.copies[i] != kNoCopy && placed.test(static_cast<size_t>(standing.copies[i]));
+        }
+        int floor_seen = 0;
+        for (int z = 0; z < standing.box.z; ++z) {
+          for (int x = 0; x < standing.box.x; ++x) {
+            bool covered = false;
+            for (int y = 0; y < standing.box.y; ++y) covered |= target.at({x, y, z}) != kNoCopy;
+            if (!covered) continue;
+            const Point3 p = {x + 0.5, 0, z + 0.5};
+            const int sight = floorInSight(cells, view, p);
+            if (sight < 0) continue;  // the middle lies on a piece's outline
+            const Point2 at = projectToFrame(frame, p);
+            const unsigned char* pixel =
+                &image.rgba[4 * (static_cast<int>(at.y) * image.width + static_cast<int>(at.x))];
+            floor_seen += sight;
+            EXPECT_EQ(colourDistance(pixel, kFloor) <= 6, sight == 1)
+                << c.name << " " << id << " floor cell " << x << "," << z;
+          }
+        }
+        if (step == 0) {
+          EXPECT_GT(floor_seen, 0) << c.name << " " << id;
+        }
+        const Point3 arrow = {standing.box.x / 2.0, 0, view.c > 0 ? standing.box.z + 0.27 : -0.27};
+        const Point2 at = projectToFrame(frame, arrow);
+        EXPECT_LE(
+            colourDistance(
+                &image.rgba[4 * (static_cast<int>(at.y) * image.width + static_cast<int>(at.x))],
+                kArrow),
+            6)
+            << c.name << " " << id << ": no arrow";
+      }
+    }
+  }
+}
+
 // The layers are laid out like the file's drawings: for the built-in run three slices Z = 3, 2, 1
 // with X to the right and Y = 3 on the top row; for a puzzle its layers 1, 2, ... with the rows
 // from the top. Cells are 34 pixels below a 22-pixel caption line; each is sampled 10 pixels left

@@ -134,6 +134,56 @@ TEST(SolutionPage, aDisassembledSectionHoldsTheLevelsTheMovesAndTheMarks) {
   }
 }
 
+// All steps of an assembly are seen from one corner: the one that sees the newly placed piece in
+// most steps, then most of its faces; the main view when all see as much. A cube placed behind a
+// wall on the right is out of sight from the front right.
+TEST(SolutionPage, theStepsAreSeenFromTheCornerThatShowsMostOfThem) {
+  const struct {
+    const char* name;
+    Box box;
+    std::vector<std::pair<Cell, int>> cells;
+    std::vector<int> order;
+    int corner;
+  } kCases[] = {
+      {"a single cube", {1, 1, 1}, {{{0, 0, 0}, 0}}, {0}, 0},
+      {"behind a wall on the right",
+       {2, 2, 2},
+       {{{1, 0, 0}, 0}, {{1, 1, 0}, 0}, {{1, 0, 1}, 0}, {{1, 1, 1}, 0}, {{0, 0, 0}, 1}},
+       {0, 1},
+       1},
+  };
+  for (const auto& c : kCases) {
+    CopyGrid grid = {c.box, std::vector<int>(c.box.volume(), kNoCopy)};
+    for (const auto& [cell, copy] : c.cells) grid.copies[c.box.indexOf(cell)] = copy;
+    EXPECT_EQ(assemblyView(grid, c.order, static_cast<int>(c.order.size())), c.corner) << c.name;
+  }
+}
+
+// Without the script too, every step drawing of an assembly has that one corner and the floor
+// with its near edge named, and the text says the corner once.
+TEST(SolutionPage, theStaticStepsShareOneCornerAndStandOnTheFloor) {
+  const Section section = readSection(goldenSection());
+  const std::string page = buildSolutionPage(section, "solutions.txt");
+  const size_t from = page.find("<section class=\"assembly\" id=\"assembly-1\">");
+  const size_t to = page.find("</section>", from);
+  const std::string assembly = page.substr(from, to - from);
+  std::string corner;
+  int steps = 0;
+  for (size_t at = assembly.find("-step-"); at != std::string::npos;
+       at = assembly.find("-step-", at + 1), ++steps) {
+    const size_t label = assembly.find("aria-label=\"", at) + 12;
+    const std::string seen = assembly.substr(label, assembly.find('"', label) - label);
+    if (corner.empty()) corner = seen;
+    EXPECT_EQ(seen, corner) << "step " << steps + 1;
+    const size_t end = assembly.find("</svg>", at);
+    EXPECT_LT(assembly.find("<path class=\"floor\"", at), end) << "step " << steps + 1;
+    EXPECT_TRUE(assembly.find(">front</text>", at) < end || assembly.find(">back</text>", at) < end)
+        << "step " << steps + 1;
+  }
+  EXPECT_EQ(steps, section.copyCount());
+  EXPECT_NE(assembly.find("Every step is " + corner + ";"), std::string::npos) << corner;
+}
+
 }  // namespace
 
 }  // namespace korvandel::pictures
