@@ -116,6 +116,74 @@ int greedyOrder(const CopyGrid& g, int copies, std::vector<int>* order) {
   return 1;
 }
 
+// Reads the moves of parts from `next` on, appending each part's steps to the build.
+class DisassemblyReader {
+ public:
+  DisassemblyReader(const std::vector<ApartMove>& moves, int copies, ApartBuild* build)
+      : moves_(moves), copies_(copies), build_(build) {}
+
+  // The part's copies are in the order their pieces are placed when they stay together.
+  int buildPart(const std::vector<int>& part) {
+    std::vector<char> in(copies_, 0);
+    for (int copy : part) in[copy] = 1;
+    if (part.size() < 2 || !nextMoveWithin(in)) {
+      for (int copy : part) {
+        build_->order.push_back(copy);
+        build_->step_moves.emplace_back();
+      }
+      return 1;
+    }
+    const size_t first = next_;
+    while (nextMoveWithin(in) && moves_[next_].steps != ApartMove::kRemoval) ++next_;
+    if (!nextMoveWithin(in)) return 0;  // the separation ends without removing a part
+    const size_t removal = next_++;
+    std::vector<char> removed(copies_, 0);
+    for (int copy : moves_[removal].copies) removed[copy] = 1;
+    std::vector<int> left, out;
+    for (int copy : part) (removed[copy] ? out : left).push_back(copy);
+    if (left.empty() || !buildPart(left) || !buildPart(out)) return 0;
+    std::vector<int>& undone = build_->step_moves.back();
+    for (size_t m = removal + 1; m-- > first;) undone.push_back(static_cast<int>(m));
+    return 1;
+  }
+
+  int readAll() const { return next_ == moves_.size(); }
+
+ private:
+  int nextMoveWithin(const std::vector<char>& in) const {
+    if (next_ == moves_.size() || moves_[next_].copies.empty()) return 0;
+    for (int copy : moves_[next_].copies) {
+      if (copy < 0 || copy >= copies_ || !in[copy]) return 0;
+    }
+    return 1;
+  }
+
+  const std::vector<ApartMove>& moves_;
+  int copies_;
+  ApartBuild* build_;
+  size_t next_ = 0;
+};
+
+int extent(const Box& box, int axis) { return axis == 0 ? box.x : axis == 1 ? box.y : box.z; }
+
+void shift(Cell* offset, int axis, int by) {
+  (axis == 0 ? offset->x : axis == 1 ? offset->y : offset->z) += by;
+}
+
+// The side out of which the most removing moves go upwards; on a tie the preferred one, then the
+// first in kUpChoices.
+int upChoiceOfRemovals(const std::vector<ApartMove>& moves, int preferred) {
+  int count[6] = {0, 0, 0, 0, 0, 0};
+  for (const ApartMove& move : moves) {
+    if (move.steps == ApartMove::kRemoval) ++count[upChoiceIndex({move.axis, move.sign})];
+  }
+  int best = preferred;
+  for (int i = 0; i < 6; ++i) {
+    if (count[i] > count[best]) best = i;
+  }
+  return best;
+}
+
 }  // namespace
 
 CopyGrid standOnTable(const CopyGrid& grid, UpDirection up) {
@@ -136,7 +204,7 @@ CopyGrid standOnTable(const CopyGrid& grid, UpDirection up) {
 }
 
 AssemblyPlan planAssembly(const CopyGrid& grid, int copies) {
-  AssemblyPlan plan = {0, {}, usedCopies(grid, copies), 1};
+  AssemblyPlan plan = {0, {}, usedCopies(grid, copies), 1, 0, {}};
   for (int choice = 0; choice < 6; ++choice) {
     plan.up_choice = choice;
     if (greedyOrder(standOnTable(grid, kUpChoices[choice]), copies, &plan.order)) return plan;
@@ -145,6 +213,53 @@ AssemblyPlan planAssembly(const CopyGrid& grid, int copies) {
   plan.order = bottomFirstOrder(lowestLayers(grid, copies));
   plan.lowerable = 0;
   return plan;
+}
+
+int buildFromDisassembly(const std::vector<ApartMove>& moves, const std::vector<int>& order,
+                         int used, ApartBuild* build) {
+  *build = {};
+  const int copies = order.empty() ? 0 : *std::max_element(order.begin(), order.end()) + 1;
+  DisassemblyReader reader(moves, copies, build);
+  if (reader.buildPart({order.begin(), order.begin() + used}) && reader.readAll()) return 1;
+  *build = {};
+  return 0;
+}
+
+std::vector<Cell> offsetsAfterSteps(const std::vector<ApartMove>& moves,
+                                    const std::vector<std::vector<int>>& step_moves,
+                                    const Box& box, int copies, int steps) {
+  std::vector<Cell> offsets(copies, Cell{0, 0, 0});
+  auto slide = [&](const ApartMove& move, int way) {
+    const int by = move.steps == ApartMove::kRemoval ? extent(box, move.axis) + 1 : move.steps;
+    for (int copy : move.copies) shift(&offsets[copy], move.axis, way * move.sign * by);
+  };
+  for (const ApartMove& move : moves) slide(move, 1);
+  for (int step = 0; step < steps; ++step) {
+    for (int m : step_moves[step]) slide(moves[m], -1);
+  }
+  return offsets;
+}
+
+AssemblyPlan planBuild(const CopyGrid& grid, int copies, const AssemblyApart* apart) {
+  AssemblyPlan plan = planAssembly(grid, copies);
+  if (apart == nullptr || apart->outcome != AssemblyApart::Outcome::kComesApart ||
+      apart->moves.empty()) {
+    return plan;
+  }
+  ApartBuild build;
+  if (!buildFromDisassembly(apart->moves, plan.order, plan.used, &build)) return plan;
+  plan.up_choice = upChoiceOfRemovals(apart->moves, plan.up_choice);
+  std::copy(build.order.begin(), build.order.end(), plan.order.begin());
+  plan.from_apart = 1;
+  plan.step_moves = std::move(build.step_moves);
+  return plan;
+}
+
+Cell turnedToStand(Cell offset, UpDirection up) {
+  const AxisSource* from = kFrom[upChoiceIndex(up)];
+  int to[3];
+  for (int axis = 0; axis < 3; ++axis) to[axis] = from[axis].sign * coordinate(offset, from[axis].axis);
+  return {to[0], to[1], to[2]};
 }
 
 }  // namespace korvandel::pictures

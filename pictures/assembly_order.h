@@ -1,7 +1,8 @@
 // The order in which a person can put an assembly together on a table. The puzzle stands on one
 // side; a piece can be placed next when it can be lowered straight down into its cells, with no
 // cube already placed above any of its cubes, and when it then rests on the table or on a piece
-// already placed. Interlocking pieces may allow such an order for some sides only.
+// already placed. Interlocking pieces may allow such an order for some sides only. An assembly
+// that the run took apart goes together as its disassembly played backwards instead.
 #pragma once
 
 #include <vector>
@@ -26,12 +27,27 @@ struct CopyGrid {
   int at(Cell c) const { return box.contains(c) ? copies[box.indexOf(c)] : kNoCopy; }
 };
 
+// How an assembly that comes apart goes together: its disassembly backwards. The disassembly
+// takes a part apart by a separation, moves ending with the one that removes a part; the moves of
+// the part left follow, then those of the part removed, each taken apart the same way down to
+// single pieces, or pieces of one group that stay together. So a part goes together as its part
+// left, then its part removed, then the separation's moves undone, the last first: the part
+// removed comes back in against the way it went out, and the moves before are undone. The pieces
+// that stay together are placed in a given order.
+struct ApartBuild {
+  std::vector<int> order;  // the copies, first placed first
+  // Per step: indices into the moves, each undone in this order once the step's copy is placed.
+  std::vector<std::vector<int>> step_moves;
+};
+
 struct AssemblyPlan {
   int up_choice;           // index into kUpChoices
   std::vector<int> order;  // copy indices, first placed first; the copies it leaves out last
   int used;                // the copies it holds: the first `used` of order
   int lowerable;  // 1: every step can be lowered and rests; 0: no such order for any side, and
-                  // order is bottom first with y up
+                  // order is bottom first with y up (from_apart or not)
+  int from_apart = 0;  // 1: order is the build of the disassembly (ApartBuild), on up_choice
+  std::vector<std::vector<int>> step_moves;  // then its step_moves
 };
 
 // The puzzle turned (never mirrored) so that the up direction becomes +y: a standing grid.
@@ -42,5 +58,27 @@ CopyGrid standOnTable(const CopyGrid& grid, UpDirection up);
 // lowest (then the smaller copy index); when no side allows one, returns y up and the copies
 // sorted by their lowest cube.
 AssemblyPlan planAssembly(const CopyGrid& grid, int copies);
+
+// Builds the copies `order` begins with (`used` of them) from the moves that take them apart,
+// placing pieces that stay together in that order. Returns 0, with the build empty, when the
+// moves do not take exactly those copies apart, part by part, as the disassembly does.
+int buildFromDisassembly(const std::vector<ApartMove>& moves, const std::vector<int>& order,
+                         int used, ApartBuild* build);
+
+// Where each copy is after the first `steps` steps of the build, as an offset from its place in
+// the assembly, in the drawings' axes: a copy not placed yet is where the disassembly leaves it.
+// A move `out` takes its copies by the box's extent along its axis and one more.
+std::vector<Cell> offsetsAfterSteps(const std::vector<ApartMove>& moves,
+                                    const std::vector<std::vector<int>>& step_moves,
+                                    const Box& box, int copies, int steps);
+
+// The plan of an assembly, given how it comes apart (none: not taken apart). One that comes apart
+// by moves is put together as its disassembly backwards (from_apart), standing on the side out of
+// which most of its parts come upwards (on a tie the side planAssembly chooses, then the first in
+// kUpChoices); any other, or one whose moves do not take it apart, as planAssembly plans it.
+AssemblyPlan planBuild(const CopyGrid& grid, int copies, const AssemblyApart* apart);
+
+// An offset or a direction in the drawings' axes, turned as standOnTable turns the puzzle.
+Cell turnedToStand(Cell offset, UpDirection up);
 
 }  // namespace korvandel::pictures

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "disassembly/disassembly.h"
 #include "pictures/solution_file.h"
 #include "tests/pictures/golden_section.h"
 
@@ -155,6 +156,209 @@ TEST(AssemblyOrder, standingTurnsThePuzzleWithoutMirroring) {
       EXPECT_EQ(cross[k], e[2][k]) << "up axis " << up.axis << " sign " << up.sign;
     EXPECT_EQ(e[up.axis][1], up.sign) << "up axis " << up.axis << " sign " << up.sign;
   }
+}
+
+ApartMove move(std::vector<int> copies, int axis, int sign, int steps) {
+  return {std::move(copies), axis, sign, steps};
+}
+
+constexpr int kOut = ApartMove::kRemoval;
+
+// The build follows the disassembly's tree: the part left, then the part removed, then the
+// separation's moves undone, the removing one first. The lock's bar goes out first, then the
+// cube moves and the case goes off the cube; so the cube is placed, the case comes back over
+// it, the cube moves back, and the bar comes in. A group removed and taken apart later is put
+// together before it goes in, its moves with its last piece; pieces that stay together are
+// placed in the order given.
+TEST(BuildFromDisassembly, partLeftThenPartRemovedThenTheSeparationUndone) {
+  const struct {
+    const char* name;
+    std::vector<ApartMove> moves;
+    std::vector<int> given;  // the order for pieces that stay together
+    std::vector<int> order;
+    std::vector<std::vector<int>> step_moves;
+  } kCases[] = {
+      {"the lock",
+       {move({1}, 0, -1, kOut), move({2}, 1, 1, 1), move({0}, 0, 1, kOut)},
+       {0, 1, 2},
+       {2, 0, 1},
+       {{}, {2, 1}, {0}}},
+      {"a group taken out, then apart",
+       {move({2, 3}, 0, 1, kOut), move({1}, 1, 1, kOut), move({3}, 2, 1, 1), move({3}, 2, 1, kOut)},
+       {0, 1, 2, 3},
+       {0, 1, 2, 3},
+       {{}, {1}, {}, {3, 2, 0}}},
+      {"three that stay together, then one by one",
+       {move({0}, 0, -1, 1), move({4}, 2, -1, kOut), move({3}, 1, 1, kOut)},
+       {2, 0, 1, 3, 4},
+       {2, 0, 1, 3, 4},
+       {{}, {}, {}, {2}, {1, 0}}},
+  };
+  for (const auto& c : kCases) {
+    ApartBuild build;
+    ASSERT_EQ(buildFromDisassembly(c.moves, c.given, static_cast<int>(c.given.size()), &build), 1)
+        << c.name;
+    EXPECT_EQ(build.order, c.order) << c.name;
+    EXPECT_EQ(build.step_moves, c.step_moves) << c.name;
+  }
+}
+
+// Moves that do not take the copies apart part by part are refused, and the plan is then the
+// lowering one.
+TEST(BuildFromDisassembly, movesThatDoNotTakeThePartsApartAreRefused) {
+  const struct {
+    const char* name;
+    std::vector<ApartMove> moves;
+  } kCases[] = {
+      {"a copy the assembly does not hold", {move({3}, 0, 1, kOut), move({1}, 0, 1, kOut)}},
+      {"no removing move", {move({0}, 0, 1, 1)}},
+      {"the whole part removed", {move({0, 1, 2}, 0, 1, kOut)}},
+      {"moves left over", {move({0}, 0, 1, kOut), move({1}, 0, 1, kOut), move({1}, 1, 1, 1)}},
+      {"a move across two parts", {move({0}, 0, 1, kOut), move({0, 1}, 1, 1, kOut)}},
+      {"no copy", {move({}, 0, 1, kOut)}},
+  };
+  const CopyGrid grid = gridOf({3, 1, 1}, {"012"});
+  for (const auto& c : kCases) {
+    ApartBuild build;
+    EXPECT_EQ(buildFromDisassembly(c.moves, {0, 1, 2}, 3, &build), 0) << c.name;
+    EXPECT_TRUE(build.order.empty()) << c.name;
+    const AssemblyApart apart = {AssemblyApart::Outcome::kComesApart, "1", c.moves, ""};
+    const AssemblyPlan plan = planBuild(grid, 3, &apart);
+    EXPECT_EQ(plan.from_apart, 0) << c.name;
+    EXPECT_EQ(plan.order, planAssembly(grid, 3).order) << c.name;
+  }
+}
+
+// Without moves an assembly is planned as it is lowered in, exactly; with them it stands on the
+// side out of which most parts come upwards.
+TEST(BuildFromDisassembly, onlyAnAssemblyThatComesApartByMovesIsBuiltFromThem) {
+  const CopyGrid grid = gridOf({2, 2, 1}, {"00", "12"});
+  const AssemblyPlan lowered = planAssembly(grid, 3);
+  const AssemblyApart none[] = {
+      {AssemblyApart::Outcome::kDoesNotComeApart, "", {}, ""},
+      {AssemblyApart::Outcome::kNotDecided, "", {}, "the limit of 1000000 states was reached"},
+      {AssemblyApart::Outcome::kComesApart, "0", {}, ""},
+  };
+  for (const AssemblyApart& apart : none) {
+    for (const AssemblyPlan& plan : {planBuild(grid, 3, &apart), planBuild(grid, 3, nullptr)}) {
+      EXPECT_EQ(plan.from_apart, 0);
+      EXPECT_EQ(plan.up_choice, lowered.up_choice);
+      EXPECT_EQ(plan.order, lowered.order);
+      EXPECT_EQ(plan.used, lowered.used);
+      EXPECT_EQ(plan.lowerable, lowered.lowerable);
+    }
+  }
+  // Copy 0 lies on 1 and 2: it comes out +y, then 2 goes out -x, twice out along x against once y.
+  const AssemblyApart apart = {AssemblyApart::Outcome::kComesApart,
+                               "1",
+                               {move({0}, 0, 1, kOut), move({2}, 0, 1, kOut)},
+                               ""};
+  const AssemblyPlan plan = planBuild(grid, 3, &apart);
+  EXPECT_EQ(plan.from_apart, 1);
+  EXPECT_EQ(plan.order, (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ(kUpChoices[plan.up_choice].axis, 0);
+  EXPECT_EQ(kUpChoices[plan.up_choice].sign, 1);
+}
+
+// The disassembly of each real assembly, played backwards as the build says: each step's copy
+// is placed where the disassembly left it, clear of the copies placed, and each move undone slides
+// its copies unit by unit past no placed cube; at the end every copy is in its place, as
+// offsetsAfterSteps says after each step.
+void expectBuildReplaysClear(const CopyGrid& grid, int copies, const std::vector<ApartMove>& moves,
+                             const AssemblyPlan& plan, const std::string& name) {
+  ASSERT_EQ(plan.from_apart, 1) << name;
+  std::vector<std::vector<Cell>> cells(copies);
+  for (int i = 0; i < grid.box.volume(); ++i) {
+    if (grid.copies[i] != kNoCopy) cells[grid.copies[i]].push_back(grid.box.cellAt(i));
+  }
+  std::vector<Cell> at(copies, Cell{0, 0, 0});
+  const int sides[3] = {grid.box.x, grid.box.y, grid.box.z};
+  auto step = [](const ApartMove& m, int sides_along) {
+    return m.steps == kOut ? sides_along + 1 : m.steps;
+  };
+  auto slide = [&at](int copy, int axis, int by) {
+    (axis == 0 ? at[copy].x : axis == 1 ? at[copy].y : at[copy].z) += by;
+  };
+  for (const ApartMove& m : moves) {
+    for (int copy : m.copies) slide(copy, m.axis, m.sign * step(m, sides[m.axis]));
+  }
+  std::vector<char> placed(copies, 0);
+  auto clash = [&]() {
+    std::vector<Cell> seen;
+    for (int copy = 0; copy < copies; ++copy) {
+      if (!placed[copy]) continue;
+      for (const Cell& c : cells[copy]) {
+        const Cell moved = {c.x + at[copy].x, c.y + at[copy].y, c.z + at[copy].z};
+        if (std::find(seen.begin(), seen.end(), moved) != seen.end()) return 1;
+        seen.push_back(moved);
+      }
+    }
+    return 0;
+  };
+  for (int k = 0; k < plan.used; ++k) {
+    placed[plan.order[k]] = 1;
+    ASSERT_EQ(clash(), 0) << name << ": copy " << plan.order[k] << " placed on another";
+    for (int index : plan.step_moves[k]) {
+      const ApartMove& m = moves[index];
+      for (int unit = 0; unit < step(m, sides[m.axis]); ++unit) {
+        for (int copy : m.copies) {
+          ASSERT_TRUE(placed[copy]) << name << ": move " << index << " of a copy not placed";
+          slide(copy, m.axis, -m.sign);
+        }
+        ASSERT_EQ(clash(), 0) << name << ": move " << index << " undone runs into a piece";
+      }
+    }
+    const std::vector<Cell> expected =
+        offsetsAfterSteps(moves, plan.step_moves, grid.box, copies, k + 1);
+    for (int copy = 0; copy < copies; ++copy) {
+      if (placed[copy]) {
+        EXPECT_EQ(at[copy], expected[copy]) << name << ": copy " << copy;
+      }
+    }
+  }
+  for (int copy = 0; copy < copies; ++copy) EXPECT_EQ(at[copy], (Cell{0, 0, 0})) << name;
+}
+
+// The disassembly library's moves for a grid, with its copies as the pieces, in the grid's axes.
+std::vector<ApartMove> takenApart(const CopyGrid& grid, int copies) {
+  std::vector<disassembly::DisassemblyPiece> pieces(copies);
+  for (int i = 0; i < grid.box.volume(); ++i) {
+    if (grid.copies[i] != kNoCopy) pieces[grid.copies[i]].cells.push_back(grid.box.cellAt(i));
+  }
+  const disassembly::Disassembly apart = disassembly::disassemble(pieces);
+  EXPECT_EQ(apart.outcome, disassembly::Disassembly::Outcome::kComesApart);
+  std::vector<ApartMove> moves;
+  for (const disassembly::Move& m : apart.moves) {
+    const Cell unit = disassembly::unitStep(m.direction);
+    const int axis = unit.x != 0 ? 0 : unit.y != 0 ? 1 : 2;
+    moves.push_back({m.pieces, axis, unit.x + unit.y + unit.z, m.removes ? kOut : m.steps});
+  }
+  return moves;
+}
+
+TEST(BuildFromDisassembly, theBuildOfRealDisassembliesReplaysWithoutACollision) {
+  const struct {
+    const char* name;
+    std::string text;
+  } kSections[] = {{"golden", goldenSection()},
+                   {"corner", cornerPuzzleSection()},
+                   {"lock", lockPuzzleSection()}};
+  int moves_in_all = 0;
+  for (const auto& c : kSections) {
+    Section section;
+    io::FileError error;
+    ASSERT_EQ(parseSolutionText(c.text, &section, &error), 1) << c.name;
+    for (int a = 0; a < section.assemblyCount(); ++a) {
+      const CopyGrid grid = {section.box, assemblyGrid(section, a)};
+      AssemblyApart apart = {AssemblyApart::Outcome::kComesApart, "1", {}, ""};
+      apart.moves = takenApart(grid, section.copyCount());
+      moves_in_all += static_cast<int>(apart.moves.size());
+      expectBuildReplaysClear(grid, section.copyCount(), apart.moves,
+                              planBuild(grid, section.copyCount(), &apart),
+                              std::string(c.name) + " " + std::to_string(a + 1));
+    }
+  }
+  EXPECT_GT(moves_in_all, 10);
 }
 
 }  // namespace
