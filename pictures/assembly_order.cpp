@@ -226,8 +226,8 @@ int buildFromDisassembly(const std::vector<ApartMove>& moves, const std::vector<
 }
 
 std::vector<Cell> offsetsAfterSteps(const std::vector<ApartMove>& moves,
-                                    const std::vector<std::vector<int>>& step_moves,
-                                    const Box& box, int copies, int steps) {
+                                    const std::vector<std::vector<int>>& step_moves, const Box& box,
+                                    int copies, int steps) {
   std::vector<Cell> offsets(copies, Cell{0, 0, 0});
   auto slide = [&](const ApartMove& move, int way) {
     const int by = move.steps == ApartMove::kRemoval ? extent(box, move.axis) + 1 : move.steps;
@@ -258,7 +258,8 @@ AssemblyPlan planBuild(const CopyGrid& grid, int copies, const AssemblyApart* ap
 Cell turnedToStand(Cell offset, UpDirection up) {
   const AxisSource* from = kFrom[upChoiceIndex(up)];
   int to[3];
-  for (int axis = 0; axis < 3; ++axis) to[axis] = from[axis].sign * coordinate(offset, from[axis].axis);
+  for (int axis = 0; axis < 3; ++axis)
+    to[axis] = from[axis].sign * coordinate(offset, from[axis].axis);
   return {to[0], to[1], to[2]};
 }
 

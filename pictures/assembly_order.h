@@ -44,8 +44,8 @@ struct AssemblyPlan {
   int up_choice;           // index into kUpChoices
   std::vector<int> order;  // copy indices, first placed first; the copies it leaves out last
   int used;                // the copies it holds: the first `used` of order
-  int lowerable;  // 1: every step can be lowered and rests; 0: no such order for any side, and
-                  // order is bottom first with y up (from_apart or not)
+  int lowerable;       // 1: every step can be lowered and rests; 0: no such order for any side, and
+                       // order is bottom first with y up (from_apart or not)
   int from_apart = 0;  // 1: order is the build of the disassembly (ApartBuild), on up_choice
   std::vector<std::vector<int>> step_moves;  // then its step_moves
 };
@@ -69,8 +69,8 @@ int buildFromDisassembly(const std::vector<ApartMove>& moves, const std::vector<
 // the assembly, in the drawings' axes: a copy not placed yet is where the disassembly leaves it.
 // A move `out` takes its copies by the box's extent along its axis and one more.
 std::vector<Cell> offsetsAfterSteps(const std::vector<ApartMove>& moves,
-                                    const std::vector<std::vector<int>>& step_moves,
-                                    const Box& box, int copies, int steps);
+                                    const std::vector<std::vector<int>>& step_moves, const Box& box,
+                                    int copies, int steps);
 
 // The plan of an assembly, given how it comes apart (none: not taken apart). One that comes apart
 // by moves is put together as its disassembly backwards (from_apart), standing on the side out of

@@ -52,6 +52,7 @@ const char kScriptBody[] = R"js((function () {
   var CORNERS = [[1, 1, 1], [-1, 1, 1], [1, 1, -1], [-1, 1, -1]];
   var DIRECTIONS = [[1, 0, 0], [-1, 0, 0], [0, 1, 0], [0, -1, 0], [0, 0, 1], [0, 0, -1]];
   var LIGHT = normalise([0.35, 0.8, 0.5]);
+  var GAP = 1;  // cubes between pieces pulled apart
   var data, records, M, T, W, recordLength, state, current;
 
   function normalise(v) {
@@ -70,12 +71,13 @@ const char kScriptBody[] = R"js((function () {
   }
 
   // One assembly from its record (n from 1): the way it stands, the corner all its steps are seen
-  // from, its order and its cells, both as the file has them and standing; and the floor it
+  // from, its order (fromApart: the build of its disassembly) and its cells, both as the file has them and standing; and the floor it
   // stands on, the target's footprint, which places every corner at (x, 0, z) + at.
   function readAssembly(n) {
     var r = records.substr((n - 1) * recordLength, recordLength);
     var stand = decode(r, 0), s = stand % 6, box = data.box, a = {
-      n: n, lowerable: stand < 6, stand: s, corner: CORNERS[decode(r, 1)], order: [], cells: [],
+      n: n, lowerable: stand % 12 < 6, fromApart: stand >= 12, stand: s,
+      corner: CORNERS[decode(r, 1)], order: [], cells: [],
       box: [box[FROM[s][0][0]], box[FROM[s][1][0]], box[FROM[s][2][0]]]
     };
     a.floor = {loops: data.floor[s], at: [0, 0, 0], box: a.box};
@@ -93,6 +95,66 @@ const char kScriptBody[] = R"js((function () {
     a.cells.forEach(function (c) { if (c.copy < M) held[c.copy] = true; });
     a.used = Object.keys(held).length;
     return a;
+  }
+
+  // Pulling apart takes the build back: each piece moves the way it came in, out (a.dirs[copy]:
+  // [axis, sign] of the standing puzzle, or null for a piece that stays; up for every piece
+  // lowered in), far enough that each of its cubes is GAP clear of every cube, pulled, of the
+  // pieces placed before it that comes closer than GAP to its line. The slider moves them one
+  // after another, the last placed first, each over its own stretch, so that a piece lowered in
+  // never passes through one placed after it.
+  function planPull(a) {
+    var cubes = {}, by = {}, from = {}, movers = [];
+    a.cells.forEach(function (c) {
+      if (c.copy < M) (cubes[c.copy] = cubes[c.copy] || []).push(c.p);
+    });
+    for (var i = 0; i < a.used; i++) {
+      var copy = a.order[i], d = a.dirs ? a.dirs[copy] : [1, 1], far = 0;
+      by[copy] = [0, 0, 0];
+      if (!d) continue;
+      var axis = d[0], u = (axis + 1) % 3, w = (axis + 2) % 3;
+      for (var j = 0; j < i; j++) {
+        var o = by[a.order[j]];
+        cubes[copy].forEach(function (p) {
+          cubes[a.order[j]].forEach(function (q) {
+            var du = Math.abs(q[u] + o[u] - p[u]), dw = Math.abs(q[w] + o[w] - p[w]);
+            if (du >= 1 + GAP || dw >= 1 + GAP) return;
+            far = Math.max(far, d[1] * (q[axis] + o[axis] - p[axis]) + 1 + GAP);
+          });
+        });
+      }
+      by[copy][axis] = d[1] * far;
+      if (far > 0) movers.push(copy);
+    }
+    var n = movers.length, width = n > 1 ? 0.4 : 1;
+    movers.reverse().forEach(function (copy, r) {
+      from[copy] = n > 1 ? r * (1 - width) / (n - 1) : 0;
+    });
+    a.pulls = {by: by, from: from, width: width};
+  }
+  // Where the copy is pulled to at the slider's position (0 to 1).
+  function pulled(pulls, copy, explode) {
+    var from = pulls ? pulls.from[copy] : undefined;
+    if (from === undefined || explode <= from) return [0, 0, 0];
+    var t = Math.min(1, (explode - from) / pulls.width);
+    return pulls.by[copy].map(function (v) { return v * t; });
+  }
+
+  // What the disassembly player (kApartScript) replaces: how the opened assembly is arranged for
+  // its steps; the assembly to draw after k steps; how step k brings its piece in, to follow its
+  // name in a caption, and its way in, as points of the drawing (null for none); the text above
+  // the steps.
+  function arrange(a) { planPull(a); }
+  function stepAssembly(a) { return a; }
+  function stepWay() { return ""; }
+  function stepPath() { return null; }
+  function buildText(a) {
+    return a.lowerable ? "<p>With the puzzle " + esc(data.stand[a.stand]) + ", place the pieces " +
+        "in this order: each one is lowered straight down into its place and rests on the " +
+        "table or on the pieces already there. The new piece has the heavy outline." :
+        "<p class=\"notice\">The pieces interlock: no side lets every piece be lowered in. " +
+        "Shown is the bottom-first order, " + esc(data.stand[a.stand]) + "; some pieces must " +
+        "be slid in from the side.";
   }
 
   function rotation(yaw, pitch) {
@@ -117,31 +179,37 @@ const char kScriptBody[] = R"js((function () {
   }
 
   // Draws the shown copies of a standing assembly into the svg element, rotated by R, each copy
-  // moved away from the centre by explode times its distance, over the floor of its footprint with
-  // its front edge marked. look.hidden[copy] leaves a copy out; look.through also draws the faces
-  // where two copies meet, translucent, so that pieces hidden behind others show. Returns the
-  // number of faces drawn.
-  function drawCells(svg, a, shown, highlight, R, explode, unit, fit, look) {
+  // pulled apart as far as explode (0 to 1) takes it, over the floor of its footprint with its
+  // front edge marked, and the way (points of the standing assembly, or null) as an arrow over
+  // them. look.hidden[copy] leaves a copy out; look.through also draws the faces where two copies
+  // meet, translucent, so that pieces hidden behind others show. The frame is the sphere around
+  // the box and the cubes drawn, the same for every turn, or with fit the drawing's own box; the
+  // cubes stay where they are on the canvas when others are pulled. Returns the number of faces
+  // drawn.
+  function drawCells(svg, a, shown, highlight, R, explode, unit, fit, look, way) {
     look = look || {};
     var hidden = look.hidden || {}, through = !!look.through;
-    var occupied = {}, sums = {}, centre = [a.box[0] / 2, a.box[1] / 2, a.box[2] / 2];
+    var occupied = {}, shift = {}, near = [0, 0, 0], far = a.box.slice();
+    var centre = [a.box[0] / 2, a.box[1] / 2, a.box[2] / 2];
     function drawn(c) { return shown[c.copy] && !hidden[c.copy]; }
     a.cells.forEach(function (c) {
       if (!drawn(c)) return;
       occupied[c.p.join(",")] = c.copy;
-      var s = sums[c.copy] || (sums[c.copy] = [0, 0, 0, 0]);
-      s[0] += c.p[0] + 0.5; s[1] += c.p[1] + 0.5; s[2] += c.p[2] + 0.5; s[3]++;
+      var s = shift[c.copy] || (shift[c.copy] = pulled(a.pulls, c.copy, explode));
+      for (var k = 0; k < 3; k++) {
+        near[k] = Math.min(near[k], c.p[k] + s[k]);
+        far[k] = Math.max(far[k], c.p[k] + s[k] + 1);
+      }
     });
     var faces = [];
     a.cells.forEach(function (c) {
       if (!drawn(c)) return;
-      var s = sums[c.copy], o = [0, 0, 0];
-      for (var k = 0; k < 3; k++) o[k] = explode * (s[k] / s[3] - centre[k]) - centre[k];
+      var s = shift[c.copy], o = [s[0] - centre[0], s[1] - centre[1], s[2] - centre[2]];
       var middle = apply(R, [c.p[0] + 0.5 + o[0], c.p[1] + 0.5 + o[1], c.p[2] + 0.5 + o[2]]);
       DIRECTIONS.forEach(function (d) {
         var key = (c.p[0] + d[0]) + "," + (c.p[1] + d[1]) + "," + (c.p[2] + d[2]);
-        var next = occupied[key];
-        if (next !== undefined && ((explode === 0 && !through) || next === c.copy)) return;
+        var next = occupied[key], apart = next !== undefined && shift[next].join() !== s.join();
+        if (next !== undefined && (next === c.copy || (!through && !apart))) return;
         var normal = apply(R, d);
         if (normal[2] <= 1e-6) return;
         var axis = d[0] ? 0 : d[1] ? 1 : 2, u = (axis + 1) % 3, w = (axis + 2) % 3, points = [];
@@ -157,7 +225,7 @@ const char kScriptBody[] = R"js((function () {
                            c.p[2] + 0.5 + o[2] + 0.5 * d[2]]);
         faces.push({points: points, depth: middle[2], near: at[2], copy: c.copy, normal: normal,
                     centre: [at[0] * unit, -at[1] * unit], numbered: normal[2] > 0.35,
-                    outer: next === undefined});
+                    outer: next === undefined || apart});
       });
     });
     faces.sort(function (p, q) { return p.depth - q.depth || p.near - q.near; });
@@ -168,7 +236,7 @@ const char kScriptBody[] = R"js((function () {
       high = [Math.max(high[0], p[0]), Math.max(high[1], p[1])];
       return p[0].toFixed(1) + "," + p[1].toFixed(1);
     }
-    var floor = floorDrawing(a.floor, R, explode, unit, centre, track);
+    var floor = floorDrawing(a.floor, R, unit, centre, track);
     var fromAbove = R[2][1] > 0;
     if (fromAbove) parts.push(floor.svg);
     faces.forEach(function (f) {
@@ -191,6 +259,30 @@ const char kScriptBody[] = R"js((function () {
       }
     });
     if (!fromAbove) parts.push(floor.svg);
+    if (way && way.length > 1) {
+      var ends = way.map(function (p) {
+        var v = apply(R, [p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]]);
+        var q = [v[0] * unit, -v[1] * unit];
+        track(q);
+        return q;
+      });
+      var line = ends.map(function (p) {
+        return p[0].toFixed(1) + "," + p[1].toFixed(1);
+      }).join(" ");
+      var tip = ends[ends.length - 1], back = ends[ends.length - 2], dx = tip[0] - back[0];
+      var dy = tip[1] - back[1], length = Math.hypot(dx, dy) || 1, head = 0.4 * unit;
+      var ux = dx / length, uy = dy / length;
+      var arrow = [[tip[0] + ux * head * 0.3, tip[1] + uy * head * 0.3],
+                   [tip[0] - ux * head - uy * head * 0.5, tip[1] - uy * head + ux * head * 0.5],
+                   [tip[0] - ux * head + uy * head * 0.5, tip[1] - uy * head - ux * head * 0.5]];
+      parts.push("<polyline class=\"way\" points=\"" + line + "\" fill=\"none\" " +
+                 "stroke=\"#fff\" stroke-width=\"6\" stroke-linejoin=\"round\" " +
+                 "stroke-linecap=\"round\"/><polyline points=\"" + line + "\" fill=\"none\" " +
+                 "stroke=\"#000\" stroke-width=\"2.5\" stroke-linejoin=\"round\"/><polygon " +
+                 "points=\"" + arrow.map(function (p) {
+                   return p[0].toFixed(1) + "," + p[1].toFixed(1);
+                 }).join(" ") + "\" fill=\"#000\" stroke=\"#fff\" stroke-width=\"1.5\"/>");
+    }
     var margin = 0.4 * unit, box;
     if (fit && faces.length) {
       box = [low[0] - margin, low[1] - margin, high[0] - low[0] + 2 * margin,
@@ -198,9 +290,12 @@ const char kScriptBody[] = R"js((function () {
       svg.setAttribute("width", box[2].toFixed(0));
       svg.setAttribute("height", box[3].toFixed(0));
     } else {
-      var r = (0.5 * Math.hypot(a.box[0], a.box[1], a.box[2]) * (1 + explode) + 0.6) * unit;
-      r = Math.max(r, floor.reach + 0.5 * unit);
-      box = [-r, -r, 2 * r, 2 * r];
+      var r = (0.5 * Math.hypot(far[0] - near[0], far[1] - near[1], far[2] - near[2]) + 0.6) * unit;
+      var mid = apply(R, [0, 1, 2].map(function (k) {
+        return (near[k] + far[k]) / 2 - centre[k];
+      }));
+      r = Math.max(r, floor.reach + 0.5 * unit + Math.hypot(mid[0], mid[1]) * unit);
+      box = [mid[0] * unit - r, -mid[1] * unit - r, 2 * r, 2 * r];
     }
     svg.setAttribute("viewBox", box.map(function (v) { return v.toFixed(1); }).join(" "));
     svg.innerHTML = parts.join("");
@@ -228,13 +323,12 @@ const char kScriptBody[] = R"js((function () {
   // The floor under a drawing, as the static step drawings have it: the footprint's outline and
   // the marker of its edge nearer the viewer, the front (largest z) or the back: an arrow out of
   // the edge's middle and the word beyond it. Seen from above it lies under the pieces; from
-  // below it goes over them, unfilled. Its corners spread with the pieces when they are pulled
-  // apart. reach is how far from the centre the word lies.
-  function floorDrawing(floor, R, explode, unit, centre, track) {
+  // below it goes over them, unfilled. It stays where it is when the pieces are pulled off it.
+  // reach is how far from the centre the word lies.
+  function floorDrawing(floor, R, unit, centre, track) {
     function point(x, z) {
-      var v = apply(R, [(floor.at[0] + x - centre[0]) * (1 + explode),
-                        (floor.at[1] - centre[1]) * (1 + explode),
-                        (floor.at[2] + z - centre[2]) * (1 + explode)]);
+      var v = apply(R, [floor.at[0] + x - centre[0], floor.at[1] - centre[1],
+                        floor.at[2] + z - centre[2]]);
       return [v[0] * unit, -v[1] * unit];
     }
     var path = floor.loops.map(function (loop) {
@@ -322,16 +416,11 @@ const char kScriptBody[] = R"js((function () {
 
   // The opened assembly in full: its layers and its steps.
   function drawDetail(a) {
-    var detail = document.getElementById("detail"), stand = data.stand[a.stand];
+    var detail = document.getElementById("detail");
     detail.innerHTML = "<h3>" + data.noun[0] + " " + a.n + " layer by layer, as in the file</h3>" +
         "<div class=\"layers\"></div><h3>" + data.noun[0] + " " + a.n +
-        " put together</h3><p" + (a.lowerable ? ">With the puzzle " + esc(stand) +
-        ", place the pieces in this order: each one is lowered straight down into its place " +
-        "and rests on the table or on the pieces already there. The new piece has the heavy " +
-        "outline." : " class=\"notice\">The pieces interlock: no side lets every piece be " +
-        "lowered in. Shown is the bottom-first order, " + esc(stand) + "; some pieces must " +
-        "be slid in from the side.") + " Every step is " + viewName(a.corner) + "; the grey " +
-        "floor is the target's footprint, its edge nearest to you marked front or back.</p>" +
+        " put together</h3>" + buildText(a) + " Every step is " + viewName(a.corner) + "; the " +
+        "grey floor is the target's footprint, its edge nearest to you marked front or back.</p>" +
         "<div class=\"steps\"></div>";
     drawLayers(a, detail.querySelector(".layers"));
     var steps = detail.querySelector(".steps");
@@ -341,9 +430,10 @@ const char kScriptBody[] = R"js((function () {
       var figure = document.createElement("figure"), svg = newSvg(viewName(a.corner));
       svg.setAttribute("class", "step");
       figure.appendChild(svg);
-      drawCells(svg, a, shownUpTo(a, k + 1), a.order[k], R, 0, 36, true);
+      drawCells(svg, stepAssembly(a, k + 1), shownUpTo(a, k + 1), a.order[k], R, 0, 36, true,
+                null, stepPath(a, k + 1));
       var caption = document.createElement("figcaption");
-      caption.textContent = (k + 1) + ". piece " + copy[0] + " " + copy[1];
+      caption.textContent = (k + 1) + ". piece " + copy[0] + " " + copy[1] + stepWay(a, k + 1);
       figure.appendChild(caption);
       steps.appendChild(figure);
     }
@@ -352,11 +442,11 @@ const char kScriptBody[] = R"js((function () {
   function drawTurntable() {
     var a = current, N = a.used, steps = Math.min(state.step, N);
     var highlight = steps > 0 && steps < N ? a.order[steps - 1] : -1;
-    drawCells(document.getElementById("turntable"), a, shownUpTo(a, steps), highlight,
-              rotation(state.yaw, state.pitch), state.explode, 40, false, state);
+    drawCells(document.getElementById("turntable"), stepAssembly(a, steps), shownUpTo(a, steps),
+              highlight, rotation(state.yaw, state.pitch), state.explode, 40, false, state);
     var text = steps === N ? "all " + N + " pieces in" : steps === 0 ? "nothing placed yet" :
         "step " + steps + " of " + N + ": piece " + data.copies[a.order[steps - 1]][0] + " " +
-        data.copies[a.order[steps - 1]][1];
+        data.copies[a.order[steps - 1]][1] + stepWay(a, steps);
     document.getElementById("step-text").textContent = text;
   }
 
@@ -369,6 +459,7 @@ const char kScriptBody[] = R"js((function () {
   function open(n) {
     n = Math.max(1, Math.min(data.count, Math.round(n) || 1));
     current = readAssembly(n);
+    arrange(current);
     turnToStepsCorner();
     var step = document.getElementById("step");
     step.max = current.used;
@@ -527,76 +618,229 @@ const char kScriptBody[] = R"js((function () {
 
 )js";
 
-const char kApartScript[] = R"js(  // The disassembly player: it wraps the viewer's bindControls, open and drawTurntable. Its step k
-  // shows every copy where the first k moves put it, those of move k outlined; the build view
-  // comes back when a build control is used.
+const char kApartScript[] =
+    R"js(  // The disassembly player: it replaces the viewer's hooks (arrange, stepAssembly, stepWay,
+  // stepPath, buildText) and wraps its bindControls, open and drawTurntable. Its step k shows
+  // every copy where the first k moves put it, those of move k outlined; the build view comes
+  // back when a build control is used. An assembly that comes apart by moves is built as its
+  // disassembly backwards (fromApart): step k places copy order[k - 1] where the disassembly left
+  // it and undoes the moves apart.steps[k - 1], one after another, as solution_page.cpp draws
+  // them.
   var FILE_AXIS = {x: 0, z: 1, y: 2}, AXIS_NAME = "xzy", apart = null;
+
+  function copyOf(v) { return v.slice(); }
+  function copies(place) { return place.map(copyOf); }
 
   // data.apart[n - 1]: "LEVEL MOVE ...", each MOVE the copies (indices, with commas), the sign,
   // the file's axis and the steps or "o" for out; "-" when it does not come apart; "?WHY" when
   // that was not decided. Places are offsets in the drawings' axes after each move.
   function readApart(text) {
-    var p = {note: "", moves: [], places: [], step: 0}, place = [];
+    var p = {note: "", moves: [], places: [], step: 0, steps: null}, place = [];
     if (text === "-") p.note = "Does not come apart.";
     if (text.charAt(0) === "?") p.note = "Not decided: " + text.slice(1) + ".";
     if (p.note) return p;
     var words = text.split(" ");
     p.level = words[0];
     for (var i = 0; i < M; i++) place.push([0, 0, 0]);
-    p.places.push(JSON.parse(JSON.stringify(place)));
+    p.places.push(copies(place));
     words.slice(1).forEach(function (word) {
       var m = /^([0-9,]+)([+-])([xyz])([0-9]+|o)$/.exec(word);
       if (!m) throw new Error("the disassembly records are damaged");
       var move = {copies: m[1].split(",").map(Number), sign: m[2] === "+" ? 1 : -1,
                   axis: FILE_AXIS[m[3]], steps: m[4]};
       // Out: far enough along the axis to be clear of the rest, the box's extent and one more.
-      var by = move.sign * (m[4] === "o" ? data.box[move.axis] + 1 : Number(m[4]));
+      move.by = move.sign * (m[4] === "o" ? data.box[move.axis] + 1 : Number(m[4]));
       move.copies.forEach(function (c) {
         if (!(c < M)) throw new Error("the disassembly records are damaged");
-        place[c][move.axis] += by;
+        place[c][move.axis] += move.by;
       });
       p.moves.push(move);
-      p.places.push(JSON.parse(JSON.stringify(place)));
+      p.places.push(copies(place));
     });
     return p;
   }
 
-  function moveText(move) {
-    var names = move.copies.map(function (c) {
-      return data.copies[c][0] + " " + data.copies[c][1];
+  // The moves each step of the build undoes (as assembly_order.cpp builds them): the moves run in
+  // separations, each ending with its removing move, and a separation's moves are undone, the
+  // last first, once the last placed of the copies it removes is in. Separations undone at one
+  // step nest, the inner later in the moves, so a step undoes its moves from the last.
+  function stepsOf(p, a) {
+    var at = {}, steps = [], run = [];
+    a.order.slice(0, a.used).forEach(function (c, k) { at[c] = k; steps.push([]); });
+    p.moves.forEach(function (move, m) {
+      run.push(m);
+      if (move.steps !== "o") return;
+      var last = Math.max.apply(null, move.copies.map(function (c) { return at[c]; }));
+      if (!(last >= 0)) throw new Error("the disassembly records are damaged");
+      steps[last] = steps[last].concat(run);
+      run = [];
     });
-    return (names.length > 1 ? "pieces " : "piece ") + names.join(", ") + " " +
-           (move.sign > 0 ? "+" : "-") + AXIS_NAME[move.axis] + " " +
+    if (run.length) throw new Error("the disassembly records are damaged");
+    return steps.map(function (step) { return step.sort(function (x, y) { return y - x; }); });
+  }
+
+  function names(list) {
+    return (list.length > 1 ? "pieces " : "piece ") + list.map(function (c) {
+      return data.copies[c][0] + " " + data.copies[c][1];
+    }).join(", ");
+  }
+  function moveText(move) {
+    return names(move.copies) + " " + (move.sign > 0 ? "+" : "-") + AXIS_NAME[move.axis] + " " +
            (move.steps === "o" ? "out" : move.steps);
   }
 
-  // The opened assembly standing, each copy moved by its offset at the given places, the copies of
-  // the given move outlined; the frame holds every place of the whole disassembly, so that it
-  // stays put from step to step.
-  function drawApart(places, outlined) {
-    var a = current, from = FROM[a.stand], low = [0, 0, 0], high = [0, 0, 0];
-    function standing(d) { return from.map(function (f) { return f[1] * d[f[0]]; }); }
-    apart.places.forEach(function (place) {
-      place.forEach(function (d) {
-        var s = standing(d);
-        for (var k = 0; k < 3; k++) {
-          low[k] = Math.min(low[k], s[k]);
-          high[k] = Math.max(high[k], s[k]);
-        }
-      });
+  // An offset in the drawings' axes, turned as the opened assembly stands.
+  function standing(d) { return FROM[current.stand].map(function (f) { return f[1] * d[f[0]]; }); }
+  function unitOf(move) {
+    var d = [0, 0, 0];
+    d[move.axis] = move.sign;
+    return d;
+  }
+
+  // The opened assembly standing, each copy moved by its offset at the given places, in the
+  // frame [low, high] of offsets, so that it stays put from step to step.
+  function movedAssembly(places, low, high) {
+    var a = current;
+    return {box: a.box.map(function (v, k) { return v - low[k] + high[k]; }), pulls: a.pulls,
+            floor: {loops: a.floor.loops, box: a.box, at: low.map(function (v) { return -v; })},
+            cells: a.cells.map(function (c) {
+              if (c.copy >= M) return c;
+              var s = standing(places[c.copy]);
+              return {file: c.file, copy: c.copy,
+                      p: c.p.map(function (v, k) { return v + s[k] - low[k]; })};
+            })};
+  }
+  function frameOf(low, high, place, list) {
+    list.forEach(function (copy) {
+      var s = standing(place[copy]);
+      for (var k = 0; k < 3; k++) {
+        low[k] = Math.min(low[k], s[k]);
+        high[k] = Math.max(high[k], s[k]);
+      }
     });
-    var moved = {box: a.box.map(function (v, k) { return v - low[k] + high[k]; }),
-                 floor: {loops: a.floor.loops, box: a.box,
-                         at: low.map(function (v) { return -v; })},
-                 cells: a.cells.map(function (c) {
-                   if (c.copy >= M) return c;
-                   var s = standing(places[c.copy]);
-                   return {file: c.file, copy: c.copy,
-                           p: c.p.map(function (v, k) { return v + s[k] - low[k]; })};
-                 })};
+  }
+
+  // The build of a disassembly: the places after each step (build.places[k] after k steps), the
+  // places before and after each move of step k (build.ways[k - 1]) and the frame of the steps;
+  // and the way each piece comes out when pulled apart, that of the last removal that moves it.
+  arrange = (function (arrangeLowered) {
+    return function (a) {
+      apart = readApart(data.apart[a.n - 1]);
+      if (a.fromApart) {
+        apart.steps = stepsOf(apart, a);
+        var place = copies(apart.places[apart.places.length - 1]), low = [0, 0, 0];
+        var high = [0, 0, 0], build = {places: [copies(place)], ways: [], low: low, high: high};
+        apart.steps.forEach(function (undone, k) {
+          var way = [copies(place)];
+          undone.forEach(function (m) {
+            var move = apart.moves[m];
+            move.copies.forEach(function (c) { place[c][move.axis] -= move.by; });
+            way.push(copies(place));
+          });
+          build.places.push(copies(place));
+          build.ways.push(way);
+          frameOf(low, high, place, a.order.slice(0, k + 1));
+        });
+        apart.build = build;
+        a.dirs = {};
+        apart.moves.forEach(function (move) {
+          if (move.steps !== "o") return;
+          var out = standing(unitOf(move)), axis = out[0] ? 0 : out[1] ? 1 : 2;
+          move.copies.forEach(function (c) { a.dirs[c] = [axis, out[axis]]; });
+        });
+        a.order.slice(0, a.used).forEach(function (c) { if (!a.dirs[c]) a.dirs[c] = null; });
+      }
+      arrangeLowered(a);
+    };
+  })(arrange);
+
+  function built(a) { return a === current && apart && apart.build; }
+  stepAssembly = (function (stepLowered) {
+    return function (a, k) {
+      if (!built(a)) return stepLowered(a, k);
+      return movedAssembly(apart.build.places[k], apart.build.low, apart.build.high);
+    };
+  })(stepAssembly);
+
+  // 1 when step k only lowers its copy straight in from above.
+  function loweredIn(a, k) {
+    var undone = apart.steps[k - 1], move = apart.moves[undone[0]];
+    return undone.length === 1 && move.steps === "o" && move.copies.length === 1 &&
+           move.copies[0] === a.order[k - 1] && standing(unitOf(move))[1] === 1;
+  }
+  stepWay = (function (stepWayLowered) {
+    return function (a, k) {
+      if (!built(a) || k < 1 || !apart.steps[k - 1].length || loweredIn(a, k)) {
+        return stepWayLowered(a, k);
+      }
+      var copy = a.order[k - 1];
+      return ":" + apart.steps[k - 1].map(function (m, i) {
+        var move = apart.moves[m], way = (move.sign > 0 ? "-" : "+") + AXIS_NAME[move.axis];
+        var alone = move.copies.length === 1 && move.copies[0] === copy;
+        return (i ? ", then " : " ") + (alone ? "" : names(move.copies) + " ") +
+               (move.steps === "o" ? "in along " + way : way + " " + move.steps);
+      }).join("");
+    };
+  })(stepWay);
+
+  // The new copy's centre before and after each move of it in step k, the first at most a cube
+  // and a half beyond the copy along the line it comes in on.
+  stepPath = (function (stepPathLowered) {
+    return function (a, k) {
+      if (!built(a) || k < 1 || !apart.steps[k - 1].length || loweredIn(a, k)) {
+        return stepPathLowered(a, k);
+      }
+      var copy = a.order[k - 1], sum = [0, 0, 0], n = 0, points = [];
+      var low = [Infinity, Infinity, Infinity], high = [-Infinity, -Infinity, -Infinity];
+      a.cells.forEach(function (c) {
+        if (c.copy !== copy) return;
+        for (var j = 0; j < 3; j++) {
+          sum[j] += c.p[j] + 0.5;
+          low[j] = Math.min(low[j], c.p[j]);
+          high[j] = Math.max(high[j], c.p[j] + 1);
+        }
+        n++;
+      });
+      function at(place) {
+        var s = standing(place[copy]);
+        return sum.map(function (v, j) { return v / n + s[j] - apart.build.low[j]; });
+      }
+      var ways = apart.build.ways[k - 1];
+      apart.steps[k - 1].forEach(function (m, i) {
+        var move = apart.moves[m];
+        if (move.copies.indexOf(copy) < 0) return;
+        var end = at(ways[i + 1]);
+        if (!points.length) {
+          var out = standing(unitOf(move)), axis = out[0] ? 0 : out[1] ? 1 : 2;
+          var lead = Math.min(Math.abs(move.by), (high[axis] - low[axis]) / 2 + 1.5);
+          points.push(end.map(function (v, j) { return v + lead * out[j]; }));
+        }
+        points.push(end);
+      });
+      return points;
+    };
+  })(stepPath);
+
+  buildText = (function (buildTextLowered) {
+    return function (a) {
+      if (!built(a)) return buildTextLowered(a);
+      return "<p>With the puzzle " + esc(data.stand[a.stand]) + ", place the pieces in this " +
+          "order, the disassembly played backwards. A piece that is not simply lowered " +
+          "straight down into its place is shown the way it goes in, with the moves of the " +
+          "pieces already there that follow (x the columns, y the rows, z the layers of the " +
+          "file). The new piece has the heavy outline and the arrow.";
+    };
+  })(buildText);
+
+  // The opened assembly taken apart as far as the given places, the copies of the given move
+  // outlined; the frame holds every place of the whole disassembly.
+  function drawApart(places, outlined) {
+    var a = current, low = [0, 0, 0], high = [0, 0, 0], all = [];
+    for (var c = 0; c < M; c++) all.push(c);
+    apart.places.forEach(function (place) { frameOf(low, high, place, all); });
     var table = document.getElementById("turntable"), moving = {};
-    drawCells(table, moved, shownUpTo(a, a.used), -1, rotation(state.yaw, state.pitch),
-              state.explode, 40, false, state);
+    drawCells(table, movedAssembly(places, low, high), shownUpTo(a, a.used), -1,
+              rotation(state.yaw, state.pitch), state.explode, 40, false, state);
     if (outlined >= 0) {
       apart.moves[outlined].copies.forEach(function (c) { moving[data.copies[c][0]] = 1; });
     }
@@ -615,11 +859,41 @@ const char kApartScript[] = R"js(  // The disassembly player: it wraps the viewe
         "put together" : "move " + k + " of " + n + ": " + moveText(apart.moves[k - 1]);
   }
 
-  // Steps to move k, sliding the pieces there over a moment when animated.
+  // Plays the places one after another over a moment each, drawing each with draw(places); a
+  // later drawing of the view stops it. Frames held back (a page out of sight) still end on the
+  // last places.
   var sliding = 0;
+  function play(states, draw) {
+    var id = ++sliding, started = null, span = 350 * (states.length - 1);
+    if (states.length < 2) return;
+    function drawAt(t) {
+      var i = Math.min(Math.floor(t), states.length - 2), f = t - i;
+      draw(states[i].map(function (d, c) {
+        return d.map(function (v, k) { return v + f * (states[i + 1][c][k] - v); });
+      }));
+    }
+    requestAnimationFrame(function frame(time) {
+      if (id !== sliding || !apart) return;
+      if (started === null) started = time;
+      var t = Math.min(span, time - started);
+      drawAt(t / 350);
+      if (t < span) {
+        requestAnimationFrame(frame);
+      } else {
+        sliding++;
+      }
+    });
+    setTimeout(function () {
+      if (id !== sliding || !apart) return;
+      sliding++;
+      drawAt(states.length - 1);
+    }, span + 100);
+  }
+
+  // Steps to move k, sliding the pieces there when animated.
   function setApartStep(k, animated) {
     k = Math.max(0, Math.min(apart.moves.length, k));
-    var before = apart.places[apart.step], after = apart.places[k], started = null;
+    var before = apart.places[apart.step], after = apart.places[k];
     var played = k > apart.step ? k - 1 : apart.step - 1;
     apart.step = k;
     showApartStep();
@@ -628,36 +902,41 @@ const char kApartScript[] = R"js(  // The disassembly player: it wraps the viewe
       document.getElementById("step").value = state.step;
       document.getElementById("step-text").textContent = "all " + current.used + " pieces in";
     }
-    var id = ++sliding;
-    if (!animated || !before || k === 0 || !window.requestAnimationFrame) {
+    if (animated && k > 0 && window.requestAnimationFrame) {
+      shownStep = -1;
+      play([before, after], function (places) { drawApart(places, played); });
+    } else {
       drawTurntable();
-      return;
     }
-    requestAnimationFrame(function frame(time) {
-      if (id !== sliding || !apart) return;
-      if (started === null) started = time;
-      var t = Math.min(1, (time - started) / 350);
-      drawApart(before.map(function (d, c) {
-        return d.map(function (v, k) { return v + t * (after[c][k] - v); });
-      }), played);
-      if (t < 1) requestAnimationFrame(frame);
+  }
+
+  // Step k of the build played: the new copy coming in from where the disassembly left it.
+  function playBuildStep(k) {
+    var a = current, build = apart.build, highlight = k < a.used ? a.order[k - 1] : -1;
+    play(build.ways[k - 1], function (places) {
+      drawCells(document.getElementById("turntable"), movedAssembly(places, build.low, build.high),
+                shownUpTo(a, k), highlight, rotation(state.yaw, state.pitch), state.explode, 40,
+                false, state);
     });
   }
 
-  var drawBuildTurntable = drawTurntable;
+  var drawBuildTurntable = drawTurntable, shownStep = 0, stepBefore = 0;
   drawTurntable = function () {
+    sliding++;
     if (apart && apart.step > 0) {
       drawApart(apart.places[apart.step], apart.step - 1);
     } else {
       drawBuildTurntable();
     }
+    stepBefore = shownStep;
+    shownStep = apart && apart.step > 0 ? -1 : Math.min(state.step, current.used);
   };
 
   var openBuild = open;
   open = function (n) {
     apart = null;
+    shownStep = stepBefore = 0;
     openBuild(n);
-    apart = readApart(data.apart[current.n - 1]);
     var moves = apart.moves.length, slider = document.getElementById("apart-step");
     slider.max = moves;
     slider.disabled = moves === 0;
@@ -684,13 +963,15 @@ const char kApartScript[] = R"js(  // The disassembly player: it wraps the viewe
     function buildAgain() {
       if (!apart || apart.step === 0) return;
       apart.step = 0;
-      sliding++;
       showApartStep();
       drawTurntable();
     }
     document.getElementById("step").addEventListener("input", buildAgain);
     document.getElementById("step-back").addEventListener("click", buildAgain);
-    document.getElementById("step-on").addEventListener("click", buildAgain);
+    document.getElementById("step-on").addEventListener("click", function () {
+      buildAgain();
+      if (apart && apart.build && shownStep === stepBefore + 1) playBuildStep(shownStep);
+    });
   };
 
 )js";
@@ -703,8 +984,30 @@ const char kScriptStart[] = R"js(  try {
 })();
 )js";
 
+namespace {
+
+// The script as the page carries it: without the indentation and the comment lines, which only
+// its source needs.
+std::string compacted(const std::string& source) {
+  std::string script;
+  size_t start = 0;
+  while (start < source.size()) {
+    size_t end = source.find('\n', start);
+    if (end == std::string::npos) end = source.size();
+    const size_t text = source.find_first_not_of(' ', start);
+    if (text < end && source.compare(text, 2, "//") != 0) {
+      script.append(source, text, end - text);
+      script += '\n';
+    }
+    start = end + 1;
+  }
+  return script;
+}
+
+}  // namespace
+
 std::string pageScript(bool disassembled) {
-  return std::string(kScriptBody) + (disassembled ? kApartScript : "") + kScriptStart;
+  return compacted(std::string(kScriptBody) + (disassembled ? kApartScript : "") + kScriptStart);
 }
 
 }  // namespace korvandel::pictures

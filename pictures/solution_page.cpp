@@ -7,7 +7,8 @@
 //
 //   [stand] [view] [order: M copies] [copies: one per target cell, in target order]
 //
-// stand is the index into kUpChoices, plus 6 when no side lets the pieces be lowered in; view is
+// stand is the index into kUpChoices, plus 6 when no side lets the pieces be lowered in, plus 12
+// when the order is the build of the assembly's disassembly (AssemblyPlan::from_apart); view is
 // the index into kUpperCorners that all of its steps are seen from. The order lists the copies an
 // assembly holds first (of a puzzle with ranges of copies, not all of them; the script counts them
 // from its cells); a cell left empty holds M, the number of copies, which no copy has.
@@ -274,17 +275,23 @@ CopyGrid standingTarget(const Section& s, UpDirection up) {
 constexpr double kArrowFrom = 0.15, kArrowTo = 0.5, kArrowHalf = 0.25, kEdgeWordAt = 0.95;
 constexpr double kEdgeWordSize = 13, kEdgeWordHalfWidth = 18, kEdgeWordHalfHeight = 9;
 
+// Where the floor lies in a frame: the standing box whose footprint it is, with its corner
+// (0, 0, 0) at `at` in the frame's box (which pieces moved off their places may widen).
+struct FloorPlace {
+  Box box;
+  Point3 at;
+};
+
 // A point of the floor's marker: along the near edge from its middle, and out of it.
-Point3 markerPoint(const IsoFrame& frame, double along, double out) {
+Point3 markerPoint(const IsoFrame& frame, const FloorPlace& floor, double along, double out) {
   const bool front = frame.view.c > 0;
-  return {frame.box.x / 2.0 + along, 0, front ? frame.box.z + out : -out};
+  return {floor.at.x + floor.box.x / 2.0 + along, floor.at.y,
+          floor.at.z + (front ? floor.box.z + out : -out)};
 }
 
-}  // namespace
-
-IsoFrame stepViewFrame(CornerView view, const Box& box) {
+IsoFrame stepViewFrame(CornerView view, const Box& box, const FloorPlace& floor) {
   IsoFrame frame = makeIsoFrame(view, kStepViewScale, box);
-  const Point2 word = projectToFrame(frame, markerPoint(frame, 0, kEdgeWordAt));
+  const Point2 word = projectToFrame(frame, markerPoint(frame, floor, 0, kEdgeWordAt));
   frame.width =
       std::max(frame.width, 2 * (std::abs(word.x - frame.width / 2) + kEdgeWordHalfWidth));
   frame.height =
@@ -292,15 +299,22 @@ IsoFrame stepViewFrame(CornerView view, const Box& box) {
   return frame;
 }
 
+}  // namespace
+
+IsoFrame stepViewFrame(CornerView view, const Box& box) {
+  return stepViewFrame(view, box, {box, {0, 0, 0}});
+}
+
 namespace {
 
 // The footprint's outline on the floor and the marker of its near edge, drawn first: seen from
 // above, the pieces stand on it and nothing stands between the viewer and the near edge.
-void appendFloor(std::string* svg, const std::vector<FloorLoop>& loops, const IsoFrame& frame) {
+void appendFloor(std::string* svg, const std::vector<FloorLoop>& loops, const IsoFrame& frame,
+                 const FloorPlace& place) {
   std::string path;
   for (const FloorLoop& loop : loops) {
     for (size_t i = 0; i < loop.size(); ++i) {
-      Point2 p = projectToFrame(frame, {double(loop[i][0]), 0, double(loop[i][1])});
+      Point2 p = projectToFrame(frame, {place.at.x + loop[i][0], place.at.y, place.at.z + loop[i][1]});
       appendf(&path, "%c%.1f,%.1f", i ? 'L' : 'M', p.x, p.y);
     }
     path += 'Z';
@@ -309,10 +323,10 @@ void appendFloor(std::string* svg, const std::vector<FloorLoop>& loops, const Is
           "<path class=\"floor\" d=\"%s\" fill=\"#ececec\" stroke=\"#888888\" "
           "stroke-width=\"1.2\" stroke-linejoin=\"round\"/>\n",
           path.c_str());
-  const Point2 tip = projectToFrame(frame, markerPoint(frame, 0, kArrowTo));
-  const Point2 left = projectToFrame(frame, markerPoint(frame, -kArrowHalf, kArrowFrom));
-  const Point2 right = projectToFrame(frame, markerPoint(frame, kArrowHalf, kArrowFrom));
-  const Point2 word = projectToFrame(frame, markerPoint(frame, 0, kEdgeWordAt));
+  const Point2 tip = projectToFrame(frame, markerPoint(frame, place, 0, kArrowTo));
+  const Point2 left = projectToFrame(frame, markerPoint(frame, place, -kArrowHalf, kArrowFrom));
+  const Point2 right = projectToFrame(frame, markerPoint(frame, place, kArrowHalf, kArrowFrom));
+  const Point2 word = projectToFrame(frame, markerPoint(frame, place, 0, kEdgeWordAt));
   appendf(svg,
           "<polygon points=\"%.1f,%.1f %.1f,%.1f %.1f,%.1f\" fill=\"#555555\"/>\n<text "
           "x=\"%.1f\" y=\"%.1f\" font-size=\"%.0f\" text-anchor=\"middle\" dy=\"0.35em\" "
@@ -321,15 +335,193 @@ void appendFloor(std::string* svg, const std::vector<FloorLoop>& loops, const Is
           frame.view.c > 0 ? "front" : "back");
 }
 
-void appendSteps(std::string* page, const Section& s, const CopyGrid& standing,
-                 const AssemblyPlan& plan, const std::string& stand, int assembly) {
+// A puzzle file's axis letter for an axis of the drawings.
+char fileAxis(int axis) { return "xzy"[axis]; }
+
+// A copy as the page names it: its number and its piece's label.
+std::string copyName(const Section& s, int copy) {
+  return std::to_string(s.copy_number[copy]) + " " + s.pieces[s.copy_piece[copy]].label;
+}
+
+Cell unitStep(const ApartMove& move) {
+  return {move.axis == 0 ? move.sign : 0, move.axis == 1 ? move.sign : 0,
+          move.axis == 2 ? move.sign : 0};
+}
+
+// 1 when a step of a build from the disassembly only lowers its copy straight in from above.
+int loweredFromAbove(const std::vector<ApartMove>& moves, const std::vector<int>& undone, int copy,
+                     UpDirection up) {
+  if (undone.size() != 1) return 0;
+  const ApartMove& move = moves[undone[0]];
+  return move.steps == ApartMove::kRemoval && move.copies == std::vector<int>{copy} &&
+         turnedToStand(unitStep(move), up).y == 1;
+}
+
+// The steps of a build from the disassembly, standing (`standing` is the grid as it stands), all
+// in one box that holds the assembly's box, the copies placed at every step where it leaves them
+// and the new copies' ways in: per step its grid and its way, the new copy's centre before and
+// after each move of it (the first point at most a cube and a half beyond the copy, along the line
+// it comes in on; none when it is only lowered in); and where the standing box lies in that box.
+struct ApartSteps {
+  std::vector<CopyGrid> grids;
+  std::vector<std::vector<Point3>> ways;
+  Point3 at;
+};
+
+ApartSteps apartSteps(const Section& s, const CopyGrid& grid, const CopyGrid& standing,
+                      const AssemblyPlan& plan, const std::vector<ApartMove>& moves) {
+  const UpDirection up = kUpChoices[plan.up_choice];
+  const int sides[3] = {grid.box.x, grid.box.y, grid.box.z};
+  int lo[3] = {0, 0, 0}, hi[3] = {standing.box.x, standing.box.y, standing.box.z};
+  auto cover = [&](double x, double y, double z) {
+    const double v[3] = {x, y, z};
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min(lo[k], static_cast<int>(std::floor(v[k] - 0.5)));
+      hi[k] = std::max(hi[k], static_cast<int>(std::ceil(v[k] + 0.5)));
+    }
+  };
+  std::vector<std::vector<std::pair<Cell, int>>> cubes(plan.used);
+  ApartSteps steps;
+  steps.ways.resize(plan.used);
+  std::vector<char> placed(s.copyCount(), 0);
+  std::vector<Cell> at = offsetsAfterSteps(moves, plan.step_moves, grid.box, s.copyCount(), 0);
+  for (int step = 0; step < plan.used; ++step) {
+    const int copy = plan.order[step];
+    placed[copy] = 1;
+    Point3 centre = {0, 0, 0}, low = {1e9, 1e9, 1e9}, high = {-1e9, -1e9, -1e9};
+    int count = 0;
+    for (int i = 0; i < standing.box.volume(); ++i) {
+      if (standing.copies[i] != copy) continue;
+      const Cell c = standing.box.cellAt(i);
+      centre = {centre.x + c.x + 0.5, centre.y + c.y + 0.5, centre.z + c.z + 0.5};
+      low = {std::min(low.x, c.x + 0.), std::min(low.y, c.y + 0.), std::min(low.z, c.z + 0.)};
+      high = {std::max(high.x, c.x + 1.), std::max(high.y, c.y + 1.), std::max(high.z, c.z + 1.)};
+      ++count;
+    }
+    centre = {centre.x / count, centre.y / count, centre.z / count};
+    auto centreAt = [&](Cell offset) {
+      const Cell t = turnedToStand(offset, up);
+      return Point3{centre.x + t.x, centre.y + t.y, centre.z + t.z};
+    };
+    const std::vector<int>& undone = plan.step_moves[step];
+    const int lowered = loweredFromAbove(moves, undone, copy, up);
+    std::vector<Point3>& way = steps.ways[step];
+    for (int index : undone) {
+      const ApartMove& move = moves[index];
+      const int by = move.steps == ApartMove::kRemoval ? sides[move.axis] + 1 : move.steps;
+      for (int moved : move.copies) {
+        Cell& offset = at[moved];
+        (move.axis == 0 ? offset.x : move.axis == 1 ? offset.y : offset.z) -= move.sign * by;
+      }
+      if (lowered || std::find(move.copies.begin(), move.copies.end(), copy) == move.copies.end())
+        continue;
+      if (way.empty()) {
+        const Cell out = turnedToStand(unitStep(move), up);
+        const double reach = out.x ? high.x - low.x : out.y ? high.y - low.y : high.z - low.z;
+        const double lead = std::min(static_cast<double>(by), reach / 2 + 1.5);
+        const Point3 end = centreAt(at[copy]);
+        way.push_back({end.x + lead * out.x, end.y + lead * out.y, end.z + lead * out.z});
+      }
+      way.push_back(centreAt(at[copy]));
+    }
+    for (const Point3& p : way) cover(p.x, p.y, p.z);
+    for (int i = 0; i < standing.box.volume(); ++i) {
+      const int owner = standing.copies[i];
+      if (owner == kNoCopy || !placed[owner]) continue;
+      const Cell c = standing.box.cellAt(i), t = turnedToStand(at[owner], up);
+      cubes[step].push_back({{c.x + t.x, c.y + t.y, c.z + t.z}, owner});
+      cover(c.x + t.x + 0.5, c.y + t.y + 0.5, c.z + t.z + 0.5);
+    }
+  }
+  const Box box = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
+  for (int step = 0; step < plan.used; ++step) {
+    CopyGrid moved = {box, std::vector<int>(box.volume(), kNoCopy)};
+    for (const auto& [c, owner] : cubes[step]) {
+      moved.copies[box.indexOf({c.x - lo[0], c.y - lo[1], c.z - lo[2]})] = owner;
+    }
+    steps.grids.push_back(std::move(moved));
+    for (Point3& p : steps.ways[step]) p = {p.x - lo[0], p.y - lo[1], p.z - lo[2]};
+  }
+  steps.at = {-lo[0] + 0., -lo[1] + 0., -lo[2] + 0.};
+  return steps;
+}
+
+// How a step of a build from the disassembly brings its copy in, in the file's axes, to follow
+// its name in a caption: ": in along +x, then -z 1, then piece 3 'cube' -z 1" (the moves of other
+// pieces named); "" when it is only lowered in from above or placed as it is.
+std::string wayText(const Section& s, const std::vector<ApartMove>& moves,
+                    const std::vector<int>& undone, int copy, UpDirection up) {
+  if (undone.empty() || loweredFromAbove(moves, undone, copy, up)) return "";
+  std::string text = ":";
+  for (size_t i = 0; i < undone.size(); ++i) {
+    const ApartMove& move = moves[undone[i]];
+    const char way[3] = {move.sign > 0 ? '-' : '+', fileAxis(move.axis), '\0'};
+    text += i ? ", then " : " ";
+    const bool in = move.steps == ApartMove::kRemoval;
+    if (move.copies != std::vector<int>{copy}) {
+      text += move.copies.size() > 1 ? "pieces " : "piece ";
+      for (size_t k = 0; k < move.copies.size(); ++k) {
+        text += k ? ", " : "";
+        text += copyName(s, move.copies[k]);
+      }
+      text += " ";
+    }
+    text +=
+        in ? std::string("in along ") + way : std::string(way) + " " + std::to_string(move.steps);
+  }
+  return text;
+}
+
+// The way in drawn over a step: a line with a white edge and an arrowhead at its end.
+void appendWay(std::string* svg, const IsoFrame& frame, const std::vector<Point3>& way) {
+  if (way.size() < 2) return;
+  std::string points;
+  Point2 last = {0, 0}, before = {0, 0};
+  for (const Point3& p : way) {
+    before = last;
+    last = projectToFrame(frame, p);
+    appendf(&points, "%.1f,%.1f ", last.x, last.y);
+  }
+  points.pop_back();
+  const double dx = last.x - before.x, dy = last.y - before.y, length = std::hypot(dx, dy);
+  const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 1;
+  const double head = 0.4 * frame.scale;
+  appendf(svg,
+          "<polyline class=\"way\" points=\"%s\" fill=\"none\" stroke=\"#ffffff\" "
+          "stroke-width=\"6\" stroke-linejoin=\"round\" stroke-linecap=\"round\"/>\n"
+          "<polyline points=\"%s\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2.5\" "
+          "stroke-linejoin=\"round\"/>\n<polygon points=\"%.1f,%.1f %.1f,%.1f %.1f,%.1f\" "
+          "fill=\"#000000\" stroke=\"#ffffff\" stroke-width=\"1.5\"/>\n",
+          points.c_str(), points.c_str(), last.x + ux * head * 0.3, last.y + uy * head * 0.3,
+          last.x - ux * head - uy * head * 0.5, last.y - uy * head + ux * head * 0.5,
+          last.x - ux * head + uy * head * 0.5, last.y - uy * head - ux * head * 0.5);
+}
+
+// With scripting on, the steps are those the script draws for the opened assembly alone.
+void appendSteps(std::string* page, const Section& s, const CopyGrid& grid,
+                 const CopyGrid& standing, const AssemblyPlan& plan, const std::string& stand,
+                 int assembly) {
   const CornerView view = kUpperCorners[assemblyView(standing, plan.order, plan.used)];
-  const IsoFrame frame = stepViewFrame(view, standing.box);
   const std::vector<FloorLoop> floor = floorLoops(
       footprintOf(standingTarget(s, kUpChoices[plan.up_choice])), standing.box.x, standing.box.z);
+  const std::vector<ApartMove>* moves =
+      plan.from_apart ? &s.apart[static_cast<size_t>(assembly - 1)].moves : nullptr;
+  ApartSteps built;
+  if (moves != nullptr) built = apartSteps(s, grid, standing, plan, *moves);
+  const FloorPlace place = {standing.box, moves != nullptr ? built.at : Point3{0, 0, 0}};
+  const IsoFrame frame =
+      stepViewFrame(view, moves != nullptr ? built.grids[0].box : standing.box, place);
   const std::string seen = viewName(view);
-  appendf(page, "<h3>Putting it together</h3>\n");
-  if (plan.lowerable) {
+  appendf(page, "<div class=\"needs-no-script\">\n<h3>Putting it together</h3>\n");
+  if (plan.from_apart) {
+    appendf(page,
+            "<p>With the puzzle %s, place the pieces in this order, the disassembly above played "
+            "backwards. A piece that is not simply lowered straight down into its place is "
+            "shown the way it goes in, with the moves of the pieces already there that follow "
+            "(x the columns, y the rows, z the layers of the file). The new piece has the heavy "
+            "outline and the arrow.",
+            stand.c_str());
+  } else if (plan.lowerable) {
     appendf(page,
             "<p>With the puzzle %s, place the pieces in this order: each one is lowered straight "
             "down into its place and rests on the table or on the pieces already there. The new "
@@ -354,20 +546,24 @@ void appendSteps(std::string* page, const Section& s, const CopyGrid& standing,
     appendf(page, "<figure>\n");
     openSvg(page, drawingId(assembly, std::string("step-") + std::to_string(step + 1)), frame.width,
             frame.height, seen);
-    appendFloor(page, floor, frame);
-    appendFaces(page, s, standing, placed, frame, copy);
-    appendf(page, "</svg>\n<figcaption>%d. piece %d %s</figcaption>\n</figure>\n",
-            static_cast<int>(step) + 1, s.copy_number[copy],
-            shown(s.pieces[s.copy_piece[copy]].label).c_str());
+    appendFloor(page, floor, frame, place);
+    std::string way;
+    if (moves != nullptr) {
+      appendFaces(page, s, built.grids[step], placed, frame, copy);
+      appendWay(page, frame, built.ways[step]);
+      way = wayText(s, *moves, plan.step_moves[step], copy, kUpChoices[plan.up_choice]);
+    } else {
+      appendFaces(page, s, standing, placed, frame, copy);
+    }
+    appendf(page, "</svg>\n<figcaption>%d. piece %s%s</figcaption>\n</figure>\n",
+            static_cast<int>(step) + 1, shown(copyName(s, copy)).c_str(), shown(way).c_str());
   }
-  appendf(page, "</div>\n");
+  appendf(page, "</div>\n</div>\n");
 }
 
-// A puzzle file's axis letter for an axis of the drawings.
-char fileAxis(int axis) { return "xzy"[axis]; }
-
 // How the assembly comes apart, the moves in the file's axes as the section gives them.
-void appendApartNote(std::string* page, const Section& s, const AssemblyApart& apart) {
+void appendApartNote(std::string* page, const Section& s, const AssemblyApart& apart,
+                     int steps_follow) {
   if (apart.outcome == AssemblyApart::Outcome::kDoesNotComeApart) {
     appendf(page, "<p class=\"apart notice\">Does not come apart.</p>\n");
     return;
@@ -396,31 +592,39 @@ void appendApartNote(std::string* page, const Section& s, const AssemblyApart& a
   }
   appendf(page,
           " (x the columns, y the rows, z the layers of the file). Played backwards, the moves "
-          "are the order in which it really goes together; the steps below only lower pieces "
-          "in.</p>\n");
+          "are the order in which it really goes together%s</p>\n",
+          steps_follow ? ", as the steps below put it together."
+                       : "; the steps below only lower pieces in.");
+}
+
+// How assembly `index` comes apart, when the run took it apart.
+const AssemblyApart* apartOf(const Section& s, int index) {
+  return s.disassembled ? &s.apart[static_cast<size_t>(index)] : nullptr;
 }
 
 void appendStaticAssembly(std::string* page, const Section& s, int index) {
   const int assembly = index + 1;
   CopyGrid grid = {s.box, assemblyGrid(s, index)};
-  AssemblyPlan plan = planAssembly(grid, s.copyCount());
+  AssemblyPlan plan = planBuild(grid, s.copyCount(), apartOf(s, index));
   UpDirection up = kUpChoices[plan.up_choice];
   CopyGrid standing = standOnTable(grid, up);
   std::string stand = standingText(s, up);
   appendf(page, "<section class=\"assembly\" id=\"assembly-%d\">\n<h2>%s %d</h2>\n", assembly,
           s.kind == SectionKind::kBuiltIn ? "Solution" : "Assembly", assembly);
-  if (s.disassembled) appendApartNote(page, s, s.apart[static_cast<size_t>(index)]);
+  if (s.disassembled) {
+    appendApartNote(page, s, s.apart[static_cast<size_t>(index)], plan.from_apart);
+  }
   appendStandingViews(page, s, standing, stand, assembly);
   appendLayers(page, s, grid, assembly);
-  appendSteps(page, s, standing, plan, stand, assembly);
+  appendSteps(page, s, grid, standing, plan, stand, assembly);
   appendf(page, "</section>\n");
 }
 
 void appendRecord(std::string* records, const Section& s, int index) {
   CopyGrid grid = {s.box, assemblyGrid(s, index)};
-  AssemblyPlan plan = planAssembly(grid, s.copyCount());
+  AssemblyPlan plan = planBuild(grid, s.copyCount(), apartOf(s, index));
   CopyGrid standing = standOnTable(grid, kUpChoices[plan.up_choice]);
-  appendCode(records, s, plan.up_choice + (plan.lowerable ? 0 : 6));
+  appendCode(records, s, plan.up_choice + (plan.lowerable ? 0 : 6) + (plan.from_apart ? 12 : 0));
   appendCode(records, s, assemblyView(standing, plan.order, plan.used));
   for (int copy : plan.order) appendCode(records, s, copy);
   const uint16_t* cells = s.assemblies.data() + index * s.target.size();
