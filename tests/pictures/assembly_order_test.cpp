@@ -164,6 +164,27 @@ ApartMove move(std::vector<int> copies, int axis, int sign, int steps) {
 
 constexpr int kOut = ApartMove::kRemoval;
 
+// The page's script finds each step's moves without the tree: the moves run in separations, each
+// ending with its removing move, and a separation is undone, the last move first, at the step of
+// the last placed of the copies its removal takes out. The build must agree.
+std::vector<std::vector<int>> stepMovesFromRuns(const std::vector<ApartMove>& moves,
+                                                const std::vector<int>& order) {
+  std::vector<std::vector<int>> steps(order.size());
+  std::vector<int> run;
+  for (size_t m = 0; m < moves.size(); ++m) {
+    run.push_back(static_cast<int>(m));
+    if (moves[m].steps != kOut) continue;
+    size_t last = 0;
+    for (int copy : moves[m].copies) {
+      last = std::max<size_t>(last, std::find(order.begin(), order.end(), copy) - order.begin());
+    }
+    steps[last].insert(steps[last].end(), run.rbegin(), run.rend());
+    run.clear();
+  }
+  for (std::vector<int>& step : steps) std::sort(step.rbegin(), step.rend());
+  return steps;
+}
+
 // The build follows the disassembly's tree: the part left, then the part removed, then the
 // separation's moves undone, the removing one first. The lock's bar goes out first, then the
 // cube moves and the case goes off the cube; so the cube is placed, the case comes back over
@@ -200,6 +221,7 @@ TEST(BuildFromDisassembly, partLeftThenPartRemovedThenTheSeparationUndone) {
         << c.name;
     EXPECT_EQ(build.order, c.order) << c.name;
     EXPECT_EQ(build.step_moves, c.step_moves) << c.name;
+    EXPECT_EQ(stepMovesFromRuns(c.moves, build.order), c.step_moves) << c.name;
   }
 }
 
@@ -249,10 +271,8 @@ TEST(BuildFromDisassembly, onlyAnAssemblyThatComesApartByMovesIsBuiltFromThem) {
     }
   }
   // Copy 0 lies on 1 and 2: it comes out +y, then 2 goes out -x, twice out along x against once y.
-  const AssemblyApart apart = {AssemblyApart::Outcome::kComesApart,
-                               "1",
-                               {move({0}, 0, 1, kOut), move({2}, 0, 1, kOut)},
-                               ""};
+  const AssemblyApart apart = {
+      AssemblyApart::Outcome::kComesApart, "1", {move({0}, 0, 1, kOut), move({2}, 0, 1, kOut)}, ""};
   const AssemblyPlan plan = planBuild(grid, 3, &apart);
   EXPECT_EQ(plan.from_apart, 1);
   EXPECT_EQ(plan.order, (std::vector<int>{1, 2, 0}));
@@ -353,9 +373,13 @@ TEST(BuildFromDisassembly, theBuildOfRealDisassembliesReplaysWithoutACollision) 
       AssemblyApart apart = {AssemblyApart::Outcome::kComesApart, "1", {}, ""};
       apart.moves = takenApart(grid, section.copyCount());
       moves_in_all += static_cast<int>(apart.moves.size());
-      expectBuildReplaysClear(grid, section.copyCount(), apart.moves,
-                              planBuild(grid, section.copyCount(), &apart),
-                              std::string(c.name) + " " + std::to_string(a + 1));
+      const AssemblyPlan plan = planBuild(grid, section.copyCount(), &apart);
+      const std::string name = std::string(c.name) + " " + std::to_string(a + 1);
+      expectBuildReplaysClear(grid, section.copyCount(), apart.moves, plan, name);
+      EXPECT_EQ(
+          stepMovesFromRuns(apart.moves, {plan.order.begin(), plan.order.begin() + plan.used}),
+          plan.step_moves)
+          << name;
     }
   }
   EXPECT_GT(moves_in_all, 10);

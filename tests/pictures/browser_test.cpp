@@ -33,13 +33,49 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs after the page's script: records what it drew, then turns, steps and pulls apart the view,
-// recording whether each changed the drawing. Written into the body as data-probe="k=v ...".
+// recording whether each changed the drawing and which pieces the pull moves. Written into the
+// body as data-probe="k=v ...".
 constexpr const char* kProbe = R"(<script>
 window.addEventListener("load", function () {
   var out = [], t = document.getElementById("turntable");
   function put(key, value) { out.push(key + "=" + value); }
   function drawing() { return t ? t.innerHTML : ""; }
   function polygons(element) { return element ? element.querySelectorAll("polygon").length : 0; }
+  // The copies drawn in the view, in the order of their first face; the faces of each.
+  function copiesDrawn() {
+    var list = [];
+    t.querySelectorAll("polygon[data-copy]").forEach(function (p) {
+      var c = p.getAttribute("data-copy");
+      if (list.indexOf(c) < 0) list.push(c);
+    });
+    return list;
+  }
+  function faceSet() {
+    var set = {};
+    t.querySelectorAll("polygon[data-copy]").forEach(function (p) {
+      var copy = p.getAttribute("data-copy");
+      (set[copy] = set[copy] || {})[p.getAttribute("points")] = 1;
+    });
+    return set;
+  }
+  // The copies none of whose faces is where it was: a copy that stays keeps its faces on the
+  // canvas (and shows more of them once others move away).
+  function moved(faces) {
+    var now = faceSet();
+    return Object.keys(now).filter(function (c) {
+      return !Object.keys(now[c]).some(function (points) { return faces[c] && faces[c][points]; });
+    }).sort();
+  }
+  function inFrame() {
+    var v = t.getAttribute("viewBox").split(" ").map(Number), inside = true;
+    t.querySelectorAll("polygon").forEach(function (p) {
+      p.getAttribute("points").split(" ").forEach(function (xy) {
+        var q = xy.split(",").map(Number);
+        if (q[0] < v[0] || q[1] < v[1] || q[0] > v[0] + v[2] || q[1] > v[1] + v[3]) inside = false;
+      });
+    });
+    return inside;
+  }
   put("ready", document.body.getAttribute("data-ready"));
   put("errors", document.getElementById("script-errors").textContent.length);
   put("scroll", document.documentElement.scrollWidth);
@@ -48,6 +84,8 @@ window.addEventListener("load", function () {
   put("steps", document.querySelectorAll("#detail svg.step").length);
   put("layers", document.querySelectorAll("#detail .layers svg").length);
   put("stepfaces", polygons(document.querySelector("#detail svg.step")));
+  put("staticsteps", Array.prototype.filter.call(document.querySelectorAll("svg[id*='-step-']"),
+      function (svg) { return svg.getClientRects().length > 0; }).length);
   if (t) {
     var r = t.getBoundingClientRect();
     put("box", [r.left, r.top + window.scrollY, r.width, r.height].map(Math.round).join(","));
@@ -63,13 +101,29 @@ window.addEventListener("load", function () {
     step.value = 1;
     step.dispatchEvent(new Event("input"));
     put("firststep", polygons(t));
+    var first = copiesDrawn()[0], alone = faceSet()[first];
     put("steptext", document.getElementById("step-text").textContent.replace(/[ ']/g, "_"));
+    step.value = step.max - 1;
+    step.dispatchEvent(new Event("input"));
+    var previous = copiesDrawn();
     step.value = step.max;
     step.dispatchEvent(new Event("input"));
-    var all = polygons(t), explode = document.getElementById("explode");
-    explode.value = 100;
-    explode.dispatchEvent(new Event("input"));
+    var last = copiesDrawn().filter(function (c) { return previous.indexOf(c) < 0; })[0];
+    // Each copy's faces in place; the first placed, drawn alone, shows all of its own.
+    var all = polygons(t), faces = faceSet(), explode = document.getElementById("explode");
+    faces[first] = alone;
+    function pull(percent) {
+      explode.value = percent;
+      explode.dispatchEvent(new Event("input"));
+      return moved(faces);
+    }
+    put("pulledfirst", pull(5).join(",") === last ? 1 : 0);
+    var away = pull(100);
     put("apart", polygons(t) > all ? 1 : 0);
+    put("pulled", away.length + "/" + copiesDrawn().length);
+    put("basestays", away.indexOf(first) < 0 ? 1 : 0);
+    put("inframe", inFrame() ? 1 : 0);
+    pull(0);
     document.getElementById("next").click();
     put("opened", document.getElementById("assembly-number").value);
   }
@@ -80,12 +134,15 @@ window.addEventListener("load", function () {
 </script>
 )";
 
-// Steps the disassembly player forward and back (slider and buttons) and records its texts, the
-// copies outlined as moving and whether the drawing changed; it ends on the last move, so that a
-// screenshot shows the pieces taken apart.
+// Reads the build of a disassembly (the texts, the ways drawn, a step played with its button
+// against the same step on the slider, mid-way and at its end), then steps the disassembly player
+// forward and back (slider and buttons) and records its texts, the copies outlined as moving and
+// whether the drawing changed; it ends on the last move, so that a screenshot shows the pieces
+// taken apart.
 constexpr const char* kApartProbe = R"(<script>
 window.addEventListener("load", function () {
   var out = [], t = document.getElementById("turntable"), slider = document.getElementById("apart-step");
+  var step = document.getElementById("step");
   function put(key, value) { out.push(key + "=" + String(value).replace(/[ ']/g, "_")); }
   function text() { return document.getElementById("apart-text").textContent; }
   function moving() {
@@ -94,34 +151,58 @@ window.addEventListener("load", function () {
     return Object.keys(copies).sort().join(",") || "none";
   }
   function go(k) { slider.value = k; slider.dispatchEvent(new Event("input")); }
-  put("level", document.getElementById("apart-level").textContent);
-  put("max", slider.max);
-  put("disabled", slider.disabled ? 1 : 0);
-  var built = t.innerHTML;
-  go(1);
-  put("text1", text());
-  put("moving1", moving());
-  put("changed1", t.innerHTML !== built ? 1 : 0);
-  document.getElementById("apart-on").click();
-  put("text2", text());
-  go(3);
-  put("text3", text());
-  put("moving3", moving());
-  ["apart-back", "apart-back", "apart-back"].forEach(function (id) { document.getElementById(id).click(); });
-  put("text0", text());
-  put("moving0", moving());
-  put("rebuilt", t.innerHTML === built ? 1 : 0);
-  go(2);
-  document.getElementById("step-back").click();
-  put("afterbuild", text());
-  go(slider.max);
-  put("buildstep", document.getElementById("step").value + "/" + document.getElementById("step").max);
-  put("errors", document.getElementById("script-errors").textContent.length);
-  put("ready", document.body.getAttribute("data-ready"));
-  put("scroll", document.documentElement.scrollWidth);
-  put("viewport", window.innerWidth);
-  document.body.setAttribute("data-probe", out.join(" "));
-  parent.postMessage(out.join(" "), "*");
+  function build(k) { step.value = k; step.dispatchEvent(new Event("input")); }
+  var detail = document.getElementById("detail");
+  put("buildtext", detail.querySelector("p").textContent.slice(0, 160));
+  detail.querySelectorAll("figcaption").forEach(function (c, k) {
+    put("caption" + (k + 1), c.textContent);
+  });
+  put("ways", detail.querySelectorAll("svg.step polyline.way").length);
+  put("staticsteps", Array.prototype.filter.call(document.querySelectorAll("svg[id*='-step-']"),
+      function (svg) { return svg.getClientRects().length > 0; }).length);
+  build(2);
+  put("steptext2", document.getElementById("step-text").textContent);
+  var second = t.innerHTML;
+  build(1);
+  document.getElementById("step-on").click();
+  var middle = null;
+  setTimeout(function () { middle = t.innerHTML; }, 200);
+  setTimeout(function () {
+    put("played", (middle !== second ? "moving," : "still,") +
+        (t.innerHTML === second ? "there" : "elsewhere"));
+    build(step.max);
+    player();
+  }, 2000);
+  function player() {
+    put("level", document.getElementById("apart-level").textContent);
+    put("max", slider.max);
+    put("disabled", slider.disabled ? 1 : 0);
+    var built = t.innerHTML;
+    go(1);
+    put("text1", text());
+    put("moving1", moving());
+    put("changed1", t.innerHTML !== built ? 1 : 0);
+    document.getElementById("apart-on").click();
+    put("text2", text());
+    go(3);
+    put("text3", text());
+    put("moving3", moving());
+    ["apart-back", "apart-back", "apart-back"].forEach(function (id) { document.getElementById(id).click(); });
+    put("text0", text());
+    put("moving0", moving());
+    put("rebuilt", t.innerHTML === built ? 1 : 0);
+    go(2);
+    document.getElementById("step-back").click();
+    put("afterbuild", text());
+    go(slider.max);
+    put("buildstep", step.value + "/" + step.max);
+    put("errors", document.getElementById("script-errors").textContent.length);
+    put("ready", document.body.getAttribute("data-ready"));
+    put("scroll", document.documentElement.scrollWidth);
+    put("viewport", window.innerWidth);
+    document.body.setAttribute("data-probe", out.join(" "));
+    parent.postMessage(out.join(" "), "*");
+  }
 });
 </script>
 )";
@@ -390,7 +471,13 @@ TEST_F(BrowserTest, theScriptDrawsAndDrivesTheViewWithoutErrors) {
       EXPECT_EQ(probe["key"], "1") << where;
       EXPECT_LT(std::stoi(probe["firststep"]), std::stoi(probe["turntable"])) << where;
       EXPECT_EQ(probe["steptext"].rfind("step_1_of_", 0), 0u) << where << probe["steptext"];
+      EXPECT_EQ(probe["staticsteps"], "0") << where << ": the steps are drawn twice";
       EXPECT_EQ(probe["apart"], "1") << where;
+      EXPECT_EQ(probe["pulledfirst"], "1") << where << ": the last placed piece moves first";
+      const std::string pieces = std::to_string(section.copyCount());
+      EXPECT_EQ(probe["pulled"], std::to_string(section.copyCount() - 1) + "/" + pieces) << where;
+      EXPECT_EQ(probe["basestays"], "1") << where;
+      EXPECT_EQ(probe["inframe"], "1") << where;
       EXPECT_EQ(probe["opened"], "2") << where;
     }
   }
@@ -523,6 +610,18 @@ TEST_F(BrowserTest, theDisassemblyPlaysForwardAndBack) {
   EXPECT_EQ(probe["rebuilt"], "1");
   EXPECT_EQ(probe["afterbuild"], "put_together");
   EXPECT_EQ(probe["buildstep"], "3/3") << "the pieces taken apart are all of them";
+  EXPECT_EQ(probe["buildtext"].rfind("With_the_puzzle_", 0), 0u) << probe["buildtext"];
+  EXPECT_NE(probe["buildtext"].find("place_the_pieces_in_this_order,_the_disassembly_played_back"),
+            std::string::npos)
+      << probe["buildtext"];
+  EXPECT_EQ(probe["caption1"], "1._piece_3__cube_");
+  EXPECT_EQ(probe["caption2"], "2._piece_1__case_:_in_along_-x,_then_piece_3__cube__-z_1");
+  EXPECT_EQ(probe["caption3"], "3._piece_2__bar_:_in_along_+x");
+  EXPECT_EQ(probe["ways"], "2") << "the case's way in and the bar's";
+  EXPECT_EQ(probe["staticsteps"], "0");
+  EXPECT_EQ(probe["steptext2"],
+            "step_2_of_3:_piece_1__case_:_in_along_-x,_then_piece_3__cube__-z_1");
+  EXPECT_EQ(probe["played"], "moving,there") << "the step's button plays it";
   probe = probeResults(show(probed, 360, 900).dom);
   EXPECT_EQ(probe["text3"], "move_3_of_3:_piece_1__case__+x_out") << "at a phone's width";
   EXPECT_EQ(probe["scroll"], probe["viewport"]) << "at a phone's width, something is cut off";

@@ -101,7 +101,9 @@ TEST(SolutionPage, aCellLeftEmptyIsDrawnEmptyAndUnusedCopiesTakeNoStep) {
 // A run that took its assemblies apart: each assembly's level and moves, in the file's axes, in
 // the static drawing and as the script's compact record (copy indices, the sign, the file's
 // axis, the steps or "o" for out); the assemblies that do not come apart or were not decided
-// are marked. Without disassembly notes there is neither the data nor the player.
+// are marked. One that comes apart is put together as its
+// moves backwards, each step saying how its piece goes in. Without disassembly notes there is
+// neither the data nor the player.
 TEST(SolutionPage, aDisassembledSectionHoldsTheLevelsTheMovesAndTheMarks) {
   const struct {
     const char* name;
@@ -113,7 +115,14 @@ TEST(SolutionPage, aDisassembledSectionHoldsTheLevelsTheMovesAndTheMarks) {
        {"<b>Level 1.2.</b> Taken apart: 1. piece 2 &#39;bar&#39; -x out; 2. piece 3 &#39;cube&#39; "
         "+z 1; 3. piece 1 &#39;case&#39; +x out",
         "\"apart\":[\"1.2 1-xo 2+z1 0+xo\"]", "id=\"apart-step\"",
-        "Played backwards, the moves are the order in which it really goes together"}},
+        // The record's stand: x up (2), interlocked (+ 6), built from its moves (+ 12).
+        "id=\"assemblies\">D",
+        "Played backwards, the moves are the order in which it really goes together, as the "
+        "steps below put it together.",
+        "<figcaption>1. piece 3 &#39;cube&#39;</figcaption>",
+        "<figcaption>2. piece 1 &#39;case&#39;: in along -x, then piece 3 &#39;cube&#39; -z "
+        "1</figcaption>",
+        "<figcaption>3. piece 2 &#39;bar&#39;: in along +x</figcaption>"}},
       {"cage",
        cagePuzzleSection(),
        {"<p class=\"apart notice\">Does not come apart.</p>", "\"apart\":[\"-\"]"}},
@@ -182,6 +191,57 @@ TEST(SolutionPage, theStaticStepsShareOneCornerAndStandOnTheFloor) {
   }
   EXPECT_EQ(steps, section.copyCount());
   EXPECT_NE(assembly.find("Every step is " + corner + ";"), std::string::npos) << corner;
+}
+
+// The page from the first `from` to the first `to` after it.
+std::string between(const std::string& page, const std::string& from, const std::string& to) {
+  const size_t begin = page.find(from);
+  const size_t end = begin == std::string::npos ? begin : page.find(to, begin);
+  return end == std::string::npos ? "" : page.substr(begin, end - begin);
+}
+
+// The page's steps and records of an assembly without disassembly notes are those of the same
+// assembly noted as not coming apart, or not decided: both are lowered in, exactly as planned
+// without the notes. Only an assembly that comes apart by moves is built otherwise; each of its
+// steps not simply lowered in has its way in drawn.
+TEST(SolutionPage, onlyAnAssemblyThatComesApartIsBuiltFromItsMoves) {
+  // The section without the disassembly's lines first..last and the totals' count after them.
+  auto withoutNotes = [](const std::string& text, int first, int last, const std::string& totals) {
+    return withLine(withoutLines(text, first, last), first + 1, totals);
+  };
+  const std::string cage = cagePuzzleSection();
+  const std::string plain_cage =
+      withoutNotes(cage, 21, 21, "Search complete: 1 distinct assemblies, 1 assemblies in all");
+  const std::string lock = lockPuzzleSection();
+  const std::string plain_lock =
+      withoutNotes(lock, 23, 26, "Search complete: 1 distinct assemblies, 4 assemblies in all");
+  const struct {
+    const char* name;
+    std::string noted, plain;
+    bool same;
+  } kCases[] = {
+      {"does not come apart", cage, plain_cage, true},
+      {"not decided",
+       withLine(cage, 21, "Not decided: the run was stopped before it was taken apart"), plain_cage,
+       true},
+      {"comes apart", lock, plain_lock, false},
+  };
+  for (const auto& c : kCases) {
+    const std::string noted = buildSolutionPage(readSection(c.noted), "solutions.txt");
+    const std::string plain = buildSolutionPage(readSection(c.plain), "solutions.txt");
+    const std::pair<const char*, const char*> kParts[] = {
+        {"<script type=\"text/plain\" id=\"assemblies\">", "</script>"},
+        {"<h3>Putting it together</h3>", "</section>"}};
+    for (const auto& [from, to] : kParts) {
+      const std::string a = between(noted, from, to), b = between(plain, from, to);
+      ASSERT_FALSE(b.empty()) << c.name << ": " << from;
+      EXPECT_EQ(a == b, c.same) << c.name << ": " << from;
+    }
+    EXPECT_EQ(between(noted, "<h3>Putting it together", "</div>").find("class=\"way\"") !=
+                  std::string::npos,
+              !c.same)
+        << c.name;
+  }
 }
 
 }  // namespace
