@@ -71,8 +71,9 @@ const char kScriptBody[] = R"js((function () {
   }
 
   // One assembly from its record (n from 1): the way it stands, the corner all its steps are seen
-  // from, its order (fromApart: the build of its disassembly) and its cells, both as the file has them and standing; and the floor it
-  // stands on, the target's footprint, which places every corner at (x, 0, z) + at.
+  // from, its order (fromApart: the build of its disassembly) and its cells, both as the file has
+  // them and standing; and the floor it stands on, the target's footprint, which places every
+  // corner at (x, 0, z) + at.
   function readAssembly(n) {
     var r = records.substr((n - 1) * recordLength, recordLength);
     var stand = decode(r, 0), s = stand % 6, box = data.box, a = {

@@ -314,7 +314,8 @@ void appendFloor(std::string* svg, const std::vector<FloorLoop>& loops, const Is
   std::string path;
   for (const FloorLoop& loop : loops) {
     for (size_t i = 0; i < loop.size(); ++i) {
-      Point2 p = projectToFrame(frame, {place.at.x + loop[i][0], place.at.y, place.at.z + loop[i][1]});
+      Point2 p =
+          projectToFrame(frame, {place.at.x + loop[i][0], place.at.y, place.at.z + loop[i][1]});
       appendf(&path, "%c%.1f,%.1f", i ? 'L' : 'M', p.x, p.y);
     }
     path += 'Z';
