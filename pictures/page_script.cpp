@@ -18,7 +18,18 @@ figcaption { font-size: 0.9em; max-width: 24em; }
 .pair { display: flex; flex-wrap: wrap; gap: 0.5em; align-items: center; }
 .swatch { display: inline-block; width: 1em; height: 1em; border: 1px solid #222;
   vertical-align: middle; }
-.layers svg, .steps svg { margin: 0 0.8em 0.8em 0; }
+.steps svg { margin: 0 0.8em 0.8em 0; }
+.layers { display: flex; flex-wrap: wrap; align-items: flex-start; }
+table.layer { border-collapse: collapse; margin: 0 1.2em 0.8em 0; }
+.layer caption { font-size: 0.9em; white-space: nowrap; }
+.layer th { font-size: 0.75em; font-weight: normal; color: #555; padding: 0 0.3em 0 0;
+  text-align: right; }
+.layer td { width: 32px; height: 32px; padding: 0; border: 1px solid #222; text-align: center;
+  font-size: 15px; text-shadow: 0 0 2px #fff, 0 0 2px #fff, 0 0 2px #fff; }
+.layer td.e { background: #fff; border: 1px dashed #bbb; }
+.layer tr:last-child td { border-bottom: 3px solid #222; }
+.layer td, .swatch { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+nav a { display: inline-block; min-width: 1.8em; }
 .notice { font-weight: bold; }
 #script-errors { color: #a00; white-space: pre-wrap; }
 #viewer { border-top: 1px solid #ccc; margin-top: 1em; }
@@ -31,8 +42,44 @@ figcaption { font-size: 0.9em; max-width: 24em; }
 .toggle { display: inline-block; white-space: nowrap; margin-right: 0.4em; }
 .toggle .swatch { margin: 0 0.15em; }
 button { font-size: 1em; padding: 0.2em 0.6em; margin: 0.15em 0; }
-html.scripted .needs-no-script { display: none; }
+html.scripted .needs-no-script, html.scripted section.brief { display: none; }
 @media (max-width: 480px) { body { padding: 0 0.5em; } h1 { font-size: 1.4em; } }
+@media (max-width: 600px), (pointer: coarse) {
+  button, input[type=number] { min-height: 40px; min-width: 40px; }
+  input[type=range] { height: 40px; }
+  nav a { min-height: 40px; line-height: 40px; }
+  label.toggle { display: inline-flex; align-items: center; min-height: 40px; min-width: 40px; }
+}
+@page { size: A4; margin: 12mm; }
+@media print {
+  body { max-width: none; margin: 0; padding: 0; font-size: 10pt; }
+  h1 { font-size: 14pt; margin: 0 0 2mm; }
+  h2 { font-size: 12pt; margin: 0 0 1mm; }
+  h3 { font-size: 10.5pt; margin: 2mm 0 1mm; }
+  p { margin: 1mm 0; }
+  #pieces, #the-target, #script-errors, #viewer > h2, .pick, .controls, .hint, #turntable,
+  p.needs-no-script, nav.needs-no-script, .reading, .views { display: none !important; }
+  #viewer { border: 0; margin: 0; }
+  #viewer #apart-controls { display: block !important; }
+  #apart-controls > :not(#apart-level) { display: none; }
+  figure { margin: 0 2mm 2mm 0; }
+  figcaption { font-size: 8pt; }
+  table.layer { margin: 0 3mm 2mm 0; }
+  .layer td { width: 5mm; height: 5mm; font-size: 7pt; }
+  .steps { display: grid; grid-template-columns: repeat(auto-fill, minmax(29mm, 1fr));
+    gap: 1mm 2mm; }
+  .steps figure { margin: 0; }
+  .steps figcaption { font-size: 7pt; }
+  .steps svg { margin: 0; }
+  section.assembly, #detail { break-inside: avoid; }
+  section.assembly + section.assembly { break-before: page; }
+  html.scripted:not(.print-all) section.assembly { display: none; }
+  html.print-all #viewer { display: none; }
+  html.print-all section.brief, html.print-all section.assembly .needs-no-script {
+    display: block; }
+  body:has(section.assembly:target) section.assembly:not(:target) { display: none; }
+  section.assembly:target, section.assembly + section.assembly:target { break-before: auto; }
+}
 )css";
 
 const char kScriptBody[] = R"js((function () {
@@ -375,55 +422,39 @@ const char kScriptBody[] = R"js((function () {
     return shown;
   }
 
-  // The layers as the file draws them, one small grid each.
-  function drawLayers(a, into) {
-    var L = data.layers, box = data.box, groups = box[L[0]], rows = box[L[2]], cell = 34;
-    var at = {};
-    a.cells.forEach(function (c) { at[c.file.join(",")] = c.copy; });
-    for (var g = 0; g < groups; g++) {
-      var group = L[1] > 0 ? g : groups - 1 - g, parts = [];
-      var caption = L[4] + (L[5] ? " = " : " ") + (group + 1);
-      var width = box[0] * cell + 2, height = 22 + rows * cell + 2;
-      parts.push("<text x=\"" + width / 2 + "\" y=\"15\" font-size=\"14\" " +
-                 "text-anchor=\"middle\">" + caption + "</text>");
-      for (var r = 0; r < rows; r++) {
-        var row = L[3] > 0 ? r : rows - 1 - r;
-        for (var x = 0; x < box[0]; x++) {
-          var p = [x, 0, 0];
-          p[L[0]] = group;
-          p[L[2]] = row;
-          var copy = at[p.join(",")], cx = 1 + x * cell, cy = 22 + r * cell;
-          var rect = "<rect x=\"" + cx + "\" y=\"" + cy + "\" width=\"" + cell + "\" height=\"" +
-                     cell + "\" ";
-          if (copy === undefined || copy >= M) {
-            parts.push(rect + "fill=\"#fff\" stroke=\"#ccc\" stroke-dasharray=\"3 3\"/>");
-            continue;
-          }
-          parts.push(rect + "fill=\"" + data.copies[copy][2] + "\" stroke=\"#222\"/>");
-          parts.push("<text x=\"" + (cx + cell / 2) + "\" y=\"" + (cy + cell / 2) +
-                     "\" font-size=\"15\" text-anchor=\"middle\" dy=\"0.35em\" stroke=\"#fff\" " +
-                     "stroke-width=\"2.5\" paint-order=\"stroke\">" + data.copies[copy][0] +
-                     "</text>");
+  // The layers standing as the steps put it together, from the bottom up, each seen from above:
+  // one table each, as appendLayerTable in solution_page.cpp writes them.
+  function layerTables(a) {
+    var at = {}, html = "", up = FROM[a.stand][1], layers = a.box[1], rows = a.box[2];
+    a.cells.forEach(function (c) { at[c.p.join(",")] = c.copy; });
+    for (var y = 0; y < layers; y++) {
+      var v = up[1] > 0 ? y : data.box[up[0]] - 1 - y, caption = data.slices[up[0]] + (v + 1);
+      if (layers > 1 && y === 0) caption += ", bottom";
+      if (layers > 1 && y === layers - 1) caption += ", top";
+      html += "<table class=\"layer\"><caption>" + esc(caption) + "</caption>";
+      for (var z = 0; z < rows; z++) {
+        html += "<tr><th>" + (z === rows - 1 ? "front" : z === 0 ? "back" : "");
+        for (var x = 0; x < a.box[0]; x++) {
+          var copy = at[x + "," + y + "," + z];
+          html += copy === undefined || copy >= M ? "<td class=e>" :
+              "<td class=k" + copy + ">" + data.copies[copy][0];
         }
       }
-      var svg = newSvg(caption);
-      svg.setAttribute("width", width);
-      svg.setAttribute("height", height);
-      svg.setAttribute("viewBox", "0 0 " + width + " " + height);
-      svg.innerHTML = parts.join("");
-      into.appendChild(svg);
+      html += "</table>";
     }
+    return html;
   }
 
   // The opened assembly in full: its layers and its steps.
   function drawDetail(a) {
     var detail = document.getElementById("detail");
-    detail.innerHTML = "<h3>" + data.noun[0] + " " + a.n + " layer by layer, as in the file</h3>" +
-        "<div class=\"layers\"></div><h3>" + data.noun[0] + " " + a.n +
+    detail.innerHTML = "<h3>" + data.noun[0] + " " + a.n + " layer by layer, from the bottom up" +
+        "</h3><p class=\"reading\">Each layer is seen from above, standing as in the steps: its " +
+        "back row at the top, its front row at the bottom.</p><div class=\"layers\">" +
+        layerTables(a) + "</div><h3>" + data.noun[0] + " " + a.n +
         " put together</h3>" + buildText(a) + " Every step is " + viewName(a.corner) + "; the " +
         "grey floor is the target's footprint, its edge nearest to you marked front or back.</p>" +
         "<div class=\"steps\"></div>";
-    drawLayers(a, detail.querySelector(".layers"));
     var steps = detail.querySelector(".steps");
     var R = cornerRotation(a.corner);
     for (var k = 0; k < a.used; k++) {
@@ -434,7 +465,7 @@ const char kScriptBody[] = R"js((function () {
       drawCells(svg, stepAssembly(a, k + 1), shownUpTo(a, k + 1), a.order[k], R, 0, 36, true,
                 null, stepPath(a, k + 1));
       var caption = document.createElement("figcaption");
-      caption.textContent = (k + 1) + ". piece " + copy[0] + " " + copy[1] + stepWay(a, k + 1);
+      caption.textContent = (k + 1) + ". " + copy[1] + stepWay(a, k + 1);
       figure.appendChild(caption);
       steps.appendChild(figure);
     }
@@ -446,9 +477,10 @@ const char kScriptBody[] = R"js((function () {
     drawCells(document.getElementById("turntable"), stepAssembly(a, steps), shownUpTo(a, steps),
               highlight, rotation(state.yaw, state.pitch), state.explode, 40, false, state);
     var text = steps === N ? "all " + N + " pieces in" : steps === 0 ? "nothing placed yet" :
-        "step " + steps + " of " + N + ": piece " + data.copies[a.order[steps - 1]][0] + " " +
-        data.copies[a.order[steps - 1]][1] + stepWay(a, steps);
+        "step " + steps + " of " + N + ": " + data.copies[a.order[steps - 1]][1] +
+        stepWay(a, steps);
     document.getElementById("step-text").textContent = text;
+    document.getElementById("step").setAttribute("aria-valuetext", text);
   }
 
   // The view to turn starts from the corner that the assembly's steps are seen from.
@@ -510,9 +542,9 @@ const char kScriptBody[] = R"js((function () {
   function makeToggles() {
     var list = document.getElementById("toggle-list"), parts = [];
     data.copies.forEach(function (copy, i) {
-      parts.push("<label class=\"toggle\" title=\"piece " + copy[0] + " " + esc(copy[1]) +
-                 "\"><input type=\"checkbox\" checked data-copy=\"" + i + "\" aria-label=\"" +
-                 "show piece " + copy[0] + " " + esc(copy[1]) + "\"><span class=\"swatch\" " +
+      parts.push("<label class=\"toggle\" title=\"" + esc(copy[1]) + "\"><input " +
+                 "type=\"checkbox\" checked data-copy=\"" + i + "\" aria-label=\"show " +
+                 esc(copy[1]) + "\"><span class=\"swatch\" " +
                  "style=\"background:" + copy[2] + "\"></span>" + copy[0] + "</label>");
     });
     list.innerHTML = parts.join(" ");
@@ -564,8 +596,23 @@ const char kScriptBody[] = R"js((function () {
     document.getElementById("step-on").addEventListener("click", function () { setStep(state.step + 1); });
     explode.addEventListener("input", function () {
       state.explode = Number(explode.value) / 100;
+      explode.setAttribute("aria-valuetext", explode.value === "0" ? "together" :
+                           explode.value + " percent apart");
       drawTurntable();
     });
+    explode.setAttribute("aria-valuetext", "together");
+    // Printing prints the opened assembly, or with "all" every one the page draws without the
+    // script (the print style sheet chooses by the class).
+    var root = document.documentElement;
+    document.getElementById("print-one").addEventListener("click", function () {
+      root.classList.remove("print-all");
+      window.print();
+    });
+    document.getElementById("print-all").addEventListener("click", function () {
+      root.classList.add("print-all");
+      window.print();
+    });
+    window.addEventListener("afterprint", function () { root.classList.remove("print-all"); });
     document.getElementById("turn-reset").addEventListener("click", function () {
       turnToStepsCorner();
       drawTurntable();
@@ -680,10 +727,9 @@ const char kApartScript[] =
     return steps.map(function (step) { return step.sort(function (x, y) { return y - x; }); });
   }
 
+  // The copies by their names, which say "piece" or "copy" themselves.
   function names(list) {
-    return (list.length > 1 ? "pieces " : "piece ") + list.map(function (c) {
-      return data.copies[c][0] + " " + data.copies[c][1];
-    }).join(", ");
+    return list.map(function (c) { return data.copies[c][1]; }).join(", ");
   }
   function moveText(move) {
     return names(move.copies) + " " + (move.sign > 0 ? "+" : "-") + AXIS_NAME[move.axis] + " " +
@@ -856,8 +902,10 @@ const char kApartScript[] =
   function showApartStep() {
     var n = apart.moves.length, k = apart.step;
     document.getElementById("apart-step").value = k;
-    document.getElementById("apart-text").textContent = n === 0 ? "" : k === 0 ?
+    var text = n === 0 ? "" : k === 0 ?
         "put together" : "move " + k + " of " + n + ": " + moveText(apart.moves[k - 1]);
+    document.getElementById("apart-text").textContent = text;
+    document.getElementById("apart-step").setAttribute("aria-valuetext", text || "no move");
   }
 
   // Plays the places one after another over a moment each, drawing each with draw(places); a
@@ -902,6 +950,8 @@ const char kApartScript[] =
       state.step = current.used;
       document.getElementById("step").value = state.step;
       document.getElementById("step-text").textContent = "all " + current.used + " pieces in";
+      document.getElementById("step").setAttribute("aria-valuetext", "all " + current.used +
+                                                   " pieces in");
     }
     if (animated && k > 0 && window.requestAnimationFrame) {
       shownStep = -1;

@@ -42,13 +42,6 @@ struct PieceEntry {
   int copies;
 };
 
-// How the file lays out its layer drawings, in the drawings' axes: groups left to right along
-// group_axis, rows top to bottom along row_axis, columns along x; each with the sign it runs in.
-struct LayerLayout {
-  int group_axis, group_sign, row_axis, row_sign;
-  const char* group_name;  // "Z" in "Z = 3", "layer" in "layer 1"
-};
-
 // One move of a disassembly, in the drawings' axes: the copies (indices) slid together by steps
 // unit cubes along axis in the direction of sign, or out of the rest for good (steps kRemoval).
 struct ApartMove {
@@ -81,7 +74,7 @@ struct Section {
   int banner_line = 0;       // 1-based line number of the section's banner
   bool interrupted = false;  // the run was stopped before its search was complete
   int64_t unshown = 0;       // distinct assemblies the section counts but does not draw
-  LayerLayout layers = {2, -1, 1, -1, "Z"};
+  int64_t in_all = 0;        // the assemblies in all, the distinct ones turned (and mirrored)
   bool disassembled = false;         // the run took its assemblies apart
   std::vector<AssemblyApart> apart;  // then one per assembly
 
@@ -89,6 +82,7 @@ struct Section {
     return target.empty() ? 0 : static_cast<int>(assemblies.size() / target.size());
   }
   int copyCount() const { return static_cast<int>(copy_piece.size()); }
+  int64_t distinctCount() const { return assemblyCount() + unshown; }
 };
 
 // The copy covering each cell of the box in assembly a (index 0-based), kNoCopy outside the target

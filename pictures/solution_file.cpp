@@ -41,7 +41,7 @@ Section builtInModel(const format::BuiltInSection& read) {
     section.assemblies.insert(section.assemblies.end(), grid.begin(), grid.end());
   }
   section.banner_line = read.banner_line;
-  section.layers = {2, -1, 1, -1, "Z"};  // slices Z = 3, 2, 1; Y = 3 on the top row
+  section.in_all = static_cast<int64_t>(read.solutions.size()) + read.duplicates;
   return section;
 }
 
@@ -114,7 +114,7 @@ Section puzzleModel(const format::PuzzleSection& read) {
   section.banner_line = read.lines.banner;
   section.interrupted = !read.complete;
   section.unshown = read.unshown;
-  section.layers = {1, 1, 2, 1, "layer"};
+  section.in_all = read.assemblies;
   section.disassembled = read.disassembled;
   for (const format::Disassembly& d : read.disassemblies) section.apart.push_back(apartModel(d));
   return section;

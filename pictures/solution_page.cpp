@@ -1,5 +1,5 @@
-// Page text is built by appending formatted pieces to one string; all numbers on the canvas are
-// printed with one decimal, which is finer than a pixel.
+// Page text is built by appending formatted pieces to one string. The faces of the drawings are
+// paths in whole pixels, which keeps the many static drawings small.
 //
 // The assemblies reach the script as one text of fixed-length records, a character per value
 // ('0' + value, so '0' to 'o' for 0 to 63, none of them special in a <script> element), or two
@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <initializer_list>
 
 #include "pictures/display_text.h"
 #include "pictures/floor_outline.h"
@@ -27,9 +28,6 @@
 namespace korvandel::pictures {
 
 namespace {
-
-constexpr double kLayerCell = 34;  // pixels per cell in the layer drawings
-constexpr double kLayerTop = 22;   // room for the caption line
 
 [[gnu::format(printf, 2, 3)]] void appendf(std::string* page, const char* format, ...) {
   va_list args, again;
@@ -47,6 +45,21 @@ constexpr double kLayerTop = 22;   // room for the caption line
 }
 
 std::string shown(const std::string& bytes) { return escapeHtml(displayText(bytes)); }
+
+// The numbers of a path, a blank between two unless the next one starts with its minus sign.
+void appendPathNumbers(std::string* out, std::initializer_list<long> numbers) {
+  bool first = true;
+  for (long n : numbers) {
+    appendf(out, first || n < 0 ? "%ld" : " %ld", n);
+    first = false;
+  }
+}
+
+// "3", "3 and 4", "3 to 5".
+std::string numbersText(int first, int last) {
+  if (first == last) return std::to_string(first);
+  return std::to_string(first) + (last == first + 1 ? " and " : " to ") + std::to_string(last);
+}
 
 // The characters of one value in a record.
 constexpr int kCopiesInOneCharacter = 64;
@@ -68,17 +81,8 @@ void openSvg(std::string* page, const std::string& id, double width, double heig
   appendf(page,
           "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"%s\" width=\"%.1f\" height=\"%.1f\" "
           "viewBox=\"0 0 %.1f %.1f\" font-family=\"sans-serif\" role=\"img\" "
-          "aria-label=\"%s\">\n<rect width=\"100%%\" height=\"100%%\" fill=\"#ffffff\"/>\n",
+          "aria-label=\"%s\">\n<rect width=\"100%%\" height=\"100%%\" fill=\"#fff\"/>\n",
           id.c_str(), width, height, width, height, label.c_str());
-}
-
-// The copy's number in the middle of a face or cell, with a white halo so it reads on any colour.
-void appendNumber(std::string* page, Point2 at, double size, int number, int bold) {
-  appendf(page,
-          "<text x=\"%.1f\" y=\"%.1f\" font-size=\"%.1f\" text-anchor=\"middle\" dy=\"0.35em\" "
-          "fill=\"#000000\" stroke=\"#ffffff\" stroke-width=\"%.1f\" paint-order=\"stroke\"%s>%d"
-          "</text>\n",
-          at.x, at.y, size, size / 6, bold ? " font-weight=\"bold\"" : "", number);
 }
 
 CellSet cellsOfCopies(const CopyGrid& grid, CopySet copies) {
@@ -90,9 +94,51 @@ CellSet cellsOfCopies(const CopyGrid& grid, CopySet copies) {
   return cells;
 }
 
+// A face as a path in its colour: its first corner, then each next one from the one before, which
+// are the same few numbers for all faces of one direction. Corners are rounded to whole pixels,
+// each as itself, so that the faces that share one meet exactly there.
+void appendFacePath(std::string* svg, const IsoFrame& frame, const CubeFace& face, Rgb colour,
+                    bool strong) {
+  long x[4], y[4];
+  const std::array<Point3, 4> corners = faceCorners(face, frame.view);
+  for (int i = 0; i < 4; ++i) {
+    const Point2 p = projectToFrame(frame, corners[i]);
+    x[i] = std::lround(p.x);
+    y[i] = std::lround(p.y);
+  }
+  appendf(svg, "<path fill=\"%s\"%s d=\"M", hexColour(colour).c_str(),
+          strong ? " stroke=\"#000\" stroke-width=\"3\"" : "");
+  appendPathNumbers(svg, {x[0], y[0]});
+  *svg += 'l';
+  appendPathNumbers(svg,
+                    {x[1] - x[0], y[1] - y[0], x[2] - x[1], y[2] - y[1], x[3] - x[2], y[3] - y[2]});
+  *svg += "z\"/>\n";
+}
+
+// The faces of the cells in one colour, shaded by direction, with a thin outline.
+void appendPlainFaces(std::string* svg, const CellSet& cells, const IsoFrame& frame, Rgb colour,
+                      const char* stroke) {
+  appendf(svg, "<g stroke=\"%s\">\n", stroke);
+  for (const CubeFace& face : facesToPaint(cells, frame.view)) {
+    appendFacePath(svg, frame, face, shadedColour(colour, face.axis), false);
+  }
+  *svg += "</g>\n";
+}
+
 std::string viewName(CornerView v) {
   return std::string("seen from ") + (v.b > 0 ? "above" : "below") + ", " +
          (v.c > 0 ? "front" : "back") + " " + (v.a > 0 ? "right" : "left");
+}
+
+// A puzzle run's names of the slices across each axis of the drawings.
+constexpr const char* kSliceNames[3] = {"column", "layer", "row"};
+
+// The file's name of the slice at coordinate v (from 0) across the axis: "Z = 2", "row 2".
+std::string sliceName(const Section& s, int axis, int v) {
+  if (s.kind == SectionKind::kBuiltIn) {
+    return std::string(1, static_cast<char>('X' + axis)) + " = " + std::to_string(v + 1);
+  }
+  return std::string(kSliceNames[axis]) + " " + std::to_string(v + 1);
 }
 
 // Where the puzzle stands: the side of smallest (up +1) or largest (up -1) coordinate on the table.
@@ -107,35 +153,48 @@ std::string standingText(const Section& s, UpDirection up) {
                   axis, down_end, axis, up_end);
     return text;
   }
-  static const char* const kNames[3] = {"column", "layer", "row"};
+  const char* name = kSliceNames[up.axis];
   if (down_end == up_end) {  // one cell thick that way: the same side is on the table and on top
-    return std::string("lying flat on its only ") + kNames[up.axis] + ", " + kNames[up.axis] +
-           std::string(" ") + std::to_string(down_end);
+    return std::string("lying flat on its only ") + name + ", " + sliceName(s, up.axis, 0);
   }
-  return std::string("standing on its side of ") + kNames[up.axis] + " " +
-         std::to_string(down_end) + ", so that " + kNames[up.axis] + std::string(" ") + std::to_string(up_end) +
-         " is on top";
+  return std::string("standing on its side of ") + sliceName(s, up.axis, down_end - 1) +
+         ", so that " + sliceName(s, up.axis, up_end - 1) + " is on top";
 }
 
+// How the texts name a copy: a piece of one copy "piece N 'NAME'", with the number its copy has
+// in the drawings where that differs; one of the identical copies of a piece "copy N of 'NAME'".
+std::string copyName(const Section& s, int copy) {
+  const PieceEntry& piece = s.pieces[s.copy_piece[copy]];
+  const std::string number = std::to_string(s.copy_number[copy]);
+  const std::string label = displayText(piece.label);
+  if (piece.copies > 1) return "copy " + number + " of " + label;
+  std::string name = "piece " + std::to_string(piece.number) + " " + label;
+  if (piece.number != s.copy_number[copy]) name += ", numbered " + number;
+  return name;
+}
+
+// The faces in painting order, thin outlines and the highlighted copy's heavy; then the numbers,
+// each on a face whose middle is in sight, in one group above them.
 void appendFaces(std::string* svg, const Section& s, const CopyGrid& grid, CopySet copies,
                  const IsoFrame& frame, int highlighted) {
-  for (const CubeFace& face : facesToPaint(cellsOfCopies(grid, copies), frame.view)) {
-    int copy = grid.at({face.x, face.y, face.z});
-    int strong = copy == highlighted;
-    std::string points;
-    for (const Point3& corner : faceCorners(face, frame.view)) {
-      Point2 p = projectToFrame(frame, corner);
-      appendf(&points, "%.1f,%.1f ", p.x, p.y);
-    }
-    points.pop_back();
-    appendf(svg,
-            "<polygon points=\"%s\" fill=\"%s\" stroke=\"%s\" stroke-width=\"%.1f\" "
-            "stroke-linejoin=\"round\"/>\n",
-            points.c_str(), hexColour(shadedColour(copyColour(copy), face.axis)).c_str(),
-            strong ? "#000000" : "#222222", strong ? 3.0 : 0.8);
-    appendNumber(svg, projectToFrame(frame, faceCentre(face, frame.view)), frame.scale * 0.36,
-                 s.copy_number[copy], strong);
+  const CellSet cells = cellsOfCopies(grid, copies);
+  const double size = frame.scale * 0.36;
+  std::string numbers;
+  *svg += "<g stroke=\"#222\" stroke-width=\".8\" stroke-linejoin=\"round\">\n";
+  for (const CubeFace& face : facesToPaint(cells, frame.view)) {
+    const int copy = grid.at({face.x, face.y, face.z});
+    const bool strong = copy == highlighted;
+    appendFacePath(svg, frame, face, shadedColour(copyColour(copy), face.axis), strong);
+    const Point3 middle = faceCentre(face, frame.view);
+    if (!pointIsInSight(cells, frame.view, middle)) continue;
+    const Point2 at = projectToFrame(frame, middle);
+    appendf(&numbers, "<text x=\"%.1f\" y=\"%.1f\"%s>%d</text>\n", at.x, at.y + 0.35 * size,
+            strong ? " font-weight=\"bold\"" : "", s.copy_number[copy]);
   }
+  appendf(svg,
+          "</g>\n<g font-size=\"%.1f\" text-anchor=\"middle\" stroke=\"#fff\" "
+          "stroke-width=\"%.1f\" paint-order=\"stroke\">\n%s</g>\n",
+          size, size / 6, numbers.c_str());
 }
 
 // A piece alone, as the file draws it, from two opposite corners.
@@ -151,108 +210,101 @@ void appendPieceCard(std::string* page, const Section& s, int index) {
   appendf(page, "<figure class=\"piece\" id=\"piece-%d\">\n<div class=\"pair\">\n", piece.number);
   for (CornerView view : {kFromTopCorner, kFromBottomCorner}) {
     IsoFrame frame = makeIsoFrame(view, kPieceViewScale, grid.box);
-    std::string id = std::string("piece-") + std::to_string(piece.number) + (view.b > 0 ? "-top" : "-bottom");
+    std::string id =
+        std::string("piece-") + std::to_string(piece.number) + (view.b > 0 ? "-top" : "-bottom");
     openSvg(page, id, frame.width, frame.height, viewName(view));
-    for (const CubeFace& face : facesToPaint(cellsOfCopies(grid, kAllCopies), view)) {
-      std::string points;
-      for (const Point3& corner : faceCorners(face, view)) {
-        Point2 p = projectToFrame(frame, corner);
-        appendf(&points, "%.1f,%.1f ", p.x, p.y);
-      }
-      points.pop_back();
-      appendf(page, "<polygon points=\"%s\" fill=\"%s\" stroke=\"#222222\" stroke-width=\"1\"/>\n",
-              points.c_str(),
-              hexColour(shadedColour(copyColour(piece.first_copy), face.axis)).c_str());
-    }
+    appendPlainFaces(page, cellsOfCopies(grid, kAllCopies), frame, copyColour(piece.first_copy),
+                     "#222");
     appendf(page, "</svg>\n");
   }
-  const int last = s.copy_number[piece.first_copy + piece.copies - 1];
-  std::string copies = piece.copies == 1 || s.kind == SectionKind::kBuiltIn
-                           ? ""
-                           : std::string(", ") + std::to_string(piece.copies) + " copies numbered " +
-                                 std::to_string(s.copy_number[piece.first_copy]) + " to " +
-                                 std::to_string(last);
+  const int first = s.copy_number[piece.first_copy];
+  std::string numbers;
+  if (piece.copies > 1) {
+    numbers = std::string(", ") + std::to_string(piece.copies) + " copies numbered " +
+              numbersText(first, first + piece.copies - 1);
+  } else if (first != piece.number) {
+    numbers = std::string(", numbered ") + std::to_string(first);
+  }
   appendf(page,
-          "</div>\n<figcaption><span class=\"swatch\" style=\"background:%s\"></span> "
+          "</div>\n<figcaption><span class=\"swatch k%d\"></span> "
           "<b>piece %d</b> %s: %d cube%s%s. Left: seen from above, front right; right: from "
           "below, back left.</figcaption>\n</figure>\n",
-          hexColour(copyColour(piece.first_copy)).c_str(), piece.number, shown(piece.label).c_str(),
-          static_cast<int>(piece.shape.size()), piece.shape.size() == 1 ? "" : "s", copies.c_str());
+          piece.first_copy, piece.number, shown(piece.label).c_str(),
+          static_cast<int>(piece.shape.size()), piece.shape.size() == 1 ? "" : "s",
+          numbers.c_str());
 }
 
 void appendPieces(std::string* page, const Section& s) {
-  appendf(page, "<h2>The pieces</h2>\n<div class=\"cards\">\n");
+  const int last = s.pieces.empty() ? 0 : s.pieces.back().number;
+  appendf(page,
+          "<section id=\"pieces\">\n<h2>The pieces</h2>\n<p>The pieces are numbered %d to %d, "
+          "as the section numbers them%s.</p>\n<div class=\"cards\">\n",
+          s.pieces.empty() ? 0 : s.pieces.front().number, last,
+          s.copyCount() > static_cast<int>(s.pieces.size())
+              ? "; the identical copies of a piece have numbers of their own, in the drawings "
+                "and in the texts (&quot;copy 3 of &#39;unit&#39;&quot;)"
+              : "");
   for (size_t i = 0; i < s.pieces.size(); ++i) appendPieceCard(page, s, static_cast<int>(i));
-  appendf(page, "</div>\n");
+  appendf(page, "</div>\n</section>\n");
 }
 
 void appendTarget(std::string* page, const Section& s) {
   CopyGrid grid = {s.box, std::vector<int>(s.box.volume(), kNoCopy)};
   for (const Cell& c : s.target) grid.copies[s.box.indexOf(c)] = 0;
   IsoFrame frame = makeIsoFrame(kFromTopCorner, kPieceViewScale, s.box);
-  appendf(page, "<h2>The target</h2>\n<figure>\n");
+  appendf(page, "<section id=\"the-target\">\n<h2>The target</h2>\n<figure>\n");
   openSvg(page, "target", frame.width, frame.height, "the target, seen from above, front right");
-  for (const CubeFace& face : facesToPaint(cellsOfCopies(grid, kAllCopies), frame.view)) {
-    std::string points;
-    for (const Point3& corner : faceCorners(face, frame.view)) {
-      Point2 p = projectToFrame(frame, corner);
-      appendf(&points, "%.1f,%.1f ", p.x, p.y);
-    }
-    points.pop_back();
-    appendf(page, "<polygon points=\"%s\" fill=\"%s\" stroke=\"#555555\" stroke-width=\"1\"/>\n",
-            points.c_str(), hexColour(shadedColour({0xbb, 0xbb, 0xbb}, face.axis)).c_str());
-  }
+  appendPlainFaces(page, cellsOfCopies(grid, kAllCopies), frame, {0xbb, 0xbb, 0xbb}, "#555");
   appendf(page,
           "</svg>\n<figcaption>%d cells in a %d &times; %d &times; %d box, seen from above, front "
-          "right.</figcaption>\n</figure>\n",
+          "right.</figcaption>\n</figure>\n</section>\n",
           static_cast<int>(s.target.size()), s.box.x, s.box.z, s.box.y);
 }
 
-// The layers as the file draws them: groups left to right, rows top to bottom, x to the right.
-void appendLayers(std::string* page, const Section& s, const CopyGrid& grid, int assembly) {
-  const LayerLayout& l = s.layers;
+// The caption of layer k (from the bottom) of a puzzle standing so: the file's slice it is.
+std::string layerCaption(const Section& s, UpDirection up, int k, int layers) {
   const int sides[3] = {s.box.x, s.box.y, s.box.z};
-  const int groups = sides[l.group_axis], rows = sides[l.row_axis];
-  appendf(page, "<h3>Layer by layer, as in the file</h3>\n<div class=\"layers\">\n");
-  for (int g = 0; g < groups; ++g) {
-    int group = l.group_sign > 0 ? g : groups - 1 - g;
-    std::string caption = std::string(l.group_name) +
-                          (s.kind == SectionKind::kBuiltIn ? " = " : " ") +
-                          std::to_string(group + 1);
-    double width = s.box.x * kLayerCell + 2, height = kLayerTop + rows * kLayerCell + 2;
-    openSvg(page, drawingId(assembly, std::string("layer-") + std::to_string(g + 1)), width, height, caption);
-    appendf(page, "<text x=\"%.1f\" y=\"15\" font-size=\"14\" text-anchor=\"middle\">%s</text>\n",
-            width / 2, caption.c_str());
-    for (int r = 0; r < rows; ++r) {
-      int row = l.row_sign > 0 ? r : rows - 1 - r;
-      for (int x = 0; x < s.box.x; ++x) {
-        int at[3] = {x, 0, 0};
-        at[l.group_axis] = group;
-        at[l.row_axis] = row;
-        int copy = grid.at({at[0], at[1], at[2]});
-        double cx = 1 + x * kLayerCell, cy = kLayerTop + r * kLayerCell;
-        if (copy == kNoCopy) {
-          appendf(page,
-                  "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"#ffffff\" "
-                  "stroke=\"#cccccc\" stroke-dasharray=\"3 3\"/>\n",
-                  cx, cy, kLayerCell, kLayerCell);
-          continue;
-        }
-        appendf(page,
-                "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"%s\" "
-                "stroke=\"#222222\"/>\n",
-                cx, cy, kLayerCell, kLayerCell, hexColour(copyColour(copy)).c_str());
-        appendNumber(page, {cx + kLayerCell / 2, cy + kLayerCell / 2}, 15, s.copy_number[copy], 0);
+  std::string caption = sliceName(s, up.axis, up.sign > 0 ? k : sides[up.axis] - 1 - k);
+  if (layers > 1 && k == 0) caption += ", bottom";
+  if (layers > 1 && k == layers - 1) caption += ", top";
+  return caption;
+}
+
+// One layer of a standing assembly as a table: its rows from the back (top) to the front
+// (bottom), marked so, its columns left to right, each cell with its copy's number and colour,
+// an empty cell blank. One line, so that no line end falls into a cell's text. The script writes
+// the same (page_script.cpp, layerTables).
+void appendLayerTable(std::string* page, const Section& s, const CopyGrid& standing, int y,
+                      const std::string& caption) {
+  appendf(page, "<table class=\"layer\"><caption>%s</caption>", caption.c_str());
+  const int rows = standing.box.z;
+  for (int z = 0; z < rows; ++z) {
+    appendf(page, "<tr><th>%s", z == rows - 1 ? "front" : z == 0 ? "back" : "");
+    for (int x = 0; x < standing.box.x; ++x) {
+      const int copy = standing.at({x, y, z});
+      if (copy == kNoCopy) {
+        *page += "<td class=e>";
+      } else {
+        appendf(page, "<td class=k%d>%d", copy, s.copy_number[copy]);
       }
     }
-    appendf(page, "</svg>\n");
+  }
+  *page += "</table>\n";
+}
+
+// The layers of the assembly standing as its steps put it together, from the bottom up.
+void appendLayers(std::string* page, const Section& s, const CopyGrid& standing, UpDirection up) {
+  appendf(page, "<div class=\"layers\">\n");
+  const int layers = standing.box.y;
+  for (int k = 0; k < layers; ++k) {
+    appendLayerTable(page, s, standing, k, layerCaption(s, up, k, layers));
   }
   appendf(page, "</div>\n");
 }
 
 void appendStandingViews(std::string* page, const Section& s, const CopyGrid& standing,
                          const std::string& stand, int assembly) {
-  appendf(page, "<h3>Assembled, %s</h3>\n", stand.c_str());
+  appendf(page, "<div class=\"views\">\n<h3>Assembled, %s</h3>\n", stand.c_str());
   for (CornerView view : {kFromTopCorner, kFromBottomCorner}) {
     IsoFrame frame = cubeViewFrame(view, standing.box);
     appendf(page, "<figure>\n");
@@ -260,6 +312,7 @@ void appendStandingViews(std::string* page, const Section& s, const CopyGrid& st
                          kAllCopies, frame, -1);
     appendf(page, "<figcaption>%s.</figcaption>\n</figure>\n", viewName(view).c_str());
   }
+  appendf(page, "</div>\n");
 }
 
 // The target standing as the assembly stands, every target cell holding copy 0.
@@ -338,11 +391,6 @@ void appendFloor(std::string* svg, const std::vector<FloorLoop>& loops, const Is
 
 // A puzzle file's axis letter for an axis of the drawings.
 char fileAxis(int axis) { return "xzy"[axis]; }
-
-// A copy as the page names it: its number and its piece's label.
-std::string copyName(const Section& s, int copy) {
-  return std::to_string(s.copy_number[copy]) + " " + s.pieces[s.copy_piece[copy]].label;
-}
 
 Cell unitStep(const ApartMove& move) {
   return {move.axis == 0 ? move.sign : 0, move.axis == 1 ? move.sign : 0,
@@ -460,7 +508,6 @@ std::string wayText(const Section& s, const std::vector<ApartMove>& moves,
     text += i ? ", then " : " ";
     const bool in = move.steps == ApartMove::kRemoval;
     if (move.copies != std::vector<int>{copy}) {
-      text += move.copies.size() > 1 ? "pieces " : "piece ";
       for (size_t k = 0; k < move.copies.size(); ++k) {
         text += k ? ", " : "";
         text += copyName(s, move.copies[k]);
@@ -556,7 +603,7 @@ void appendSteps(std::string* page, const Section& s, const CopyGrid& grid,
     } else {
       appendFaces(page, s, standing, placed, frame, copy);
     }
-    appendf(page, "</svg>\n<figcaption>%d. piece %s%s</figcaption>\n</figure>\n",
+    appendf(page, "</svg>\n<figcaption>%d. %s%s</figcaption>\n</figure>\n",
             static_cast<int>(step) + 1, shown(copyName(s, copy)).c_str(), shown(way).c_str());
   }
   appendf(page, "</div>\n</div>\n");
@@ -581,12 +628,9 @@ void appendApartNote(std::string* page, const Section& s, const AssemblyApart& a
   appendf(page, " Taken apart");
   for (size_t m = 0; m < apart.moves.size(); ++m) {
     const ApartMove& move = apart.moves[m];
-    appendf(page, "%s %d. piece%s", m ? ";" : ":", static_cast<int>(m) + 1,
-            move.copies.size() > 1 ? "s" : "");
+    appendf(page, "%s %d.", m ? ";" : ":", static_cast<int>(m) + 1);
     for (size_t i = 0; i < move.copies.size(); ++i) {
-      const int copy = move.copies[i];
-      appendf(page, "%s %d %s", i ? "," : "", s.copy_number[copy],
-              shown(s.pieces[s.copy_piece[copy]].label).c_str());
+      appendf(page, "%s %s", i ? "," : "", escapeHtml(copyName(s, move.copies[i])).c_str());
     }
     appendf(page, " %c%c %s", move.sign > 0 ? '+' : '-', fileAxis(move.axis),
             move.steps == ApartMove::kRemoval ? "out" : std::to_string(move.steps).c_str());
@@ -603,22 +647,110 @@ const AssemblyApart* apartOf(const Section& s, int index) {
   return s.disassembled ? &s.apart[static_cast<size_t>(index)] : nullptr;
 }
 
-void appendStaticAssembly(std::string* page, const Section& s, int index) {
-  const int assembly = index + 1;
-  CopyGrid grid = {s.box, assemblyGrid(s, index)};
-  AssemblyPlan plan = planBuild(grid, s.copyCount(), apartOf(s, index));
-  UpDirection up = kUpChoices[plan.up_choice];
-  CopyGrid standing = standOnTable(grid, up);
-  std::string stand = standingText(s, up);
-  appendf(page, "<section class=\"assembly\" id=\"assembly-%d\">\n<h2>%s %d</h2>\n", assembly,
-          s.kind == SectionKind::kBuiltIn ? "Solution" : "Assembly", assembly);
+// An assembly as the static drawings show it: standing on the side its steps use, built as its
+// disassembly backwards when it comes apart.
+struct StandingAssembly {
+  CopyGrid grid;
+  AssemblyPlan plan;
+  UpDirection up;
+  CopyGrid standing;
+  std::string stand;
+};
+
+StandingAssembly standingAssembly(const Section& s, int index) {
+  StandingAssembly a = {{s.box, assemblyGrid(s, index)}, {}, {}, {}, {}};
+  a.plan = planBuild(a.grid, s.copyCount(), apartOf(s, index));
+  a.up = kUpChoices[a.plan.up_choice];
+  a.standing = standOnTable(a.grid, a.up);
+  a.stand = standingText(s, a.up);
+  return a;
+}
+
+void openAssemblySection(std::string* page, const Section& s, const StandingAssembly& a,
+                         int index, const char* kind) {
+  appendf(page, "<section class=\"assembly %s\" id=\"assembly-%d\">\n<h2>%s %d</h2>\n", kind,
+          index + 1, s.kind == SectionKind::kBuiltIn ? "Solution" : "Assembly", index + 1);
   if (s.disassembled) {
-    appendApartNote(page, s, s.apart[static_cast<size_t>(index)], plan.from_apart);
+    appendApartNote(page, s, s.apart[static_cast<size_t>(index)], a.plan.from_apart);
   }
-  appendStandingViews(page, s, standing, stand, assembly);
-  appendLayers(page, s, grid, assembly);
-  appendSteps(page, s, grid, standing, plan, stand, assembly);
+}
+
+// In full: from two corners, layer by layer and step by step.
+void appendFullAssembly(std::string* page, const Section& s, int index) {
+  const StandingAssembly a = standingAssembly(s, index);
+  openAssemblySection(page, s, a, index, "full");
+  appendStandingViews(page, s, a.standing, a.stand, index + 1);
+  appendf(page, "<h3>Layer by layer, from the bottom up</h3>\n");
+  appendLayers(page, s, a.standing, a.up);
+  appendSteps(page, s, a.grid, a.standing, a.plan, a.stand, index + 1);
   appendf(page, "</section>\n");
+}
+
+// Briefly: the order of its pieces and its layers, whose captions say how it stands.
+void appendBriefAssembly(std::string* page, const Section& s, int index) {
+  const StandingAssembly a = standingAssembly(s, index);
+  openAssemblySection(page, s, a, index, "brief");
+  appendf(page, "<p>%s: ",
+          a.plan.from_apart ? "Put together in this order, the disassembly played backwards"
+          : a.plan.lowerable
+              ? "The pieces lowered in this order"
+              : "The pieces interlock, some must be slid in from the side; bottom first");
+  for (int step = 0; step < a.plan.used; ++step) {
+    appendf(page, "%s%d", step ? ", " : "", s.copy_number[a.plan.order[step]]);
+  }
+  appendf(page, ".</p>\n");
+  appendLayers(page, s, a.standing, a.up);
+  appendf(page, "</section>\n");
+}
+
+// The counts by name: "480 distinct assemblies, 11520 in all".
+std::string countsText(const Section& s) {
+  const int64_t distinct = s.distinctCount();
+  return std::to_string(distinct) + " distinct " + noun(s, distinct == 1 ? 1 : 2) + ", " +
+         std::to_string(s.in_all) + " in all";
+}
+
+// The colour of each copy as a class, for the layer tables and the swatches.
+void appendColourClasses(std::string* page, const Section& s) {
+  for (int copy = 0; copy < s.copyCount(); ++copy) {
+    appendf(page, ".k%d{background:%s}", copy, hexColour(copyColour(copy)).c_str());
+    if (copy % 8 == 7 || copy + 1 == s.copyCount()) *page += '\n';
+  }
+}
+
+// What the static drawings below hold, how to read their layers and how they print; without
+// scripting also the limit and links to each.
+void appendStaticIntro(std::string* page, const Section& s) {
+  const int count = s.assemblyCount(), full = std::min(count, kFullAssemblies);
+  const int drawn = std::min(count, kLayerAssemblies);
+  const char* nouns = noun(s, 2);
+  appendf(page,
+          "<p class=\"reading\">The layers are drawn standing as in the steps, from the bottom "
+          "up, each seen from above: its back row at the top, its front row (the side towards "
+          "the viewer of the drawings seen from the front) at the bottom, marked front.</p>\n"
+          "<p class=\"needs-no-script\">Without scripting, this page draws %s %s in full",
+          noun(s, full), numbersText(1, full).c_str());
+  if (drawn > full) {
+    appendf(page, " and %s layer by layer, with the order of their pieces",
+            numbersText(full + 1, drawn).c_str());
+  }
+  if (count > drawn) {
+    appendf(page,
+            ". It draws no more than %d, so that the page stays small; with scripting on, it "
+            "draws any of its %d",
+            kLayerAssemblies, count);
+  }
+  if (drawn == 1) {
+    appendf(page, ". Printing prints it on a page of its own.</p>\n");
+    return;
+  }
+  appendf(page,
+          ". Printing prints each on a page of its own, or only the one that the page&#39;s "
+          "address names (#assembly-2, as the links give).</p>\n"
+          "<nav class=\"needs-no-script\" aria-label=\"the %s drawn\">Go to",
+          nouns);
+  for (int n = 1; n <= drawn; ++n) appendf(page, " <a href=\"#assembly-%d\">%d</a>", n, n);
+  appendf(page, "</nav>\n");
 }
 
 void appendRecord(std::string* records, const Section& s, int index) {
@@ -705,9 +837,12 @@ void appendData(std::string* page, const Section& s) {
     appendf(page, "%s%s", i ? "," : "", jsonString(standingText(s, kUpChoices[i])).c_str());
   }
   appendFloorData(page, s);
-  appendf(page, ",\"layers\":[%d,%d,%d,%d,%s,%d],\"target\":[", s.layers.group_axis,
-          s.layers.group_sign, s.layers.row_axis, s.layers.row_sign,
-          jsonString(s.layers.group_name).c_str(), s.kind == SectionKind::kBuiltIn);
+  appendf(page, ",\"slices\":[");
+  for (int axis = 0; axis < 3; ++axis) {
+    const std::string name = sliceName(s, axis, 0);
+    appendf(page, "%s%s", axis ? "," : "", jsonString(name.substr(0, name.size() - 1)).c_str());
+  }
+  appendf(page, "],\"target\":[");
   for (size_t i = 0; i < s.target.size(); ++i) {
     const Cell& c = s.target[i];
     appendf(page, "%s%d,%d,%d", i ? "," : "", c.x, c.y, c.z);
@@ -715,8 +850,7 @@ void appendData(std::string* page, const Section& s) {
   appendf(page, "],\"copies\":[");
   for (int copy = 0; copy < s.copyCount(); ++copy) {
     appendf(page, "%s[%d,%s,%s]", copy ? "," : "", s.copy_number[copy],
-            jsonString(displayText(s.pieces[s.copy_piece[copy]].label)).c_str(),
-            jsonString(hexColour(copyColour(copy))).c_str());
+            jsonString(copyName(s, copy)).c_str(), jsonString(hexColour(copyColour(copy))).c_str());
   }
   appendf(page, "]");
   if (s.disassembled) {
@@ -735,7 +869,8 @@ void appendData(std::string* page, const Section& s) {
 constexpr const char* kApartControls =
     "<div class=\"controls\" id=\"apart-controls\"><span id=\"apart-level\"></span><br><label>"
     "taken apart <input type=\"range\" id=\"apart-step\" min=\"0\" max=\"0\" value=\"0\">"
-    "</label> <span id=\"apart-text\"></span><br><button type=\"button\" id=\"apart-back\">"
+    "</label> <span id=\"apart-text\" aria-live=\"polite\"></span><br><button type=\"button\" "
+    "id=\"apart-back\">"
     "&#9664; move</button> <button type=\"button\" id=\"apart-on\">move &#9654;</button></div>\n";
 
 void appendViewer(std::string* page, const Section& s) {
@@ -750,7 +885,7 @@ void appendViewer(std::string* page, const Section& s) {
           "<svg id=\"turntable\" tabindex=\"0\" role=\"img\" aria-label=\"the assembly; drag or "
           "use the arrow keys to turn it\" xmlns=\"http://www.w3.org/2000/svg\"></svg>\n"
           "<div class=\"controls\"><label>step <input type=\"range\" id=\"step\" min=\"0\" "
-          "max=\"%d\" value=\"%d\"></label> <span id=\"step-text\"></span><br>"
+          "max=\"%d\" value=\"%d\"></label> <span id=\"step-text\" aria-live=\"polite\"></span><br>"
           "<button type=\"button\" id=\"step-back\">&#9664; step</button> <button type=\"button\" "
           "id=\"step-on\">step &#9654;</button> <label>pulled apart <input type=\"range\" "
           "id=\"explode\" min=\"0\" max=\"100\" value=\"0\"></label> <button type=\"button\" "
@@ -759,12 +894,16 @@ void appendViewer(std::string* page, const Section& s) {
           "id=\"toggle-list\"></span> <button type=\"button\" id=\"show-all\">all</button> "
           "<label class=\"toggle\"><input type=\"checkbox\" id=\"see-through\"> see "
           "through</label></div>\n%s"
+          "<div class=\"controls\">print <button type=\"button\" id=\"print-one\">this %s"
+          "</button> <button type=\"button\" id=\"print-all\">all %d drawn in this page"
+          "</button></div>\n"
           "<p class=\"hint\">Drag the drawing (mouse or finger) or use the arrow keys on it to "
           "turn it; the step slider puts it together piece by piece, the new piece outlined. "
           "Untick a piece to hide it; see through shows the pieces hidden behind others.</p>\n"
           "<div id=\"detail\"></div>\n</section>\n",
           noun(s, 1), s.kind == SectionKind::kBuiltIn ? "solution" : "assembly", count, count,
-          s.copyCount(), s.copyCount(), s.disassembled ? kApartControls : "");
+          s.copyCount(), s.copyCount(), s.disassembled ? kApartControls : "", noun(s, 1),
+          std::min(count, kLayerAssemblies));
 }
 
 }  // namespace
@@ -833,14 +972,16 @@ std::string buildSolutionPage(const Section& s, const std::string& source_name) 
   const int count = s.assemblyCount();
   std::string heading = s.kind == SectionKind::kBuiltIn ? "Korvandel Cube"
                                                         : "Puzzle &#39;" + shown(s.title) + "&#39;";
+  heading += ": " + countsText(s);
   std::string page;
   page.reserve(200000 + static_cast<size_t>(count) * (1 + 2 * s.copyCount() + s.target.size()));
   appendf(&page,
           "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-          "<title>%s: %d %s</title>\n<style>\n%s</style>\n</head>\n<body>\n",
-          heading.c_str(), count, noun(s, count), kPageStyle);
-  appendf(&page, "<h1>%s: %d %s</h1>\n", heading.c_str(), count, noun(s, count));
+          "<title>%s</title>\n<style>\n%s",
+          heading.c_str(), kPageStyle);
+  appendColourClasses(&page, s);
+  appendf(&page, "</style>\n</head>\n<body>\n<h1>%s</h1>\n", heading.c_str());
   appendf(&page, "<p>Read from %s, the run whose section starts at line %d; distinct under %s%s.",
           shown(source_name).c_str(), s.banner_line, s.symmetry.c_str(),
           s.part.empty() ? "" : (", part " + shown(s.part) + " of the search").c_str());
@@ -854,13 +995,13 @@ std::string buildSolutionPage(const Section& s, const std::string& source_name) 
   appendPieces(&page, s);
   if (s.kind == SectionKind::kPuzzle) appendTarget(&page, s);
   if (count == 0 && s.unshown == 0) appendf(&page, "<p>This run found no %s.</p>\n", noun(s, 1));
-  if (count > 0) appendViewer(&page, s);
-  for (int i = 0; i < count && i < kStaticAssemblies; ++i) appendStaticAssembly(&page, s, i);
-  if (count > kStaticAssemblies) {
-    appendf(&page,
-            "<p class=\"needs-no-script\">%d more %s are in this page: with scripting on, the "
-            "view above opens any of them.</p>\n",
-            count - kStaticAssemblies, noun(s, count - kStaticAssemblies));
+  if (count > 0) {
+    appendViewer(&page, s);
+    appendStaticIntro(&page, s);
+  }
+  for (int i = 0; i < count && i < kFullAssemblies; ++i) appendFullAssembly(&page, s, i);
+  for (int i = kFullAssemblies; i < count && i < kLayerAssemblies; ++i) {
+    appendBriefAssembly(&page, s, i);
   }
   appendData(&page, s);
   appendf(&page, "<script>\n%s</script>\n</body>\n</html>\n", pageScript(s.disassembled).c_str());

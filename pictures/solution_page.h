@@ -1,9 +1,10 @@
 // The HTML page of one section, one self-contained file: the pieces, each alone from two sides;
-// the target; the first assemblies drawn in full as inline SVG (from two corners, layer by layer,
-// and step by step as they are put together), which stay without scripting; and every assembly as
-// a compact record that the page's script draws when it is opened, in a view to turn, step
-// through and pull apart. Every static drawing is an <svg> element with an id, so it can be cut
-// out and rasterised on its own.
+// the target; the first assemblies drawn in full (from two corners as inline SVG, layer by layer
+// as tables, and step by step as SVG), the next ones up to a limit layer by layer, all of which
+// stay without scripting and print one a page; and every assembly as a compact record that the
+// page's script draws when it is opened, in a view to turn, step through and pull apart. Every
+// static drawing in SVG is an <svg> element with an id, so it can be cut out and rasterised on
+// its own.
 #pragma once
 
 #include <bitset>
@@ -20,7 +21,10 @@ namespace korvandel::pictures {
 inline constexpr double kCubeViewScale = 40;   // pixels per cube edge in the two large views
 inline constexpr double kStepViewScale = 36;   // in the assembly steps: digits of 13 pixels
 inline constexpr double kPieceViewScale = 26;  // in the drawings of single pieces
-inline constexpr int kStaticAssemblies = 2;    // drawn in full without the script
+// Without the script: the first assemblies drawn in full, and so many drawn layer by layer
+// (those first ones included), which keeps the page small.
+inline constexpr int kFullAssemblies = 2;
+inline constexpr int kLayerAssemblies = 100;
 
 // A set of copies: bit c stands for copy index c; as many as a section may have (256).
 using CopySet = std::bitset<256>;
