@@ -4,7 +4,10 @@
 // drives the controls (drag, keys, the step slider, pulling apart); screenshots at desktop and
 // phone widths are read back with libpng and must show the pieces' colours where the drawings are.
 // Headless chromium lays out no window narrower than 500 pixels, so the page is shown in a frame
-// of the width under test, and the probe reports to the frame's host page.
+// of the width under test, and the probe reports to the frame's host page. Without scripting the
+// page is shown in a sandboxed frame, which runs no script of its own, and a probe in the host
+// reads it. Print is checked twice: with the print style sheet's rules made to apply on screen,
+// and in the PDF that chromium prints.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -32,9 +35,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Functions the probes share: a layer table's text (its caption, then each cell's class and text
+// row by row), whether an element is laid out, how many of a selector's are, and the print style
+// sheet's rules made to apply on screen.
+constexpr const char* kProbeTools = R"(<script>
+function layerText(root) {
+  return Array.prototype.map.call(root.querySelectorAll("table.layer"), function (t) {
+    return t.caption.textContent + ":" + Array.prototype.map.call(t.rows, function (r) {
+      return Array.prototype.map.call(r.cells, function (c) {
+        return c.className + "=" + c.textContent;
+      }).join(",");
+    }).join("/");
+  }).join(";");
+}
+function laidOut(element) { return element && element.getClientRects().length > 0 ? 1 : 0; }
+function countLaidOut(doc, selector) {
+  return Array.prototype.filter.call(doc.querySelectorAll(selector), laidOut).length;
+}
+function printOnScreen(doc) {
+  Array.prototype.forEach.call(doc.styleSheets, function (sheet) {
+    Array.prototype.forEach.call(sheet.cssRules, function (rule) {
+      if (rule.media && rule.media.mediaText === "print") rule.media.mediaText = "all";
+    });
+  });
+}
+</script>
+)";
+
 // Runs after the page's script: records what it drew, then turns, steps and pulls apart the view,
-// recording whether each changed the drawing and which pieces the pull moves. Written into the
-// body as data-probe="k=v ...".
+// recording whether each changed the drawing, which pieces the pull moves and what the sliders
+// tell a screen reader. Written into the body as data-probe="k=v ...".
 constexpr const char* kProbe = R"(<script>
 window.addEventListener("load", function () {
   var out = [], t = document.getElementById("turntable");
@@ -82,10 +112,27 @@ window.addEventListener("load", function () {
   put("viewport", window.innerWidth);
   put("turntable", polygons(t));
   put("steps", document.querySelectorAll("#detail svg.step").length);
-  put("layers", document.querySelectorAll("#detail .layers svg").length);
+  put("layers", document.querySelectorAll("#detail table.layer").length);
+  put("sametables", layerText(document.getElementById("detail")) ===
+      layerText(document.getElementById("assembly-1")) ? 1 : 0);
   put("stepfaces", polygons(document.querySelector("#detail svg.step")));
   put("staticsteps", Array.prototype.filter.call(document.querySelectorAll("svg[id*='-step-']"),
       function (svg) { return svg.getClientRects().length > 0; }).length);
+  put("live", document.getElementById("step-text").getAttribute("aria-live"));
+  // The tap target of a box to tick is its label.
+  var controls = document.querySelectorAll("#viewer button, #viewer input"), low = 1000;
+  Array.prototype.forEach.call(controls, function (c) {
+    var target = c.type === "checkbox" && c.closest("label") ? c.closest("label") : c;
+    if (laidOut(target)) low = Math.min(low, target.getBoundingClientRect().height);
+  });
+  put("lowest", Math.floor(low));
+  var cells = [];
+  Array.prototype.forEach.call(document.querySelectorAll("#detail td"), function (c) {
+    var r = c.getBoundingClientRect(), k = /^k(\d+)$/.exec(c.className);
+    var x = Math.round(r.left + 4), y = Math.round(r.top + window.scrollY + 4);
+    if (k) cells.push([x, y, k[1]].join(":"));
+  });
+  put("cells", cells.join(","));
   if (t) {
     var r = t.getBoundingClientRect();
     put("box", [r.left, r.top + window.scrollY, r.width, r.height].map(Math.round).join(","));
@@ -103,6 +150,8 @@ window.addEventListener("load", function () {
     put("firststep", polygons(t));
     var first = copiesDrawn()[0], alone = faceSet()[first];
     put("steptext", document.getElementById("step-text").textContent.replace(/[ ']/g, "_"));
+    put("steponly", step.getAttribute("aria-valuetext") ===
+        document.getElementById("step-text").textContent ? 1 : 0);
     step.value = step.max - 1;
     step.dispatchEvent(new Event("input"));
     var previous = copiesDrawn();
@@ -120,6 +169,7 @@ window.addEventListener("load", function () {
     put("pulledfirst", pull(5).join(",") === last ? 1 : 0);
     var away = pull(100);
     put("apart", polygons(t) > all ? 1 : 0);
+    put("explodetext", explode.getAttribute("aria-valuetext").replace(/ /g, "_"));
     put("pulled", away.length + "/" + copiesDrawn().length);
     put("basestays", away.indexOf(first) < 0 ? 1 : 0);
     put("inframe", inFrame() ? 1 : 0);
@@ -153,7 +203,10 @@ window.addEventListener("load", function () {
   function go(k) { slider.value = k; slider.dispatchEvent(new Event("input")); }
   function build(k) { step.value = k; step.dispatchEvent(new Event("input")); }
   var detail = document.getElementById("detail");
-  put("buildtext", detail.querySelector("p").textContent.slice(0, 160));
+  var texts = Array.prototype.filter.call(detail.querySelectorAll("p"), function (p) {
+    return p.className !== "reading";
+  });
+  put("buildtext", texts[0].textContent.slice(0, 160));
   detail.querySelectorAll("figcaption").forEach(function (c, k) {
     put("caption" + (k + 1), c.textContent);
   });
@@ -181,6 +234,8 @@ window.addEventListener("load", function () {
     go(1);
     put("text1", text());
     put("moving1", moving());
+    put("valuetext1", slider.getAttribute("aria-valuetext") === text() ? 1 : 0);
+    put("live", document.getElementById("apart-text").getAttribute("aria-live"));
     put("changed1", t.innerHTML !== built ? 1 : 0);
     document.getElementById("apart-on").click();
     put("text2", text());
@@ -230,7 +285,7 @@ window.addEventListener("load", function () {
   steps.forEach(function (svg) { corners[svg.getAttribute("aria-label")] = 1; });
   put("corners", Object.keys(corners).join("|"));
   var told = "Every step is " + Object.keys(corners)[0];
-  put("told", document.querySelector("#detail p").textContent.indexOf(told) >= 0 ? 1 : 0);
+  put("told", document.getElementById("detail").textContent.indexOf(told) >= 0 ? 1 : 0);
   put("stepfloors", document.querySelectorAll("#detail svg.step path.floor").length);
   put("stepedges", document.querySelectorAll("#detail svg.step text.edge").length);
   put("tablefloor", t.querySelectorAll("path.floor").length);
@@ -258,6 +313,62 @@ window.addEventListener("load", function () {
   through.checked = true;
   through.dispatchEvent(new Event("change"));
   put("through", t.querySelectorAll("polygon[fill-opacity]").length > opaque ? 1 : 0);
+  put("errors", document.getElementById("script-errors").textContent.length);
+  document.body.setAttribute("data-probe", out.join(" "));
+  parent.postMessage(out.join(" "), "*");
+});
+</script>
+)";
+
+// Opens each assembly the page draws without the script in the view and records whether the
+// script's layer tables are the static ones.
+constexpr const char* kTablesProbe = R"(<script>
+window.addEventListener("load", function () {
+  var out = [], number = document.getElementById("assembly-number");
+  Array.prototype.forEach.call(document.querySelectorAll("section.assembly"), function (section) {
+    number.value = section.id.split("-")[1];
+    number.dispatchEvent(new Event("change"));
+    out.push(section.id + "=" + (layerText(document.getElementById("detail")) ===
+                                 layerText(section) ? 1 : 0));
+  });
+  out.push("errors=" + document.getElementById("script-errors").textContent.length);
+  document.body.setAttribute("data-probe", out.join(" "));
+  parent.postMessage(out.join(" "), "*");
+});
+</script>
+)";
+
+// With the print style sheet's rules applied on screen: what is laid out when the opened
+// assembly prints, and when all do (the print buttons, with window.print stubbed).
+constexpr const char* kPrintProbe = R"(<script>
+window.addEventListener("load", function () {
+  var out = [], root = document.documentElement, printed = [];
+  function put(key, value) { out.push(key + "=" + String(value).replace(/ /g, "_")); }
+  printOnScreen(document);
+  put("controls", countLaidOut(document, "button, input, .pick, .hint, #turntable, nav"));
+  put("pieces", laidOut(document.getElementById("pieces")));
+  put("detailtables", countLaidOut(document, "#detail table.layer"));
+  put("detailsteps", countLaidOut(document, "#detail svg.step"));
+  put("static", countLaidOut(document, "section.assembly"));
+  window.print = function () {
+    printed.push(root.classList.contains("print-all") ? "all" : "one");
+  };
+  document.getElementById("print-all").click();
+  put("allfull", countLaidOut(document, "section.full"));
+  put("allbrief", countLaidOut(document, "section.brief"));
+  put("allviewer", laidOut(document.getElementById("viewer")));
+  put("allviews", countLaidOut(document, ".views"));
+  put("allsteps", countLaidOut(document, "section.full .steps figure"));
+  var sections = document.querySelectorAll("section.assembly");
+  put("firstbreak", getComputedStyle(sections[0]).breakBefore);
+  put("break", getComputedStyle(sections[sections.length - 1]).breakBefore);
+  window.dispatchEvent(new Event("afterprint"));
+  put("afterall", root.classList.contains("print-all") ? 1 : 0);
+  document.getElementById("next").click();
+  document.getElementById("print-one").click();
+  put("onestatic", countLaidOut(document, "section.assembly"));
+  put("oneheading", document.querySelector("#detail h3").textContent);
+  put("printed", printed.join(","));
   put("errors", document.getElementById("script-errors").textContent.length);
   document.body.setAttribute("data-probe", out.join(" "));
   parent.postMessage(out.join(" "), "*");
@@ -298,6 +409,47 @@ window.addEventListener("load", function () {
 </script>
 )";
 
+// In the host of a sandboxed frame, which runs no script: reads the page as it is without
+// scripting, where the first assembly's layer cells are, and then what its print style sheet lays
+// out, for all the assemblies and for the one the address names.
+constexpr const char* kNoScriptProbe = R"(<script>
+window.addEventListener("load", function () {
+  var out = [], frame = document.querySelector("iframe"), d = frame.contentDocument;
+  var w = frame.contentWindow;
+  function put(key, value) { out.push(key + "=" + String(value).replace(/ /g, "_")); }
+  function shownIds() {
+    return Array.prototype.filter.call(d.querySelectorAll("section.assembly"), laidOut)
+        .map(function (e) { return e.id; });
+  }
+  put("ready", d.body.getAttribute("data-ready"));
+  put("viewer", laidOut(d.getElementById("viewer")));
+  put("full", countLaidOut(d, "section.full"));
+  put("brief", countLaidOut(d, "section.brief"));
+  put("tables", countLaidOut(d, "table.layer"));
+  put("note", countLaidOut(d, "p.needs-no-script"));
+  put("links", countLaidOut(d, "nav a"));
+  put("cutoff", d.documentElement.scrollWidth > w.innerWidth ? 1 : 0);
+  var cells = [];
+  Array.prototype.forEach.call(d.querySelectorAll("#assembly-1 td"), function (c) {
+    var r = c.getBoundingClientRect(), k = /^k(\d+)$/.exec(c.className);
+    if (k) cells.push([Math.round(r.left + 4), Math.round(r.top + 4), k[1]].join(":"));
+  });
+  put("cells", cells.join(","));
+  printOnScreen(d);
+  put("printed", shownIds().length);
+  put("printnote", countLaidOut(d, "p.needs-no-script, nav, #pieces"));
+  put("printsteps", countLaidOut(d, "section.full .steps figure"));
+  put("break", w.getComputedStyle(d.querySelectorAll("section.assembly")[1]).breakBefore);
+  w.location.hash = "#assembly-5";
+  setTimeout(function () {
+    put("chosen", shownIds().join(","));
+    put("chosenbreak", w.getComputedStyle(d.getElementById("assembly-5")).breakBefore);
+    document.body.setAttribute("data-probe", out.join(" "));
+  }, 200);
+});
+</script>
+)";
+
 struct Browser {
   std::string dom;
   std::string log;
@@ -308,20 +460,26 @@ class BrowserTest : public testing::Test {
   // Shows the page file in a frame of the given width in headless chromium and returns what
   // --dump-dom printed of the host page and the console log; with a screenshot path, takes a
   // screenshot instead. Without scripting the page is loaded itself, in a profile that turns
-  // scripts off. The fragment ("#open-2") goes at the end of the page's address.
+  // scripts off; with a sandboxed probe, in a frame that runs no script, the probe in the host.
+  // The fragment ("#open-2") goes at the end of the page's address. With a PDF path the page
+  // itself is printed to it.
   Browser show(const fs::path& page, int width, int height, const std::string& screenshot = "",
-               bool scripting = true, const std::string& fragment = "") {
+               bool scripting = true, const std::string& fragment = "",
+               const std::string& sandboxed_probe = "", const std::string& pdf = "") {
     const fs::path profile = dir_.path() / ("profile-" + std::to_string(runs_++));
     const fs::path out = dir_.path() / "dom.html", log = dir_.path() / "log.txt";
     const fs::path host = dir_.path() / "host.html";
-    writeFile(host,
-              "<!DOCTYPE html>\n<html><head><style>body { margin: 0; } iframe { border: 0; "
-              "display: block; }</style></head><body>\n<iframe src=\"" +
-                  page.filename().string() + fragment + "\" style=\"width: " +
-                  std::to_string(width) + "px; height: " + std::to_string(height) +
-                  "px\"></iframe>\n<script>window.addEventListener(\"message\", function (e) "
-                  "{ document.body.setAttribute(\"data-probe\", e.data); });</script>\n"
-                  "</body></html>\n");
+    writeFile(
+        host,
+        "<!DOCTYPE html>\n<html><head><style>body { margin: 0; } iframe { border: 0; "
+        "display: block; }</style></head><body>\n<iframe " +
+            std::string(sandboxed_probe.empty() ? "" : "sandbox=\"allow-same-origin\" ") +
+            "src=\"" + page.filename().string() + fragment +
+            "\" style=\"width: " + std::to_string(width) + "px; height: " + std::to_string(height) +
+            "px\"></iframe>\n<script>window.addEventListener(\"message\", function (e) "
+            "{ document.body.setAttribute(\"data-probe\", e.data); });</script>\n" +
+            (sandboxed_probe.empty() ? std::string() : std::string(kProbeTools) + sandboxed_probe) +
+            "</body></html>\n");
     if (!scripting) {
       fs::create_directories(profile / "Default");
       writeFile(profile / "Default" / "Preferences",
@@ -331,18 +489,46 @@ class BrowserTest : public testing::Test {
                           " --headless --disable-gpu --disable-quic --no-first-run"
                           " --disable-background-networking --disable-component-update"
                           " --disable-sync --hide-scrollbars --enable-logging=stderr --v=0"
-                          " --virtual-time-budget=5000 --user-data-dir='" +
+                          " --virtual-time-budget=5000 --allow-file-access-from-files"
+                          " --user-data-dir='" +
                           profile.string() +
                           "' --window-size=" + std::to_string(std::max(width, 500)) + "," +
                           std::to_string(height);
     if (geteuid() == 0) command += " --no-sandbox";
-    command += screenshot.empty() ? " --dump-dom" : " --screenshot='" + screenshot + "'";
-    command += " 'file://" + (scripting ? host : page).string() + "' >'" + out.string() + "' 2>'" +
-               log.string() + "'";
+    if (!pdf.empty()) {
+      command += " --no-pdf-header-footer --print-to-pdf='" + pdf + "'";
+    } else {
+      command += screenshot.empty() ? " --dump-dom" : " --screenshot='" + screenshot + "'";
+    }
+    const bool itself = !scripting || !pdf.empty();
+    command += " 'file://" + (itself ? page : host).string() + fragment + "' >'" + out.string() +
+               "' 2>'" + log.string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     Browser result = {readFile(out), readFile(log)};
     fs::remove_all(profile);
     return result;
+  }
+
+  // The page printed as chromium prints it, loaded itself with or without scripting, its address
+  // ending in the fragment: the PDF's number of pages and the size of its first in points.
+  struct Printed {
+    int pages = 0;
+    double width = 0, height = 0;
+  };
+  Printed print(const fs::path& page, bool scripting, const std::string& fragment = "") {
+    const std::string pdf = (dir_.path() / "printed.pdf").string();
+    show(page, 1280, 900, "", scripting, fragment, "", pdf);
+    const std::string text = readFile(pdf);
+    Printed printed;
+    for (size_t at = text.find("/Type /Page"); at != std::string::npos;
+         at = text.find("/Type /Page", at + 1)) {
+      printed.pages += text.compare(at, 12, "/Type /Pages") != 0;
+    }
+    const size_t box = text.find("/MediaBox [0 0 ");
+    if (box != std::string::npos) {
+      std::sscanf(text.c_str() + box + 15, "%lf %lf", &printed.width, &printed.height);
+    }
+    return printed;
   }
 
   fs::path writePage(const std::string& name, const std::string& page) {
@@ -437,6 +623,27 @@ struct PageCase {
   std::string text;
 };
 
+// The cells "x:y:k,..." (page pixels, copy index k) that show their copy's colour, unshaded, in
+// the screenshot; cells below it are not counted.
+int cellsInTheirColour(const Image& image, const std::string& cells, const std::string& where) {
+  int shown = 0;
+  std::istringstream in(cells);
+  for (std::string item; std::getline(in, item, ',');) {
+    int x = 0, y = 0, copy = 0;
+    if (std::sscanf(item.c_str(), "%d:%d:%d", &x, &y, &copy) != 3 || y >= image.height) continue;
+    const unsigned char* p = &image.rgba[4 * (y * image.width + x)];
+    const Rgb c = copyColour(copy);
+    EXPECT_LT(std::abs(p[0] - c.r) + std::abs(p[1] - c.g) + std::abs(p[2] - c.b), 12)
+        << where << ": the layer cell at " << x << "," << y << " of copy " << copy;
+    ++shown;
+  }
+  return shown;
+}
+
+// The corner puzzle's section with its two assemblies repeated, more than the page draws without
+// the script.
+Section manyAssemblies(int count);
+
 std::vector<PageCase> pageCases() {
   return {{"built-in", goldenSection()}, {"puzzle", cornerPuzzleSection()}};
 }
@@ -452,7 +659,7 @@ TEST_F(BrowserTest, theScriptDrawsAndDrivesTheViewWithoutErrors) {
   for (const PageCase& c : pageCases()) {
     const Section section = readSection(c.text);
     std::string page = buildSolutionPage(section, "solutions.txt");
-    page.insert(page.rfind("</body>"), kProbe);
+    page.insert(page.rfind("</body>"), std::string(kProbeTools) + kProbe);
     for (int width : {1280, 360}) {
       Browser browser = show(writePage("probed.html", page), width, 900);
       EXPECT_EQ(consoleMessages(browser.log), "") << c.name << " at " << width;
@@ -467,6 +674,13 @@ TEST_F(BrowserTest, theScriptDrawsAndDrivesTheViewWithoutErrors) {
       EXPECT_EQ(probe["steps"], std::to_string(section.copyCount())) << where;
       EXPECT_GT(std::stoi(probe["stepfaces"]), 0) << where;
       EXPECT_EQ(probe["layers"], c.name == std::string("built-in") ? "3" : "2") << where;
+      EXPECT_EQ(probe["sametables"], "1") << where << ": the script's layers differ";
+      EXPECT_EQ(probe["live"], "polite") << where;
+      EXPECT_EQ(probe["steponly"], "1") << where << ": the step slider's value text";
+      EXPECT_EQ(probe["explodetext"], "100_percent_apart") << where;
+      if (width < 600) {
+        EXPECT_GE(std::stoi(probe["lowest"]), 40) << where << ": a control too small to tap";
+      }
       EXPECT_EQ(probe["drag"], "1") << where;
       EXPECT_EQ(probe["key"], "1") << where;
       EXPECT_LT(std::stoi(probe["firststep"]), std::stoi(probe["turntable"])) << where;
@@ -488,7 +702,7 @@ TEST_F(BrowserTest, theScriptDrawsAndDrivesTheViewWithoutErrors) {
 TEST_F(BrowserTest, theScriptReadsTheRecordsOfMoreThan64Copies) {
   const Section section = readSection(manyCopiesSection(2));
   std::string page = buildSolutionPage(section, "solutions.txt");
-  page.insert(page.rfind("</body>"), kProbe);
+  page.insert(page.rfind("</body>"), std::string(kProbeTools) + kProbe);
   Browser browser = show(writePage("probed.html", page), 1280, 900);
   EXPECT_EQ(consoleMessages(browser.log), "");
   std::map<std::string, std::string> probe = probeResults(browser.dom);
@@ -501,16 +715,129 @@ TEST_F(BrowserTest, theScriptReadsTheRecordsOfMoreThan64Copies) {
   EXPECT_EQ(probe["opened"], "2");
 }
 
-// Without scripting the static drawings stay and the view to turn stays hidden.
-TEST_F(BrowserTest, withScriptingOffTheStaticPicturesRemain) {
-  const Section section = readSection(goldenSection());
-  Browser browser = show(writePage("page.html", buildSolutionPage(section, "solutions.txt")), 1280,
+Section manyAssemblies(int count) {
+  Section many = readSection(cornerPuzzleSection());
+  const std::vector<uint16_t> two = many.assemblies;
+  while (many.assemblyCount() < count) {
+    many.assemblies.insert(many.assemblies.end(), two.begin(), two.end());
+  }
+  return many;
+}
+
+// Without scripting the static drawings stay and the view to turn stays hidden; every assembly up
+// to the limit is drawn, the first in full, and none beyond. The screenshot shows the first
+// assembly's layer cells in their colours. Printed, all those assemblies are laid out, each but
+// the first after a page break, without the note for the screen and the pieces; with an address
+// naming one, that one alone.
+TEST_F(BrowserTest, withScriptingOffTheAssembliesUpToTheLimitAreDrawn) {
+  const Section golden = readSection(goldenSection());
+  Browser browser = show(writePage("page.html", buildSolutionPage(golden, "solutions.txt")), 1280,
                          900, "", false);
   EXPECT_EQ(browser.dom.find("data-ready=\"1\""), std::string::npos);
   EXPECT_NE(browser.dom.find("id=\"viewer\" class=\"needs-script\" hidden"), std::string::npos);
-  for (const char* id :
-       {"piece-3-top", "assembly-1-top", "assembly-1-layer-1", "assembly-2-step-6"})
+  for (const char* id : {"piece-3-top", "assembly-1-top", "assembly-2-step-6"})
     EXPECT_NE(browser.dom.find("id=\"" + std::string(id) + "\""), std::string::npos) << id;
+
+  const Section many = manyAssemblies(kLayerAssemblies + 20);
+  const fs::path page = writePage("many.html", buildSolutionPage(many, "solutions.txt"));
+  for (int width : {1280, 360}) {
+    const std::string where = "at " + std::to_string(width);
+    std::map<std::string, std::string> probe =
+        probeResults(show(page, width, 4000, "", true, "", kNoScriptProbe).dom);
+    ASSERT_FALSE(probe.empty()) << where << ": the probe did not run";
+    EXPECT_EQ(probe["ready"], "null") << where << ": the page's script ran";
+    EXPECT_EQ(probe["viewer"], "0") << where;
+    EXPECT_EQ(probe["full"], std::to_string(kFullAssemblies)) << where;
+    EXPECT_EQ(probe["brief"], std::to_string(kLayerAssemblies - kFullAssemblies)) << where;
+    EXPECT_EQ(probe["tables"], std::to_string(2 * kLayerAssemblies)) << where;
+    EXPECT_EQ(probe["note"], "1") << where;
+    EXPECT_EQ(probe["links"], std::to_string(kLayerAssemblies)) << where;
+    EXPECT_EQ(probe["cutoff"], "0") << where << ": something is cut off";
+    EXPECT_EQ(probe["printed"], std::to_string(kLayerAssemblies)) << where;
+    EXPECT_EQ(probe["printnote"], "0") << where;
+    EXPECT_EQ(probe["printsteps"], std::to_string(4 * kFullAssemblies)) << where;
+    EXPECT_EQ(probe["break"], "page") << where;
+    EXPECT_EQ(probe["chosen"], "assembly-5") << where;
+    EXPECT_EQ(probe["chosenbreak"], "auto") << where;
+
+    const std::string shot = (dir_.path() / "shot.png").string();
+    show(page, width, 4000, shot, true, "", "<script></script>");
+    EXPECT_GE(cellsInTheirColour(readPng(shot), probe["cells"], where), 6) << where;
+  }
+}
+
+// Printed with scripting, the opened assembly alone, without the controls, the view to turn and
+// the pieces; with "all", every assembly the page draws without the script, each on a page of its
+// own; after printing, the opened one again.
+TEST_F(BrowserTest, withScriptingPrintingPrintsTheOpenedAssemblyOrAll) {
+  std::string page = buildSolutionPage(manyAssemblies(kLayerAssemblies + 20), "solutions.txt");
+  page.insert(page.rfind("</body>"), std::string(kProbeTools) + kPrintProbe);
+  for (int width : {1280, 360}) {
+    const std::string where = "at " + std::to_string(width);
+    Browser browser = show(writePage("probed.html", page), width, 900);
+    EXPECT_EQ(consoleMessages(browser.log), "") << where;
+    std::map<std::string, std::string> probe = probeResults(browser.dom);
+    ASSERT_FALSE(probe.empty()) << where << ": the probe did not run";
+    EXPECT_EQ(probe["controls"], "0") << where;
+    EXPECT_EQ(probe["pieces"], "0") << where;
+    EXPECT_EQ(probe["detailtables"], "2") << where;
+    EXPECT_EQ(probe["detailsteps"], "4") << where;
+    EXPECT_EQ(probe["static"], "0") << where << ": the opened assembly prints twice";
+    EXPECT_EQ(probe["allfull"], std::to_string(kFullAssemblies)) << where;
+    EXPECT_EQ(probe["allbrief"], std::to_string(kLayerAssemblies - kFullAssemblies)) << where;
+    EXPECT_EQ(probe["allviewer"], "0") << where;
+    EXPECT_EQ(probe["allviews"], "0") << where;
+    EXPECT_EQ(probe["allsteps"], std::to_string(4 * kFullAssemblies)) << where;
+    EXPECT_EQ(probe["firstbreak"], "auto") << where;
+    EXPECT_EQ(probe["break"], "page") << where;
+    EXPECT_EQ(probe["afterall"], "0") << where;
+    EXPECT_EQ(probe["onestatic"], "0") << where;
+    EXPECT_EQ(probe["oneheading"], "Assembly_2_layer_by_layer,_from_the_bottom_up") << where;
+    EXPECT_EQ(probe["printed"], "all,one") << where;
+    EXPECT_EQ(probe["errors"], "0") << where;
+  }
+}
+
+// Chromium's own print: A4 pages of one assembly each; with scripting the opened one, without
+// it every one the page draws, or the one the address names.
+TEST_F(BrowserTest, printedPagesAreA4OfOneAssemblyEach) {
+  const struct {
+    const char* name;
+    Section section;
+    bool scripting;
+    const char* fragment;
+    int pages;
+  } cases[] = {
+      {"built-in, scripted", readSection(goldenSection()), true, "", 1},
+      {"built-in", readSection(goldenSection()), false, "", 2},
+      {"built-in, the second", readSection(goldenSection()), false, "#assembly-2", 1},
+      {"void, scripted", readSection(voidPuzzleSection()), true, "", 1},
+      {"void", readSection(voidPuzzleSection()), false, "", 2},
+      {"many", manyAssemblies(kLayerAssemblies + 20), false, "", kLayerAssemblies},
+  };
+  for (const auto& c : cases) {
+    const fs::path page = writePage("page.html", buildSolutionPage(c.section, "solutions.txt"));
+    const Printed printed = print(page, c.scripting, c.fragment);
+    EXPECT_EQ(printed.pages, c.pages) << c.name;
+    EXPECT_NEAR(printed.width, 595.3, 1) << c.name;
+    EXPECT_NEAR(printed.height, 841.9, 1) << c.name;
+  }
+}
+
+// Whichever side an assembly stands on, the script's layer tables for it are the static ones.
+TEST_F(BrowserTest, theScriptsLayersAreTheStaticOnesOnEverySide) {
+  for (const PageCase& c :
+       {PageCase{"built-in", goldenSection()}, PageCase{"void", voidPuzzleSection()},
+        PageCase{"corner", cornerPuzzleSection()}}) {
+    std::string page = buildSolutionPage(readSection(c.text), "solutions.txt");
+    page.insert(page.rfind("</body>"), std::string(kProbeTools) + kTablesProbe);
+    std::map<std::string, std::string> probe =
+        probeResults(show(writePage("probed.html", page), 1280, 900).dom);
+    ASSERT_FALSE(probe.empty()) << c.name << ": the probe did not run";
+    EXPECT_EQ(probe["assembly-1"], "1") << c.name;
+    EXPECT_EQ(probe["assembly-2"], "1") << c.name;
+    EXPECT_EQ(probe["errors"], "0") << c.name;
+  }
 }
 
 // The screenshots show every copy's colour: in the pieces at the top of the page, and in the view
@@ -522,7 +849,7 @@ TEST_F(BrowserTest, screenshotsAtDesktopAndPhoneWidthsShowTheDrawings) {
     for (int width : {1280, 360}) {
       const int height = 3000;
       std::string probed = page;
-      probed.insert(probed.rfind("</body>"), kProbe);
+      probed.insert(probed.rfind("</body>"), std::string(kProbeTools) + kProbe);
       std::map<std::string, std::string> probe =
           probeResults(show(writePage("probed.html", probed), width, height).dom);
       int box[4] = {0, 0, 0, 0};
@@ -543,6 +870,8 @@ TEST_F(BrowserTest, screenshotsAtDesktopAndPhoneWidthsShowTheDrawings) {
         EXPECT_GT(pixelsOfCopy(image, section.pieces[p].first_copy, 0, 0, width, box[1]), 400)
             << where << ": piece " << p << " missing above the view";
       }
+      EXPECT_GT(cellsInTheirColour(image, probe["cells"], where), 0)
+          << where << ": the opened assembly's layers";
     }
   }
 }
@@ -601,6 +930,8 @@ TEST_F(BrowserTest, theDisassemblyPlaysForwardAndBack) {
   EXPECT_EQ(probe["disabled"], "0");
   EXPECT_EQ(probe["text1"], "move_1_of_3:_piece_2__bar__-x_out");
   EXPECT_EQ(probe["moving1"], "2");
+  EXPECT_EQ(probe["valuetext1"], "1") << "the move slider's value text";
+  EXPECT_EQ(probe["live"], "polite");
   EXPECT_EQ(probe["changed1"], "1");
   EXPECT_EQ(probe["text2"], "move_2_of_3:_piece_3__cube__+z_1");
   EXPECT_EQ(probe["text3"], "move_3_of_3:_piece_1__case__+x_out");
@@ -633,7 +964,7 @@ TEST_F(BrowserTest, theDisassemblyPlaysForwardAndBack) {
   const std::map<std::string, std::string> plain = probeResults(
       show(writePage("plain.html", [&] {
              std::string p = buildSolutionPage(lock, "solutions.txt");
-             p.insert(p.rfind("</body>"), kProbe);
+             p.insert(p.rfind("</body>"), std::string(kProbeTools) + kProbe);
              return p;
            }()),
            1280, 2000)

@@ -46,6 +46,11 @@ std::string cagePuzzleSection() {
                   "cage-section.txt");
 }
 
+std::string voidPuzzleSection() {
+  return readFile(std::filesystem::path(KORVANDEL_GOLDEN_DIR) / ".." / "pictures" /
+                  "void-section.txt");
+}
+
 std::string manyCopiesSection(int layers) {
   constexpr int kX = 8, kY = 8;
   const int cells = kX * kY * layers;

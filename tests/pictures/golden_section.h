@@ -22,6 +22,11 @@ std::string cornerPuzzleSection();
 std::string lockPuzzleSection();
 std::string cagePuzzleSection();
 
+// A puzzle run's section of the 3 x 3 x 2 box with a void (tests/pictures/void-section.txt):
+// 'V', and 'L', 'T' and 'unit' of up to two copies each, numbered 1 and 2-3, 4-5, 6-7; its two
+// assemblies, each with a cell left empty, stand on their side of row 1 and of column 1.
+std::string voidPuzzleSection();
+
 // A puzzle run's section of 64 * layers unit cubes in an 8 x 8 x layers box, made by hand: copy
 // numbers of up to three digits, two assemblies (the copies in scan order, then the last two
 // swapped).

@@ -307,41 +307,6 @@ TEST(Pictures, theStepsStandOnTheFloorSeenFromOneCorner) {
   }
 }
 
-// The layers are laid out like the file's drawings: for the built-in run three slices Z = 3, 2, 1
-// with X to the right and Y = 3 on the top row; for a puzzle its layers 1, 2, ... with the rows
-// from the top. Cells are 34 pixels below a 22-pixel caption line; each is sampled 10 pixels left
-// of its centre, beside its number.
-TEST(Pictures, theLayersMatchTheFilesDrawings) {
-  const struct {
-    const char* name;
-    std::string text;
-    // expected[layer drawing][row] as the file shows it: copy indices, '.' for no cell
-    std::vector<std::vector<std::string>> expected;
-  } kSections[] = {
-      {"built-in",
-       goldenSection(),
-       {{"553", "153", "444"}, {"533", "100", "402"}, {"112", "122", "002"}}},
-      {"puzzle", cornerPuzzleSection(), {{"00", "01"}, {"2.", ".3"}}},
-  };
-  for (const auto& c : kSections) {
-    Section section = readSection(c.text);
-    std::string page = buildSolutionPage(section, "solutions.txt");
-    for (size_t layer = 0; layer < c.expected.size(); ++layer) {
-      std::string id = drawingId(1, "layer-" + std::to_string(layer + 1));
-      Image image = rasterise(cutDrawing(page, id));
-      ASSERT_GT(image.width, 0) << id << " did not render";
-      for (size_t row = 0; row < c.expected[layer].size(); ++row) {
-        for (size_t x = 0; x < c.expected[layer][row].size(); ++x) {
-          Point2 at = {1.0 + x * 34 + 17 - 10, 22.0 + row * 34 + 17};
-          char want = c.expected[layer][row][x];
-          EXPECT_EQ(copyShownAt(image, at, section.copyCount()), want == '.' ? -1 : want - '0')
-              << c.name << " " << id << " row " << row << " column " << x;
-        }
-      }
-    }
-  }
-}
-
 // Each piece alone, from two sides: every cube it has shows some face, and the mirror pair
 // 'twist-right' and 'twist-left' give different pictures.
 TEST(Pictures, eachPieceIsDrawnAloneFromTwoSides) {

@@ -83,7 +83,8 @@ TEST_F(ProgramTest, drawsThePuzzleRunsOfEveryShippedPuzzle) {
       const std::string page = readFile(dir_.path() / "run.html");
       const std::string heading =
           page.substr(page.find("<h1>"), page.find("</h1>") - page.find("<h1>"));
-      EXPECT_NE(heading.find(": " + std::to_string(distinct) + " assembl"), std::string::npos)
+      EXPECT_NE(heading.find(": " + std::to_string(distinct) + " distinct assembl"),
+                std::string::npos)
           << heading;
       EXPECT_EQ(page.find("id=\"assembly-1-top\"") != std::string::npos, distinct > 0);
       fs::remove(dir_.path() / "run.txt");
@@ -223,7 +224,8 @@ TEST_F(ProgramTest, drawsTheLastSectionOfAFileOfManyRuns) {
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "many.html\n");
   const std::string page = readFile(dir_.path() / "many.html");
-  EXPECT_NE(page.find("<h1>Puzzle &#39;Corner&#39;: 2 assemblies</h1>"), std::string::npos);
+  EXPECT_NE(page.find("<h1>Puzzle &#39;Corner&#39;: 2 distinct assemblies, 24 in all</h1>"),
+            std::string::npos);
   EXPECT_NE(page.find("the run whose section starts at line " + std::to_string(lines + 1) + ";"),
             std::string::npos);
 }

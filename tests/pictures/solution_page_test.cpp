@@ -1,5 +1,7 @@
 // The page carries text from the solution file; it must reach the page as text, never as markup.
-// And the words in which it says how each puzzle stands, and how each assembly comes apart.
+// And the words in which it gives the counts, names the copies, says how each puzzle stands and
+// how each assembly comes apart; the layer tables; and how far the drawings without the script
+// go.
 #include "pictures/solution_page.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,46 @@ Section readSection(const std::string& text) {
   io::FileError error;
   EXPECT_EQ(parseSolutionText(text, &section, &error), 1) << error.line << ": " << error.message;
   return section;
+}
+
+int occurrences(const std::string& page, const std::string& text, size_t from = 0,
+                size_t to = std::string::npos) {
+  int n = 0;
+  for (size_t at = page.find(text, from); at < to; at = page.find(text, at + 1)) ++n;
+  return n;
+}
+
+// The static section of assembly n, "" when there is none.
+std::string assemblySection(const std::string& page, int n) {
+  const size_t at = page.find("id=\"assembly-" + std::to_string(n) + "\">");
+  if (at == std::string::npos) return "";
+  return page.substr(at, page.find("</section>", at) - at);
+}
+
+// The layer tables of a part of the page: each its caption, then its rows from the top as the
+// copy numbers (one digit each here) or '.' for an empty cell, each row after its header.
+std::vector<std::vector<std::string>> layerTables(const std::string& part) {
+  std::vector<std::vector<std::string>> tables;
+  for (size_t at = part.find("<table class=\"layer\">"); at != std::string::npos;
+       at = part.find("<table class=\"layer\">", at + 1)) {
+    const std::string table = part.substr(at, part.find("</table>", at) - at);
+    const size_t caption = table.find("<caption>") + 9;
+    std::vector<std::string> rows = {table.substr(caption, table.find("</caption>") - caption)};
+    for (size_t row = table.find("<tr><th>"); row != std::string::npos;
+         row = table.find("<tr><th>", row + 1)) {
+      const size_t header = row + 8;
+      std::string text = table.substr(header, table.find('<', header) - header) + ":";
+      const size_t end = std::min(table.find("<tr>", header), table.size());
+      for (size_t cell = table.find("<td class=", header); cell < end;
+           cell = table.find("<td class=", cell + 1)) {
+        const size_t close = table.find('>', cell) + 1;
+        text += table.compare(cell, 12, "<td class=e>") == 0 ? '.' : table[close];
+      }
+      rows.push_back(text);
+    }
+    tables.push_back(rows);
+  }
+  return tables;
 }
 
 TEST(SolutionPage, namesTitlesAndFileNamesFromTheFileAreEscaped) {
@@ -80,22 +122,15 @@ TEST(SolutionPage, aCellLeftEmptyIsDrawnEmptyAndUnusedCopiesTakeNoStep) {
       "Assembly 1\n  1  .\n  1  1\nAssembly 2\n  1  1\n  1  2\n\n"
       "Search complete: 2 distinct assemblies, 2 assemblies in all\n");
   const std::string page = buildSolutionPage(section, "open-solutions.txt");
-  const size_t first = page.find("<section class=\"assembly\" id=\"assembly-1\">");
-  const size_t second = page.find("<section class=\"assembly\" id=\"assembly-2\">");
-  ASSERT_NE(first, std::string::npos);
-  ASSERT_NE(second, std::string::npos);
-  auto count = [&page](const std::string& text, size_t from, size_t to) {
-    int n = 0;
-    for (size_t at = page.find(text, from); at < to; at = page.find(text, at + 1)) ++n;
-    return n;
-  };
-  const size_t end = page.find("</section>", second);
-  EXPECT_EQ(count("stroke-dasharray", first, second), 1) << "the empty cell in its one layer";
-  EXPECT_EQ(count("stroke-dasharray", second, end), 0);
-  EXPECT_EQ(count("<figcaption>1. piece 1 ", first, second), 1);
-  EXPECT_EQ(count("<figcaption>2. piece ", first, second), 0) << "no unit in assembly 1";
-  EXPECT_EQ(count("<figcaption>2. piece 2 ", second, end), 1);
-  EXPECT_EQ(count("<figcaption>3. piece ", second, end), 0);
+  const std::string first = assemblySection(page, 1), second = assemblySection(page, 2);
+  ASSERT_NE(first, "");
+  ASSERT_NE(second, "");
+  EXPECT_EQ(occurrences(first, "<td class=e>"), 1) << "the empty cell in its one layer";
+  EXPECT_EQ(occurrences(second, "<td class=e>"), 0);
+  EXPECT_EQ(occurrences(first, "<figcaption>1. piece 1 "), 1);
+  EXPECT_EQ(occurrences(first, "<figcaption>2. "), 0) << "no unit in assembly 1";
+  EXPECT_EQ(occurrences(second, "<figcaption>2. copy 2 of &#39;unit&#39;"), 1);
+  EXPECT_EQ(occurrences(second, "<figcaption>3. "), 0);
 }
 
 // A run that took its assemblies apart: each assembly's level and moves, in the file's axes, in
@@ -173,9 +208,7 @@ TEST(SolutionPage, theStepsAreSeenFromTheCornerThatShowsMostOfThem) {
 TEST(SolutionPage, theStaticStepsShareOneCornerAndStandOnTheFloor) {
   const Section section = readSection(goldenSection());
   const std::string page = buildSolutionPage(section, "solutions.txt");
-  const size_t from = page.find("<section class=\"assembly\" id=\"assembly-1\">");
-  const size_t to = page.find("</section>", from);
-  const std::string assembly = page.substr(from, to - from);
+  const std::string assembly = assemblySection(page, 1);
   std::string corner;
   int steps = 0;
   for (size_t at = assembly.find("-step-"); at != std::string::npos;
@@ -242,6 +275,136 @@ TEST(SolutionPage, onlyAnAssemblyThatComesApartIsBuiltFromItsMoves) {
               !c.same)
         << c.name;
   }
+}
+
+// The headline and the title give both counts by name; the built-in run's counts in all are its
+// distinct solutions and the rotated repetitions it discarded.
+TEST(SolutionPage, theHeadlineGivesTheDistinctAndAllCountsByName) {
+  const struct {
+    std::string text, wanted;
+  } cases[] = {
+      {goldenSection(), "Korvandel Cube: 2 distinct solutions, 48 in all"},
+      {cornerPuzzleSection(), "Puzzle &#39;Corner&#39;: 2 distinct assemblies, 24 in all"},
+      {flatSection("Flat", "V"), "Puzzle &#39;Flat&#39;: 1 distinct assembly, 4 in all"},
+  };
+  for (const auto& c : cases) {
+    const std::string page = buildSolutionPage(readSection(c.text), "solutions.txt");
+    EXPECT_NE(page.find("<h1>" + c.wanted + "</h1>"), std::string::npos) << c.wanted;
+    EXPECT_NE(page.find("<title>" + c.wanted + "</title>"), std::string::npos) << c.wanted;
+  }
+}
+
+// The texts name one of a piece's identical copies "copy N of 'NAME'" and a piece of one copy by
+// its piece number, with the number of its copy where that differs; the built-in run numbers its
+// pieces from 0, as its section does, and says so.
+TEST(SolutionPage, copiesAreNamedAsCopiesAndPiecesAsTheSectionNumbersThem) {
+  const Section late = readSection(
+      "Korvandel Cube Solver - puzzle 'Late'\n\nDistinct under: rotations\n\n"
+      "Target: 6 cells in a 3 x 2 x 1 box\n  X  X  X\n  X  X  X\n\n"
+      "Piece 1 'unit': 1 cube, 2 copies numbered 1-2, 1 orientation\n  X\n"
+      "Piece 2 'L': 4 cubes, 1 copy numbered 3, 24 orientations\n  X  X  X\n  X  .  .\n\n"
+      "Assembly 1\n  1  2  3\n  3  3  3\n\n"
+      "Search complete: 1 distinct assemblies, 4 assemblies in all\n");
+  const std::string page = buildSolutionPage(late, "late-solutions.txt");
+  for (const char* text : {"<figcaption>1. copy 1 of &#39;unit&#39;</figcaption>",
+                           "<figcaption>2. copy 2 of &#39;unit&#39;</figcaption>",
+                           "<figcaption>3. piece 2 &#39;L&#39;, numbered 3</figcaption>",
+                           "<b>piece 1</b> &#39;unit&#39;: 1 cube, 2 copies numbered 1 and 2.",
+                           "<b>piece 2</b> &#39;L&#39;: 4 cubes, numbered 3.",
+                           "[1,\"copy 1 of 'unit'\",", "[3,\"piece 2 'L', numbered 3\","}) {
+    EXPECT_NE(page.find(text), std::string::npos) << text;
+  }
+  EXPECT_EQ(page.find("piece 3"), std::string::npos);
+  const std::string built_in = buildSolutionPage(readSection(goldenSection()), "solutions.txt");
+  EXPECT_NE(built_in.find("The pieces are numbered 0 to 5, as the section numbers them."),
+            std::string::npos);
+  EXPECT_NE(built_in.find("<b>piece 0</b> &#39;Z-twisted&#39;"), std::string::npos);
+  EXPECT_NE(built_in.find("[0,\"piece 0 'Z-twisted'\","), std::string::npos);
+  EXPECT_EQ(built_in.find("piece 6"), std::string::npos);
+}
+
+// The layers stand as the steps put the assembly together, bottom first, each named by the
+// file's slice it is, its rows from the back to the front. The built-in solution stands on its
+// face Z = 1, so its layers are the section's slices from Z = 1 up; the box with a void stands
+// on its side of row 1, its layers the rows with the top layer at the back, and on its side of
+// column 1, its layers the columns with the top layer on the left.
+TEST(SolutionPage, theLayersStandAsInTheStepsWithTheBackAndFrontRowsMarked) {
+  using Tables = std::vector<std::vector<std::string>>;
+  const struct {
+    const char* name;
+    std::string text;
+    int assembly;
+    Tables wanted;
+  } cases[] = {
+      {"built-in",
+       goldenSection(),
+       1,
+       {{"Z = 1, bottom", "back:112", ":122", "front:002"},
+        {"Z = 2", "back:533", ":100", "front:402"},
+        {"Z = 3, top", "back:553", ":153", "front:444"}}},
+      {"on a row",
+       voidPuzzleSection(),
+       1,
+       {{"row 1, bottom", "back:332", "front:112"},
+        {"row 2", "back:372", "front:1.6"},
+        {"row 3, top", "back:342", "front:444"}}},
+      {"on a column",
+       voidPuzzleSection(),
+       2,
+       {{"column 1, bottom", "back:31", ":31", "front:22"},
+        {"column 2", "back:31", ":7.", "front:26"},
+        {"column 3, top", "back:34", ":44", "front:24"}}},
+      {"flat", flatSection("Flat", "V"), 1, {{"layer 1", "back:112", "front:134"}}},
+  };
+  for (const auto& c : cases) {
+    const std::string page = buildSolutionPage(readSection(c.text), "solutions.txt");
+    EXPECT_EQ(layerTables(assemblySection(page, c.assembly)), c.wanted) << c.name;
+  }
+}
+
+// A section with more assemblies than the page draws without the script: the first in full, the
+// next ones up to the limit layer by layer with the order of their pieces, none beyond; the page
+// says so, links to each, and says nothing of a view that is not there without the script.
+TEST(SolutionPage, withoutTheScriptAssembliesAreDrawnUpToTheStatedLimit) {
+  Section many = readSection(cornerPuzzleSection());
+  const std::vector<uint16_t> two = many.assemblies;
+  while (many.assemblyCount() < kLayerAssemblies + 20) {
+    many.assemblies.insert(many.assemblies.end(), two.begin(), two.end());
+  }
+  const std::string page = buildSolutionPage(many, "solutions.txt");
+  for (int n = 1; n <= kLayerAssemblies + 1; ++n) {
+    const std::string section = assemblySection(page, n);
+    const std::string where = "assembly " + std::to_string(n);
+    EXPECT_EQ(section != "", n <= kLayerAssemblies) << where;
+    EXPECT_EQ(section.find("id=\"assembly-" + std::to_string(n) + "-step-1\"") != std::string::npos,
+              n <= kFullAssemblies)
+        << where;
+    if (n > kFullAssemblies && n <= kLayerAssemblies) {
+      EXPECT_EQ(layerTables(section).size(), 2u) << where;
+      EXPECT_NE(section.find("The pieces lowered in this order: 1, "), std::string::npos) << where;
+    }
+    EXPECT_EQ(page.find("<a href=\"#assembly-" + std::to_string(n) + "\">") != std::string::npos,
+              n <= kLayerAssemblies)
+        << where;
+  }
+  const std::string limit =
+      "Without scripting, this page draws assemblies 1 and 2 in full and 3 to 100 layer by "
+      "layer, with the order of their pieces. It draws no more than 100, so that the page stays "
+      "small; with scripting on, it draws any of its 120.";
+  EXPECT_NE(page.find(limit), std::string::npos);
+  const size_t body = page.find("<body>"), viewer = page.find("<section id=\"viewer\"");
+  const size_t after = page.find("</section>", viewer), data = page.find("<script");
+  ASSERT_LT(after, data);
+  const std::string without_script =
+      page.substr(body, viewer - body) + page.substr(after, data - after);
+  for (const char* text : {"view above", "the view ", "slider", "button", "drag", "Drag"}) {
+    EXPECT_EQ(without_script.find(text), std::string::npos) << text;
+  }
+
+  const std::string corner = buildSolutionPage(readSection(cornerPuzzleSection()), "c.txt");
+  EXPECT_NE(corner.find("Without scripting, this page draws assemblies 1 and 2 in full. "),
+            std::string::npos);
+  EXPECT_EQ(corner.find("no more than"), std::string::npos);
 }
 
 }  // namespace
