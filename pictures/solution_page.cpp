@@ -666,8 +666,8 @@ StandingAssembly standingAssembly(const Section& s, int index) {
   return a;
 }
 
-void openAssemblySection(std::string* page, const Section& s, const StandingAssembly& a,
-                         int index, const char* kind) {
+void openAssemblySection(std::string* page, const Section& s, const StandingAssembly& a, int index,
+                         const char* kind) {
   appendf(page, "<section class=\"assembly %s\" id=\"assembly-%d\">\n<h2>%s %d</h2>\n", kind,
           index + 1, s.kind == SectionKind::kBuiltIn ? "Solution" : "Assembly", index + 1);
   if (s.disassembled) {
