@@ -651,7 +651,6 @@ const char kScriptBody[] = R"js((function () {
     W = M > 64 ? 2 : 1;
     recordLength = (2 + M + T) * W;
     if (records.length !== recordLength * data.count) throw new Error("the assembly records are damaged");
-    document.documentElement.classList.add("scripted");
     var viewer = document.getElementById("viewer");
     if (viewer && data.count > 0) {
       viewer.hidden = false;
@@ -1030,6 +1029,7 @@ const char kApartScript[] =
 const char kScriptStart[] = R"js(  try {
     main();
   } catch (e) {
+    document.documentElement.classList.remove("scripted");  // the drawings without the script
     report(e && e.message ? e.message : String(e));
   }
 })();

@@ -216,16 +216,22 @@ window.addEventListener("load", function () {
   build(2);
   put("steptext2", document.getElementById("step-text").textContent);
   var second = t.innerHTML;
+  // The play's frames are run by hand at chosen times, so that a loaded machine cannot skip the
+  // frame half-way through.
+  var frames = [], requestFrame = window.requestAnimationFrame;
+  window.requestAnimationFrame = function (f) { frames.push(f); return frames.length; };
+  function frameAt(time) { var f = frames.shift(); if (f) f(time); }
   build(1);
   document.getElementById("step-on").click();
-  var middle = null;
-  setTimeout(function () { middle = t.innerHTML; }, 200);
-  setTimeout(function () {
-    put("played", (middle !== second ? "moving," : "still,") +
-        (t.innerHTML === second ? "there" : "elsewhere"));
-    build(step.max);
-    player();
-  }, 2000);
+  frameAt(1000);
+  frameAt(1175);
+  var middle = t.innerHTML;
+  frameAt(1000 + 3600 * 1000);
+  window.requestAnimationFrame = requestFrame;
+  put("played", (middle !== second ? "moving," : "still,") +
+      (t.innerHTML === second ? "there" : "elsewhere"));
+  build(step.max);
+  player();
   function player() {
     put("level", document.getElementById("apart-level").textContent);
     put("max", slider.max);
@@ -729,6 +735,27 @@ Section manyAssemblies(int count) {
 // assembly's layer cells in their colours. Printed, all those assemblies are laid out, each but
 // the first after a page break, without the note for the screen and the pieces; with an address
 // naming one, that one alone.
+// A script that fails (here on records cut short) says so and leaves the page as it is without
+// scripting: the assemblies drawn in the page are laid out again.
+TEST_F(BrowserTest, aScriptThatFailsLeavesTheDrawingsWithoutIt) {
+  std::string page = buildSolutionPage(readSection(goldenSection()), "solutions.txt");
+  const size_t records = page.find("id=\"assemblies\">") + 16;
+  page.erase(records, 1);
+  page.insert(page.rfind("</body>"),
+              std::string(kProbeTools) +
+                  "<script>window.addEventListener(\"load\", function () {\n"
+                  "  var out = \"errors=\" + document.getElementById(\"script-errors\")"
+                  ".textContent.length + \" static=\" + countLaidOut(document, "
+                  "\".needs-no-script\");\n"
+                  "  document.body.setAttribute(\"data-probe\", out);\n"
+                  "  parent.postMessage(out, \"*\");\n});\n</script>\n");
+  Browser browser = show(writePage("probed.html", page), 1280, 900);
+  std::map<std::string, std::string> probe = probeResults(browser.dom);
+  ASSERT_FALSE(probe.empty()) << "the probe did not run";
+  EXPECT_NE(probe["errors"], "0");
+  EXPECT_NE(probe["static"], "0");
+}
+
 TEST_F(BrowserTest, withScriptingOffTheAssembliesUpToTheLimitAreDrawn) {
   const Section golden = readSection(goldenSection());
   Browser browser = show(writePage("page.html", buildSolutionPage(golden, "solutions.txt")), 1280,

@@ -393,7 +393,7 @@ TEST(SolutionPage, withoutTheScriptAssembliesAreDrawnUpToTheStatedLimit) {
       "small; with scripting on, it draws any of its 120.";
   EXPECT_NE(page.find(limit), std::string::npos);
   const size_t body = page.find("<body>"), viewer = page.find("<section id=\"viewer\"");
-  const size_t after = page.find("</section>", viewer), data = page.find("<script");
+  const size_t after = page.find("</section>", viewer), data = page.find("<script", body);
   ASSERT_LT(after, data);
   const std::string without_script =
       page.substr(body, viewer - body) + page.substr(after, data - after);
