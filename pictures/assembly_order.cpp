@@ -225,17 +225,24 @@ int buildFromDisassembly(const std::vector<ApartMove>& moves, const std::vector<
   return 0;
 }
 
+int moveDistance(const ApartMove& move, const Box& box) {
+  return move.steps == ApartMove::kRemoval ? extent(box, move.axis) + 1 : move.steps;
+}
+
+void undoMove(std::vector<Cell>* offsets, const ApartMove& move, const Box& box) {
+  const int by = moveDistance(move, box);
+  for (int copy : move.copies) shift(&(*offsets)[copy], move.axis, -move.sign * by);
+}
+
 std::vector<Cell> offsetsAfterSteps(const std::vector<ApartMove>& moves,
                                     const std::vector<std::vector<int>>& step_moves, const Box& box,
                                     int copies, int steps) {
   std::vector<Cell> offsets(copies, Cell{0, 0, 0});
-  auto slide = [&](const ApartMove& move, int way) {
-    const int by = move.steps == ApartMove::kRemoval ? extent(box, move.axis) + 1 : move.steps;
-    for (int copy : move.copies) shift(&offsets[copy], move.axis, way * move.sign * by);
-  };
-  for (const ApartMove& move : moves) slide(move, 1);
+  for (const ApartMove& move : moves) {
+    for (int copy : move.copies) shift(&offsets[copy], move.axis, move.sign * moveDistance(move, box));
+  }
   for (int step = 0; step < steps; ++step) {
-    for (int m : step_moves[step]) slide(moves[m], -1);
+    for (int m : step_moves[step]) undoMove(&offsets, moves[m], box);
   }
   return offsets;
 }

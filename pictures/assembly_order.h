@@ -44,8 +44,9 @@ struct AssemblyPlan {
   int up_choice;           // index into kUpChoices
   std::vector<int> order;  // copy indices, first placed first; the copies it leaves out last
   int used;                // the copies it holds: the first `used` of order
-  int lowerable;       // 1: every step can be lowered and rests; 0: no such order for any side, and
-                       // order is bottom first with y up (from_apart or not)
+  // 1: planAssembly found a lowering order on some side; 0: none (then, unless from_apart, order
+  // is bottom first with y up)
+  int lowerable;
   int from_apart = 0;  // 1: order is the build of the disassembly (ApartBuild), on up_choice
   std::vector<std::vector<int>> step_moves;  // then its step_moves
 };
@@ -65,9 +66,14 @@ AssemblyPlan planAssembly(const CopyGrid& grid, int copies);
 int buildFromDisassembly(const std::vector<ApartMove>& moves, const std::vector<int>& order,
                          int used, ApartBuild* build);
 
+// How far a move takes its copies: a move `out` by the box's extent along its axis and one more.
+int moveDistance(const ApartMove& move, const Box& box);
+
+// Moves the offsets of the move's copies back by its distance, against its direction.
+void undoMove(std::vector<Cell>* offsets, const ApartMove& move, const Box& box);
+
 // Where each copy is after the first `steps` steps of the build, as an offset from its place in
 // the assembly, in the drawings' axes: a copy not placed yet is where the disassembly leaves it.
-// A move `out` takes its copies by the box's extent along its axis and one more.
 std::vector<Cell> offsetsAfterSteps(const std::vector<ApartMove>& moves,
                                     const std::vector<std::vector<int>>& step_moves, const Box& box,
                                     int copies, int steps);

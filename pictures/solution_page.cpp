@@ -397,10 +397,10 @@ Cell unitStep(const ApartMove& move) {
           move.axis == 2 ? move.sign : 0};
 }
 
-// 1 when a step of a build from the disassembly only lowers its copy straight in from above.
-int loweredFromAbove(const std::vector<ApartMove>& moves, const std::vector<int>& undone, int copy,
-                     UpDirection up) {
-  if (undone.size() != 1) return 0;
+// Whether a step of a build from the disassembly only lowers its copy straight in from above.
+bool loweredFromAbove(const std::vector<ApartMove>& moves, const std::vector<int>& undone, int copy,
+                      UpDirection up) {
+  if (undone.size() != 1) return false;
   const ApartMove& move = moves[undone[0]];
   return move.steps == ApartMove::kRemoval && move.copies == std::vector<int>{copy} &&
          turnedToStand(unitStep(move), up).y == 1;
@@ -417,78 +417,113 @@ struct ApartSteps {
   Point3 at;
 };
 
-ApartSteps apartSteps(const Section& s, const CopyGrid& grid, const CopyGrid& standing,
-                      const AssemblyPlan& plan, const std::vector<ApartMove>& moves) {
-  const UpDirection up = kUpChoices[plan.up_choice];
-  const int sides[3] = {grid.box.x, grid.box.y, grid.box.z};
-  int lo[3] = {0, 0, 0}, hi[3] = {standing.box.x, standing.box.y, standing.box.z};
-  auto cover = [&](double x, double y, double z) {
-    const double v[3] = {x, y, z};
+// A copy's cubes as the puzzle stands: their centre and the box around them.
+struct CopyExtent {
+  Point3 centre, low, high;
+};
+
+CopyExtent copyExtent(const CopyGrid& standing, int copy) {
+  CopyExtent e = {{0, 0, 0}, {1e9, 1e9, 1e9}, {-1e9, -1e9, -1e9}};
+  int count = 0;
+  for (int i = 0; i < standing.box.volume(); ++i) {
+    if (standing.copies[i] != copy) continue;
+    const Cell c = standing.box.cellAt(i);
+    e.centre = {e.centre.x + c.x + 0.5, e.centre.y + c.y + 0.5, e.centre.z + c.z + 0.5};
+    e.low = {std::min(e.low.x, c.x + 0.), std::min(e.low.y, c.y + 0.), std::min(e.low.z, c.z + 0.)};
+    e.high = {std::max(e.high.x, c.x + 1.), std::max(e.high.y, c.y + 1.),
+              std::max(e.high.z, c.z + 1.)};
+    ++count;
+  }
+  e.centre = {e.centre.x / count, e.centre.y / count, e.centre.z / count};
+  return e;
+}
+
+// The whole cells that hold every point and cube centre added, from the standing box out.
+struct CellCover {
+  int lo[3], hi[3];
+  void add(const Point3& p) {
+    const double v[3] = {p.x, p.y, p.z};
     for (int k = 0; k < 3; ++k) {
       lo[k] = std::min(lo[k], static_cast<int>(std::floor(v[k] - 0.5)));
       hi[k] = std::max(hi[k], static_cast<int>(std::ceil(v[k] + 0.5)));
     }
+  }
+};
+
+// Undoes a step's moves on the copies' offsets `at` and returns the way its copy comes in: its
+// centre before and after each move of it, the first point at most a cube and a half beyond the
+// copy along the line it comes in on (none when it is only lowered in).
+std::vector<Point3> stepWay(const std::vector<ApartMove>& moves, const std::vector<int>& undone,
+                            int copy, const CopyExtent& e, const Box& box, UpDirection up,
+                            std::vector<Cell>* at) {
+  auto centreAt = [&](Cell offset) {
+    const Cell t = turnedToStand(offset, up);
+    return Point3{e.centre.x + t.x, e.centre.y + t.y, e.centre.z + t.z};
   };
+  const bool lowered = loweredFromAbove(moves, undone, copy, up);
+  std::vector<Point3> way;
+  for (int index : undone) {
+    const ApartMove& move = moves[index];
+    undoMove(at, move, box);
+    if (lowered || std::find(move.copies.begin(), move.copies.end(), copy) == move.copies.end())
+      continue;
+    const Point3 end = centreAt((*at)[copy]);
+    if (way.empty()) {
+      const Cell out = turnedToStand(unitStep(move), up);
+      const double reach =
+          out.x ? e.high.x - e.low.x : out.y ? e.high.y - e.low.y : e.high.z - e.low.z;
+      const double lead = std::min(static_cast<double>(moveDistance(move, box)), reach / 2 + 1.5);
+      way.push_back({end.x + lead * out.x, end.y + lead * out.y, end.z + lead * out.z});
+    }
+    way.push_back(end);
+  }
+  return way;
+}
+
+// The cubes of the placed copies, standing, each moved by its copy's offset.
+std::vector<std::pair<Cell, int>> placedCubes(const CopyGrid& standing,
+                                              const std::vector<char>& placed,
+                                              const std::vector<Cell>& at, UpDirection up) {
+  std::vector<std::pair<Cell, int>> cubes;
+  for (int i = 0; i < standing.box.volume(); ++i) {
+    const int owner = standing.copies[i];
+    if (owner == kNoCopy || !placed[owner]) continue;
+    const Cell c = standing.box.cellAt(i), t = turnedToStand(at[owner], up);
+    cubes.push_back({{c.x + t.x, c.y + t.y, c.z + t.z}, owner});
+  }
+  return cubes;
+}
+
+// The grid of a step in the box of all steps, whose corner is at `lo` in the standing grid's cells.
+CopyGrid stepGrid(const std::vector<std::pair<Cell, int>>& cubes, const Box& box, const int lo[3]) {
+  CopyGrid grid = {box, std::vector<int>(box.volume(), kNoCopy)};
+  for (const auto& [c, owner] : cubes) {
+    grid.copies[box.indexOf({c.x - lo[0], c.y - lo[1], c.z - lo[2]})] = owner;
+  }
+  return grid;
+}
+
+ApartSteps apartSteps(const Section& s, const CopyGrid& grid, const CopyGrid& standing,
+                      const AssemblyPlan& plan, const std::vector<ApartMove>& moves) {
+  const UpDirection up = kUpChoices[plan.up_choice];
+  CellCover cover = {{0, 0, 0}, {standing.box.x, standing.box.y, standing.box.z}};
   std::vector<std::vector<std::pair<Cell, int>>> cubes(plan.used);
   ApartSteps steps;
-  steps.ways.resize(plan.used);
   std::vector<char> placed(s.copyCount(), 0);
   std::vector<Cell> at = offsetsAfterSteps(moves, plan.step_moves, grid.box, s.copyCount(), 0);
   for (int step = 0; step < plan.used; ++step) {
     const int copy = plan.order[step];
     placed[copy] = 1;
-    Point3 centre = {0, 0, 0}, low = {1e9, 1e9, 1e9}, high = {-1e9, -1e9, -1e9};
-    int count = 0;
-    for (int i = 0; i < standing.box.volume(); ++i) {
-      if (standing.copies[i] != copy) continue;
-      const Cell c = standing.box.cellAt(i);
-      centre = {centre.x + c.x + 0.5, centre.y + c.y + 0.5, centre.z + c.z + 0.5};
-      low = {std::min(low.x, c.x + 0.), std::min(low.y, c.y + 0.), std::min(low.z, c.z + 0.)};
-      high = {std::max(high.x, c.x + 1.), std::max(high.y, c.y + 1.), std::max(high.z, c.z + 1.)};
-      ++count;
-    }
-    centre = {centre.x / count, centre.y / count, centre.z / count};
-    auto centreAt = [&](Cell offset) {
-      const Cell t = turnedToStand(offset, up);
-      return Point3{centre.x + t.x, centre.y + t.y, centre.z + t.z};
-    };
-    const std::vector<int>& undone = plan.step_moves[step];
-    const int lowered = loweredFromAbove(moves, undone, copy, up);
-    std::vector<Point3>& way = steps.ways[step];
-    for (int index : undone) {
-      const ApartMove& move = moves[index];
-      const int by = move.steps == ApartMove::kRemoval ? sides[move.axis] + 1 : move.steps;
-      for (int moved : move.copies) {
-        Cell& offset = at[moved];
-        (move.axis == 0 ? offset.x : move.axis == 1 ? offset.y : offset.z) -= move.sign * by;
-      }
-      if (lowered || std::find(move.copies.begin(), move.copies.end(), copy) == move.copies.end())
-        continue;
-      if (way.empty()) {
-        const Cell out = turnedToStand(unitStep(move), up);
-        const double reach = out.x ? high.x - low.x : out.y ? high.y - low.y : high.z - low.z;
-        const double lead = std::min(static_cast<double>(by), reach / 2 + 1.5);
-        const Point3 end = centreAt(at[copy]);
-        way.push_back({end.x + lead * out.x, end.y + lead * out.y, end.z + lead * out.z});
-      }
-      way.push_back(centreAt(at[copy]));
-    }
-    for (const Point3& p : way) cover(p.x, p.y, p.z);
-    for (int i = 0; i < standing.box.volume(); ++i) {
-      const int owner = standing.copies[i];
-      if (owner == kNoCopy || !placed[owner]) continue;
-      const Cell c = standing.box.cellAt(i), t = turnedToStand(at[owner], up);
-      cubes[step].push_back({{c.x + t.x, c.y + t.y, c.z + t.z}, owner});
-      cover(c.x + t.x + 0.5, c.y + t.y + 0.5, c.z + t.z + 0.5);
-    }
+    steps.ways.push_back(stepWay(moves, plan.step_moves[step], copy, copyExtent(standing, copy),
+                                 grid.box, up, &at));
+    for (const Point3& p : steps.ways.back()) cover.add(p);
+    cubes[step] = placedCubes(standing, placed, at, up);
+    for (const auto& [c, owner] : cubes[step]) cover.add({c.x + 0.5, c.y + 0.5, c.z + 0.5});
   }
-  const Box box = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
+  const int* lo = cover.lo;
+  const Box box = {cover.hi[0] - lo[0], cover.hi[1] - lo[1], cover.hi[2] - lo[2]};
   for (int step = 0; step < plan.used; ++step) {
-    CopyGrid moved = {box, std::vector<int>(box.volume(), kNoCopy)};
-    for (const auto& [c, owner] : cubes[step]) {
-      moved.copies[box.indexOf({c.x - lo[0], c.y - lo[1], c.z - lo[2]})] = owner;
-    }
-    steps.grids.push_back(std::move(moved));
+    steps.grids.push_back(stepGrid(cubes[step], box, lo));
     for (Point3& p : steps.ways[step]) p = {p.x - lo[0], p.y - lo[1], p.z - lo[2]};
   }
   steps.at = {-lo[0] + 0., -lo[1] + 0., -lo[2] + 0.};
