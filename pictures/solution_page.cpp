@@ -67,8 +67,14 @@ constexpr int kCopiesInOneCharacter = 64;
 char code(int value) { return static_cast<char>('0' + value); }
 
 void appendCode(std::string* records, const Section& s, int value) {
-  if (s.copyCount() > kCopiesInOneCharacter) *records += code(value / 64);
-  *records += code(value % 64);
+  if (s.copyCount() > kCopiesInOneCharacter) *records += code(value / kCopiesInOneCharacter);
+  *records += code(value % kCopiesInOneCharacter);
+}
+
+// The characters of one record: stand, view, the order and the cells.
+size_t recordLength(const Section& s) {
+  const size_t values = 2 + static_cast<size_t>(s.copyCount()) + s.target.size();
+  return values * (s.copyCount() > kCopiesInOneCharacter ? 2 : 1);
 }
 
 const char* noun(const Section& s, int count) {
@@ -1009,7 +1015,7 @@ std::string buildSolutionPage(const Section& s, const std::string& source_name) 
                                                         : "Puzzle &#39;" + shown(s.title) + "&#39;";
   heading += ": " + countsText(s);
   std::string page;
-  page.reserve(200000 + static_cast<size_t>(count) * (1 + 2 * s.copyCount() + s.target.size()));
+  page.reserve(200000 + static_cast<size_t>(count) * recordLength(s));
   appendf(&page,
           "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
