@@ -173,9 +173,9 @@ std::string copyName(const Section& s, int copy) {
   const PieceEntry& piece = s.pieces[s.copy_piece[copy]];
   const std::string number = std::to_string(s.copy_number[copy]);
   const std::string label = displayText(piece.label);
-  if (piece.copies > 1) return "copy " + number + " of " + label;
-  std::string name = "piece " + std::to_string(piece.number) + " " + label;
-  if (piece.number != s.copy_number[copy]) name += ", numbered " + number;
+  if (piece.copies > 1) return std::string("copy ") + number + " of " + label;
+  std::string name = std::string("piece ") + std::to_string(piece.number) + " " + label;
+  if (piece.number != s.copy_number[copy]) name += std::string(", numbered ") + number;
   return name;
 }
 
@@ -1011,9 +1011,10 @@ int assemblyView(const CopyGrid& standing, const std::vector<int>& order, int us
 
 std::string buildSolutionPage(const Section& s, const std::string& source_name) {
   const int count = s.assemblyCount();
-  std::string heading = s.kind == SectionKind::kBuiltIn ? "Korvandel Cube"
-                                                        : "Puzzle &#39;" + shown(s.title) + "&#39;";
-  heading += ": " + countsText(s);
+  std::string heading = s.kind == SectionKind::kBuiltIn
+                            ? std::string("Korvandel Cube")
+                            : std::string("Puzzle &#39;") + shown(s.title) + "&#39;";
+  heading += std::string(": ") + countsText(s);
   std::string page;
   page.reserve(200000 + static_cast<size_t>(count) * recordLength(s));
   appendf(&page,
@@ -1028,9 +1029,10 @@ std::string buildSolutionPage(const Section& s, const std::string& source_name) 
           "</style>\n<script>document.documentElement.classList.add(\"scripted\");</script>\n"
           "</head>\n<body>\n<h1>%s</h1>\n",
           heading.c_str());
+  const std::string part =
+      s.part.empty() ? std::string() : std::string(", part ") + shown(s.part) + " of the search";
   appendf(&page, "<p>Read from %s, the run whose section starts at line %d; distinct under %s%s.",
-          shown(source_name).c_str(), s.banner_line, s.symmetry.c_str(),
-          s.part.empty() ? "" : (", part " + shown(s.part) + " of the search").c_str());
+          shown(source_name).c_str(), s.banner_line, s.symmetry.c_str(), part.c_str());
   if (s.interrupted)
     appendf(&page, " <strong>The run was interrupted: these are the %s it found before.</strong>",
             noun(s, 2));
