@@ -19,7 +19,7 @@ namespace {
 // A puzzle run's section of a 3 x 2 x 1 target, one layer thick, with the title and the first
 // piece's name given.
 std::string flatSection(const std::string& title, const std::string& name) {
-  return "Korvandel Cube Solver - puzzle '" + title + "'\n\nDistinct under: rotations\n\n"
+  return std::string("Korvandel Cube Solver - puzzle '") + title + "'\n\nDistinct under: rotations\n\n"
          "Target: 6 cells in a 3 x 2 x 1 box\n  X  X  X\n  X  X  X\n\n"
          "Piece 1 '" + name + "': 3 cubes, 1 copy numbered 1, 12 orientations\n  X  X\n  X  .\n"
          "Piece 2 'unit': 1 cube, 3 copies numbered 2-4, 1 orientation\n  X\n\n"
@@ -43,7 +43,7 @@ int occurrences(const std::string& page, const std::string& text, size_t from = 
 
 // The static section of assembly n, "" when there is none.
 std::string assemblySection(const std::string& page, int n) {
-  const size_t at = page.find("id=\"assembly-" + std::to_string(n) + "\">");
+  const size_t at = page.find(std::string("id=\"assembly-") + std::to_string(n) + "\">");
   if (at == std::string::npos) return "";
   return page.substr(at, page.find("</section>", at) - at);
 }
@@ -223,7 +223,7 @@ TEST(SolutionPage, theStaticStepsShareOneCornerAndStandOnTheFloor) {
         << "step " << steps + 1;
   }
   EXPECT_EQ(steps, section.copyCount());
-  EXPECT_NE(assembly.find("Every step is " + corner + ";"), std::string::npos) << corner;
+  EXPECT_NE(assembly.find(std::string("Every step is ") + corner + ";"), std::string::npos) << corner;
 }
 
 // The page from the first `from` to the first `to` after it.
@@ -289,8 +289,8 @@ TEST(SolutionPage, theHeadlineGivesTheDistinctAndAllCountsByName) {
   };
   for (const auto& c : cases) {
     const std::string page = buildSolutionPage(readSection(c.text), "solutions.txt");
-    EXPECT_NE(page.find("<h1>" + c.wanted + "</h1>"), std::string::npos) << c.wanted;
-    EXPECT_NE(page.find("<title>" + c.wanted + "</title>"), std::string::npos) << c.wanted;
+    EXPECT_NE(page.find(std::string("<h1>") + c.wanted + "</h1>"), std::string::npos) << c.wanted;
+    EXPECT_NE(page.find(std::string("<title>") + c.wanted + "</title>"), std::string::npos) << c.wanted;
   }
 }
 
@@ -374,16 +374,16 @@ TEST(SolutionPage, withoutTheScriptAssembliesAreDrawnUpToTheStatedLimit) {
   const std::string page = buildSolutionPage(many, "solutions.txt");
   for (int n = 1; n <= kLayerAssemblies + 1; ++n) {
     const std::string section = assemblySection(page, n);
-    const std::string where = "assembly " + std::to_string(n);
+    const std::string where = std::string("assembly ") + std::to_string(n);
     EXPECT_EQ(section != "", n <= kLayerAssemblies) << where;
-    EXPECT_EQ(section.find("id=\"assembly-" + std::to_string(n) + "-step-1\"") != std::string::npos,
+    EXPECT_EQ(section.find(std::string("id=\"assembly-") + std::to_string(n) + "-step-1\"") != std::string::npos,
               n <= kFullAssemblies)
         << where;
     if (n > kFullAssemblies && n <= kLayerAssemblies) {
       EXPECT_EQ(layerTables(section).size(), 2u) << where;
       EXPECT_NE(section.find("The pieces lowered in this order: 1, "), std::string::npos) << where;
     }
-    EXPECT_EQ(page.find("<a href=\"#assembly-" + std::to_string(n) + "\">") != std::string::npos,
+    EXPECT_EQ(page.find(std::string("<a href=\"#assembly-") + std::to_string(n) + "\">") != std::string::npos,
               n <= kLayerAssemblies)
         << where;
   }
