@@ -19,12 +19,32 @@ namespace {
 // A puzzle run's section of a 3 x 2 x 1 target, one layer thick, with the title and the first
 // piece's name given.
 std::string flatSection(const std::string& title, const std::string& name) {
-  return std::string("Korvandel Cube Solver - puzzle '") + title + "'\n\nDistinct under: rotations\n\n"
+  return std::string("Korvandel Cube Solver - puzzle '") + title +
+         "'\n\nDistinct under: rotations\n\n"
          "Target: 6 cells in a 3 x 2 x 1 box\n  X  X  X\n  X  X  X\n\n"
-         "Piece 1 '" + name + "': 3 cubes, 1 copy numbered 1, 12 orientations\n  X  X\n  X  .\n"
+         "Piece 1 '" +
+         name +
+         "': 3 cubes, 1 copy numbered 1, 12 orientations\n  X  X\n  X  .\n"
          "Piece 2 'unit': 1 cube, 3 copies numbered 2-4, 1 orientation\n  X\n\n"
          "Assembly 1\n  1  1  2\n  1  3  4\n\n"
          "Search complete: 1 distinct assemblies, 4 assemblies in all\n";
+}
+
+// A disassembled run's section of a 3 x 2 x 2 target, a plate over the layer Z = 2 and two L
+// trominoes in the layer Z = 1, whose parts both come out along the file's axis `out` ("-z": it
+// stands on its side of Z = 2, "-y" of row 2, "-x" of column 3). The page does not check the moves
+// against the cells.
+std::string standingOnMinusSection(const std::string& out) {
+  return std::string(
+             "Korvandel Cube Solver - puzzle 'Minus'\n\nDistinct under: rotations\n\n"
+             "Target: 12 cells in a 3 x 2 x 2 box\n  X  X  X    X  X  X\n  X  X  X    X  X  X\n\n"
+             "Piece 1 'plate': 6 cubes, 1 copy numbered 1, 6 orientations\n  X  X  X\n  X  X  X\n"
+             "Piece 2 'L': 3 cubes, 2 copies numbered 2-3, 12 orientations\n  X  X\n  X  .\n\n"
+             "Assembly 1\n  2  2  3    1  1  1\n  2  3  3    1  1  1\nLevel: 1.1\n"
+             "Move: 2 ") +
+         out + " out\nMove: 3 " + out +
+         " out\n\n"
+         "Search complete: 1 distinct assemblies, 4 assemblies in all, 1 come apart\n";
 }
 
 Section readSection(const std::string& text) {
@@ -223,7 +243,8 @@ TEST(SolutionPage, theStaticStepsShareOneCornerAndStandOnTheFloor) {
         << "step " << steps + 1;
   }
   EXPECT_EQ(steps, section.copyCount());
-  EXPECT_NE(assembly.find(std::string("Every step is ") + corner + ";"), std::string::npos) << corner;
+  EXPECT_NE(assembly.find(std::string("Every step is ") + corner + ";"), std::string::npos)
+      << corner;
 }
 
 // The page from the first `from` to the first `to` after it.
@@ -290,7 +311,8 @@ TEST(SolutionPage, theHeadlineGivesTheDistinctAndAllCountsByName) {
   for (const auto& c : cases) {
     const std::string page = buildSolutionPage(readSection(c.text), "solutions.txt");
     EXPECT_NE(page.find(std::string("<h1>") + c.wanted + "</h1>"), std::string::npos) << c.wanted;
-    EXPECT_NE(page.find(std::string("<title>") + c.wanted + "</title>"), std::string::npos) << c.wanted;
+    EXPECT_NE(page.find(std::string("<title>") + c.wanted + "</title>"), std::string::npos)
+        << c.wanted;
   }
 }
 
@@ -327,7 +349,9 @@ TEST(SolutionPage, copiesAreNamedAsCopiesAndPiecesAsTheSectionNumbersThem) {
 // file's slice it is, its rows from the back to the front. The built-in solution stands on its
 // face Z = 1, so its layers are the section's slices from Z = 1 up; the box with a void stands
 // on its side of row 1, its layers the rows with the top layer at the back, and on its side of
-// column 1, its layers the columns with the top layer on the left.
+// column 1, its layers the columns with the top layer on the left. Standing on a side of the
+// largest coordinate instead (built from a disassembly whose parts come out towards falling
+// coordinates), its layers start at that side and the tables turn with the puzzle.
 TEST(SolutionPage, theLayersStandAsInTheStepsWithTheBackAndFrontRowsMarked) {
   using Tables = std::vector<std::vector<std::string>>;
   const struct {
@@ -355,6 +379,20 @@ TEST(SolutionPage, theLayersStandAsInTheStepsWithTheBackAndFrontRowsMarked) {
         {"column 2", "back:31", ":7.", "front:26"},
         {"column 3, top", "back:34", ":44", "front:24"}}},
       {"flat", flatSection("Flat", "V"), 1, {{"layer 1", "back:112", "front:134"}}},
+      {"on Z = 2",
+       standingOnMinusSection("-z"),
+       1,
+       {{"layer 2, bottom", "back:111", "front:111"}, {"layer 1, top", "back:233", "front:223"}}},
+      {"on row 2",
+       standingOnMinusSection("-y"),
+       1,
+       {{"row 2, bottom", "back:233", "front:111"}, {"row 1, top", "back:223", "front:111"}}},
+      {"on column 3",
+       standingOnMinusSection("-x"),
+       1,
+       {{"column 3, bottom", "back:31", "front:31"},
+        {"column 2", "back:21", "front:31"},
+        {"column 1, top", "back:21", "front:21"}}},
   };
   for (const auto& c : cases) {
     const std::string page = buildSolutionPage(readSection(c.text), "solutions.txt");
@@ -376,14 +414,16 @@ TEST(SolutionPage, withoutTheScriptAssembliesAreDrawnUpToTheStatedLimit) {
     const std::string section = assemblySection(page, n);
     const std::string where = std::string("assembly ") + std::to_string(n);
     EXPECT_EQ(section != "", n <= kLayerAssemblies) << where;
-    EXPECT_EQ(section.find(std::string("id=\"assembly-") + std::to_string(n) + "-step-1\"") != std::string::npos,
+    EXPECT_EQ(section.find(std::string("id=\"assembly-") + std::to_string(n) + "-step-1\"") !=
+                  std::string::npos,
               n <= kFullAssemblies)
         << where;
     if (n > kFullAssemblies && n <= kLayerAssemblies) {
       EXPECT_EQ(layerTables(section).size(), 2u) << where;
       EXPECT_NE(section.find("The pieces lowered in this order: 1, "), std::string::npos) << where;
     }
-    EXPECT_EQ(page.find(std::string("<a href=\"#assembly-") + std::to_string(n) + "\">") != std::string::npos,
+    EXPECT_EQ(page.find(std::string("<a href=\"#assembly-") + std::to_string(n) + "\">") !=
+                  std::string::npos,
               n <= kLayerAssemblies)
         << where;
   }
