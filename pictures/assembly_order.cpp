@@ -239,7 +239,8 @@ std::vector<Cell> offsetsAfterSteps(const std::vector<ApartMove>& moves,
                                     int copies, int steps) {
   std::vector<Cell> offsets(copies, Cell{0, 0, 0});
   for (const ApartMove& move : moves) {
-    for (int copy : move.copies) shift(&offsets[copy], move.axis, move.sign * moveDistance(move, box));
+    for (int copy : move.copies)
+      shift(&offsets[copy], move.axis, move.sign * moveDistance(move, box));
   }
   for (int step = 0; step < steps; ++step) {
     for (int m : step_moves[step]) undoMove(&offsets, moves[m], box);

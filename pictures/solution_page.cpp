@@ -476,8 +476,9 @@ std::vector<Point3> stepWay(const std::vector<ApartMove>& moves, const std::vect
     const Point3 end = centreAt((*at)[copy]);
     if (way.empty()) {
       const Cell out = turnedToStand(unitStep(move), up);
-      const double reach =
-          out.x ? e.high.x - e.low.x : out.y ? e.high.y - e.low.y : e.high.z - e.low.z;
+      const double reach = out.x   ? e.high.x - e.low.x
+                           : out.y ? e.high.y - e.low.y
+                                   : e.high.z - e.low.z;
       const double lead = std::min(static_cast<double>(moveDistance(move, box)), reach / 2 + 1.5);
       way.push_back({end.x + lead * out.x, end.y + lead * out.y, end.z + lead * out.z});
     }
@@ -520,8 +521,8 @@ ApartSteps apartSteps(const Section& s, const CopyGrid& grid, const CopyGrid& st
   for (int step = 0; step < plan.used; ++step) {
     const int copy = plan.order[step];
     placed[copy] = 1;
-    steps.ways.push_back(stepWay(moves, plan.step_moves[step], copy, copyExtent(standing, copy),
-                                 grid.box, up, &at));
+    steps.ways.push_back(
+        stepWay(moves, plan.step_moves[step], copy, copyExtent(standing, copy), grid.box, up, &at));
     for (const Point3& p : steps.ways.back()) cover.add(p);
     cubes[step] = placedCubes(standing, placed, at, up);
     for (const auto& [c, owner] : cubes[step]) cover.add({c.x + 0.5, c.y + 0.5, c.z + 0.5});
