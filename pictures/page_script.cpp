@@ -237,19 +237,66 @@ const char kScriptBody[] = R"js((function () {
   function drawCells(svg, a, shown, highlight, R, explode, unit, fit, look, way) {
     look = look || {};
     var hidden = look.hidden || {}, through = !!look.through;
-    var occupied = {}, shift = {}, near = [0, 0, 0], far = a.box.slice();
+    var shift = {}, near = [0, 0, 0], far = a.box.slice();
     var centre = [a.box[0] / 2, a.box[1] / 2, a.box[2] / 2];
     function drawn(c) { return shown[c.copy] && !hidden[c.copy]; }
     a.cells.forEach(function (c) {
       if (!drawn(c)) return;
-      occupied[c.p.join(",")] = c.copy;
       var s = shift[c.copy] || (shift[c.copy] = pulled(a.pulls, c.copy, explode));
       for (var k = 0; k < 3; k++) {
         near[k] = Math.min(near[k], c.p[k] + s[k]);
         far[k] = Math.max(far[k], c.p[k] + s[k] + 1);
       }
     });
-    var faces = [];
+    var faces = visibleFaces(a, drawn, shift, R, unit, centre, through);
+    var parts = [], low = [Infinity, Infinity], high = [-Infinity, -Infinity];
+    function track(p) {
+      low = [Math.min(low[0], p[0]), Math.min(low[1], p[1])];
+      high = [Math.max(high[0], p[0]), Math.max(high[1], p[1])];
+      return pointText(p);
+    }
+    var floor = floorDrawing(a.floor, R, unit, centre, track);
+    var fromAbove = R[2][1] > 0;
+    if (fromAbove) parts.push(floor.svg);
+    faces.forEach(function (f) {
+      var copy = data.copies[f.copy], strong = f.copy === highlight;
+      var light = 0.62 + 0.38 * Math.max(0, f.normal[0] * LIGHT[0] + f.normal[1] * LIGHT[1] +
+                                             f.normal[2] * LIGHT[2]);
+      var text = f.points.map(track).join(" ");
+      parts.push("<polygon points=\"" + text + "\" fill=\"" + shade(copy[2], light) +
+                 (through ? "\" fill-opacity=\"0.3" : "") +
+                 "\" stroke=\"" + (strong ? "#000" : "#222") + "\" stroke-width=\"" +
+                 (strong ? 3 : 0.8) + "\" stroke-linejoin=\"round\" data-copy=\"" + copy[0] +
+                 "\"/>");
+      if (f.numbered) {
+        var size = 0.36 * unit;
+        parts.push("<text x=\"" + f.centre[0].toFixed(1) + "\" y=\"" + f.centre[1].toFixed(1) +
+                   "\" font-size=\"" + size.toFixed(1) + "\" text-anchor=\"middle\" " +
+                   "dy=\"0.35em\" stroke=\"#fff\" stroke-width=\"" + (size / 6).toFixed(1) +
+                   "\" paint-order=\"stroke\"" + (strong ? " font-weight=\"bold\"" : "") + ">" +
+                   copy[0] + "</text>");
+      }
+    });
+    if (!fromAbove) parts.push(floor.svg);
+    if (way && way.length > 1) parts.push(wayDrawing(way, R, unit, centre, track));
+    var fitted = fit && faces.length > 0;
+    var box = frameBox(fitted ? [low, high] : null, [near, far], floor.reach, R, unit, centre);
+    if (fitted) {
+      svg.setAttribute("width", box[2].toFixed(0));
+      svg.setAttribute("height", box[3].toFixed(0));
+    }
+    svg.setAttribute("viewBox", box.map(function (v) { return v.toFixed(1); }).join(" "));
+    svg.innerHTML = parts.join("");
+    return faces.length;
+  }
+  function pointText(p) { return p[0].toFixed(1) + "," + p[1].toFixed(1); }
+
+  // The faces of the drawn cells (drawn(c)) that the viewer sees, each copy moved by its shift,
+  // sorted far to near: a face between two cells of one copy never, between two copies only
+  // seen through or when the two are pulled apart.
+  function visibleFaces(a, drawn, shift, R, unit, centre, through) {
+    var occupied = {}, faces = [];
+    a.cells.forEach(function (c) { if (drawn(c)) occupied[c.p.join(",")] = c.copy; });
     a.cells.forEach(function (c) {
       if (!drawn(c)) return;
       var s = shift[c.copy], o = [s[0] - centre[0], s[1] - centre[1], s[2] - centre[2]];
@@ -278,76 +325,48 @@ const char kScriptBody[] = R"js((function () {
     });
     faces.sort(function (p, q) { return p.depth - q.depth || p.near - q.near; });
     if (through) numberOuterFaces(faces);
-    var parts = [], low = [Infinity, Infinity], high = [-Infinity, -Infinity];
-    function track(p) {
-      low = [Math.min(low[0], p[0]), Math.min(low[1], p[1])];
-      high = [Math.max(high[0], p[0]), Math.max(high[1], p[1])];
-      return p[0].toFixed(1) + "," + p[1].toFixed(1);
-    }
-    var floor = floorDrawing(a.floor, R, unit, centre, track);
-    var fromAbove = R[2][1] > 0;
-    if (fromAbove) parts.push(floor.svg);
-    faces.forEach(function (f) {
-      var copy = data.copies[f.copy], strong = f.copy === highlight;
-      var light = 0.62 + 0.38 * Math.max(0, f.normal[0] * LIGHT[0] + f.normal[1] * LIGHT[1] +
-                                             f.normal[2] * LIGHT[2]);
-      var text = f.points.map(track).join(" ");
-      parts.push("<polygon points=\"" + text + "\" fill=\"" + shade(copy[2], light) +
-                 (through ? "\" fill-opacity=\"0.3" : "") +
-                 "\" stroke=\"" + (strong ? "#000" : "#222") + "\" stroke-width=\"" +
-                 (strong ? 3 : 0.8) + "\" stroke-linejoin=\"round\" data-copy=\"" + copy[0] +
-                 "\"/>");
-      if (f.numbered) {
-        var size = 0.36 * unit;
-        parts.push("<text x=\"" + f.centre[0].toFixed(1) + "\" y=\"" + f.centre[1].toFixed(1) +
-                   "\" font-size=\"" + size.toFixed(1) + "\" text-anchor=\"middle\" " +
-                   "dy=\"0.35em\" stroke=\"#fff\" stroke-width=\"" + (size / 6).toFixed(1) +
-                   "\" paint-order=\"stroke\"" + (strong ? " font-weight=\"bold\"" : "") + ">" +
-                   copy[0] + "</text>");
-      }
+    return faces;
+  }
+
+  // The way (points of the standing assembly) as a black line with a white edge and an
+  // arrowhead at its end; track takes each point drawn, into the drawing's box.
+  function wayDrawing(way, R, unit, centre, track) {
+    var ends = way.map(function (p) {
+      var v = apply(R, [p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]]);
+      var q = [v[0] * unit, -v[1] * unit];
+      track(q);
+      return q;
     });
-    if (!fromAbove) parts.push(floor.svg);
-    if (way && way.length > 1) {
-      var ends = way.map(function (p) {
-        var v = apply(R, [p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]]);
-        var q = [v[0] * unit, -v[1] * unit];
-        track(q);
-        return q;
-      });
-      var line = ends.map(function (p) {
-        return p[0].toFixed(1) + "," + p[1].toFixed(1);
-      }).join(" ");
-      var tip = ends[ends.length - 1], back = ends[ends.length - 2], dx = tip[0] - back[0];
-      var dy = tip[1] - back[1], length = Math.hypot(dx, dy) || 1, head = 0.4 * unit;
-      var ux = dx / length, uy = dy / length;
-      var arrow = [[tip[0] + ux * head * 0.3, tip[1] + uy * head * 0.3],
-                   [tip[0] - ux * head - uy * head * 0.5, tip[1] - uy * head + ux * head * 0.5],
-                   [tip[0] - ux * head + uy * head * 0.5, tip[1] - uy * head - ux * head * 0.5]];
-      parts.push("<polyline class=\"way\" points=\"" + line + "\" fill=\"none\" " +
-                 "stroke=\"#fff\" stroke-width=\"6\" stroke-linejoin=\"round\" " +
-                 "stroke-linecap=\"round\"/><polyline points=\"" + line + "\" fill=\"none\" " +
-                 "stroke=\"#000\" stroke-width=\"2.5\" stroke-linejoin=\"round\"/><polygon " +
-                 "points=\"" + arrow.map(function (p) {
-                   return p[0].toFixed(1) + "," + p[1].toFixed(1);
-                 }).join(" ") + "\" fill=\"#000\" stroke=\"#fff\" stroke-width=\"1.5\"/>");
+    var line = ends.map(pointText).join(" ");
+    var tip = ends[ends.length - 1], back = ends[ends.length - 2], dx = tip[0] - back[0];
+    var dy = tip[1] - back[1], length = Math.hypot(dx, dy) || 1, head = 0.4 * unit;
+    var ux = dx / length, uy = dy / length;
+    var arrow = [[tip[0] + ux * head * 0.3, tip[1] + uy * head * 0.3],
+                 [tip[0] - ux * head - uy * head * 0.5, tip[1] - uy * head + ux * head * 0.5],
+                 [tip[0] - ux * head + uy * head * 0.5, tip[1] - uy * head - ux * head * 0.5]];
+    return "<polyline class=\"way\" points=\"" + line + "\" fill=\"none\" " +
+           "stroke=\"#fff\" stroke-width=\"6\" stroke-linejoin=\"round\" " +
+           "stroke-linecap=\"round\"/><polyline points=\"" + line + "\" fill=\"none\" " +
+           "stroke=\"#000\" stroke-width=\"2.5\" stroke-linejoin=\"round\"/><polygon " +
+           "points=\"" + arrow.map(pointText).join(" ") + "\" fill=\"#000\" stroke=\"#fff\" " +
+           "stroke-width=\"1.5\"/>";
+  }
+
+  // The viewBox [x, y, width, height] of a drawing: with drawnBox, the [low, high] corners of what
+  // was drawn, that box and a margin; else the square around the sphere that holds the extent
+  // [near, far] of the box and the cubes, and the floor's word floorReach from the centre.
+  function frameBox(drawnBox, extent, floorReach, R, unit, centre) {
+    var margin = 0.4 * unit;
+    if (drawnBox) {
+      var low = drawnBox[0], high = drawnBox[1];
+      return [low[0] - margin, low[1] - margin, high[0] - low[0] + 2 * margin,
+              high[1] - low[1] + 2 * margin];
     }
-    var margin = 0.4 * unit, box;
-    if (fit && faces.length) {
-      box = [low[0] - margin, low[1] - margin, high[0] - low[0] + 2 * margin,
-             high[1] - low[1] + 2 * margin];
-      svg.setAttribute("width", box[2].toFixed(0));
-      svg.setAttribute("height", box[3].toFixed(0));
-    } else {
-      var r = (0.5 * Math.hypot(far[0] - near[0], far[1] - near[1], far[2] - near[2]) + 0.6) * unit;
-      var mid = apply(R, [0, 1, 2].map(function (k) {
-        return (near[k] + far[k]) / 2 - centre[k];
-      }));
-      r = Math.max(r, floor.reach + 0.5 * unit + Math.hypot(mid[0], mid[1]) * unit);
-      box = [mid[0] * unit - r, -mid[1] * unit - r, 2 * r, 2 * r];
-    }
-    svg.setAttribute("viewBox", box.map(function (v) { return v.toFixed(1); }).join(" "));
-    svg.innerHTML = parts.join("");
-    return faces.length;
+    var near = extent[0], far = extent[1];
+    var r = (0.5 * Math.hypot(far[0] - near[0], far[1] - near[1], far[2] - near[2]) + 0.6) * unit;
+    var mid = apply(R, [0, 1, 2].map(function (k) { return (near[k] + far[k]) / 2 - centre[k]; }));
+    r = Math.max(r, floorReach + 0.5 * unit + Math.hypot(mid[0], mid[1]) * unit);
+    return [mid[0] * unit - r, -mid[1] * unit - r, 2 * r, 2 * r];
   }
 
   // Seen through, the faces where copies meet would bear numbers over one another: only the faces
