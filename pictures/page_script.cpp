@@ -570,9 +570,22 @@ const char kScriptBody[] = R"js((function () {
   }
 
   function bindControls() {
-    var table = document.getElementById("turntable"), step = document.getElementById("step");
-    var explode = document.getElementById("explode"), number = document.getElementById("assembly-number");
-    var drag = null, tilt = Math.PI / 2 - 0.05;
+    bindTurning();
+    bindSteps();
+    bindToggles();
+    bindPrinting();
+    bindPicking();
+  }
+
+  function setStep(s) {
+    state.step = Math.max(0, Math.min(current.used, s));
+    document.getElementById("step").value = state.step;
+    drawTurntable();
+  }
+
+  // Dragging and the arrow keys turn the view; + and - step; the button turns it back.
+  function bindTurning() {
+    var table = document.getElementById("turntable"), drag = null, tilt = Math.PI / 2 - 0.05;
     function turn(dyaw, dpitch) {
       state.yaw += dyaw;
       state.pitch = Math.max(-tilt, Math.min(tilt, state.pitch + dpitch));
@@ -605,11 +618,15 @@ const char kScriptBody[] = R"js((function () {
         e.preventDefault();
       }
     });
-    function setStep(s) {
-      state.step = Math.max(0, Math.min(current.used, s));
-      step.value = state.step;
+    document.getElementById("turn-reset").addEventListener("click", function () {
+      turnToStepsCorner();
       drawTurntable();
-    }
+    });
+  }
+
+  // The step slider and its buttons, and the slider that pulls the pieces apart.
+  function bindSteps() {
+    var step = document.getElementById("step"), explode = document.getElementById("explode");
     step.addEventListener("input", function () { setStep(Number(step.value)); });
     document.getElementById("step-back").addEventListener("click", function () { setStep(state.step - 1); });
     document.getElementById("step-on").addEventListener("click", function () { setStep(state.step + 1); });
@@ -620,22 +637,10 @@ const char kScriptBody[] = R"js((function () {
       drawTurntable();
     });
     explode.setAttribute("aria-valuetext", "together");
-    // Printing prints the opened assembly, or with "all" every one the page draws without the
-    // script (the print style sheet chooses by the class).
-    var root = document.documentElement;
-    document.getElementById("print-one").addEventListener("click", function () {
-      root.classList.remove("print-all");
-      window.print();
-    });
-    document.getElementById("print-all").addEventListener("click", function () {
-      root.classList.add("print-all");
-      window.print();
-    });
-    window.addEventListener("afterprint", function () { root.classList.remove("print-all"); });
-    document.getElementById("turn-reset").addEventListener("click", function () {
-      turnToStepsCorner();
-      drawTurntable();
-    });
+  }
+
+  // The copies' checkboxes, the button that shows them all, and seeing through.
+  function bindToggles() {
     var list = document.getElementById("toggle-list");
     var through = document.getElementById("see-through");
     list.addEventListener("change", function (e) {
@@ -651,6 +656,26 @@ const char kScriptBody[] = R"js((function () {
       state.through = through.checked;
       drawTurntable();
     });
+  }
+
+  // Printing prints the opened assembly, or with "all" every one the page draws without the
+  // script (the print style sheet chooses by the class).
+  function bindPrinting() {
+    var root = document.documentElement;
+    document.getElementById("print-one").addEventListener("click", function () {
+      root.classList.remove("print-all");
+      window.print();
+    });
+    document.getElementById("print-all").addEventListener("click", function () {
+      root.classList.add("print-all");
+      window.print();
+    });
+    window.addEventListener("afterprint", function () { root.classList.remove("print-all"); });
+  }
+
+  // The assembly's number, the buttons to the previous and the next, and the address.
+  function bindPicking() {
+    var number = document.getElementById("assembly-number");
     number.addEventListener("change", function () { openAndAddress(Number(number.value)); });
     document.getElementById("previous").addEventListener("click", function () {
       openAndAddress(current.n - 1);
