@@ -786,6 +786,11 @@ const char kApartScript[] =
     d[move.axis] = move.sign;
     return d;
   }
+  // The [axis, sign] of the standing puzzle that the move goes along.
+  function standingDirection(move) {
+    var out = standing(unitOf(move)), axis = out[0] ? 0 : out[1] ? 1 : 2;
+    return [axis, out[axis]];
+  }
 
   // The opened assembly standing, each copy moved by its offset at the given places, in the
   // frame [low, high] of offsets, so that it stays put from step to step.
@@ -835,8 +840,8 @@ const char kApartScript[] =
         a.dirs = {};
         apart.moves.forEach(function (move) {
           if (move.steps !== "o") return;
-          var out = standing(unitOf(move)), axis = out[0] ? 0 : out[1] ? 1 : 2;
-          move.copies.forEach(function (c) { a.dirs[c] = [axis, out[axis]]; });
+          var out = standingDirection(move);
+          move.copies.forEach(function (c) { a.dirs[c] = out; });
         });
         a.order.slice(0, a.used).forEach(function (c) { if (!a.dirs[c]) a.dirs[c] = null; });
       }
@@ -858,11 +863,13 @@ const char kApartScript[] =
     return undone.length === 1 && move.steps === "o" && move.copies.length === 1 &&
            move.copies[0] === a.order[k - 1] && standing(unitOf(move))[1] === 1;
   }
+  // True when step k of the build brings its copy in with moves of its own, not simply lowered.
+  function comesInItsOwnWay(a, k) {
+    return built(a) && k >= 1 && apart.steps[k - 1].length > 0 && !loweredIn(a, k);
+  }
   stepWay = (function (stepWayLowered) {
     return function (a, k) {
-      if (!built(a) || k < 1 || !apart.steps[k - 1].length || loweredIn(a, k)) {
-        return stepWayLowered(a, k);
-      }
+      if (!comesInItsOwnWay(a, k)) return stepWayLowered(a, k);
       var copy = a.order[k - 1];
       return ":" + apart.steps[k - 1].map(function (m, i) {
         var move = apart.moves[m], way = (move.sign > 0 ? "-" : "+") + AXIS_NAME[move.axis];
@@ -877,9 +884,7 @@ const char kApartScript[] =
   // and a half beyond the copy along the line it comes in on.
   stepPath = (function (stepPathLowered) {
     return function (a, k) {
-      if (!built(a) || k < 1 || !apart.steps[k - 1].length || loweredIn(a, k)) {
-        return stepPathLowered(a, k);
-      }
+      if (!comesInItsOwnWay(a, k)) return stepPathLowered(a, k);
       var copy = a.order[k - 1], sum = [0, 0, 0], n = 0, points = [];
       var low = [Infinity, Infinity, Infinity], high = [-Infinity, -Infinity, -Infinity];
       a.cells.forEach(function (c) {
@@ -901,9 +906,9 @@ const char kApartScript[] =
         if (move.copies.indexOf(copy) < 0) return;
         var end = at(ways[i + 1]);
         if (!points.length) {
-          var out = standing(unitOf(move)), axis = out[0] ? 0 : out[1] ? 1 : 2;
+          var out = standingDirection(move), axis = out[0];
           var lead = Math.min(Math.abs(move.by), (high[axis] - low[axis]) / 2 + 1.5);
-          points.push(end.map(function (v, j) { return v + lead * out[j]; }));
+          points.push(end.map(function (v, j) { return j === axis ? v + lead * out[1] : v; }));
         }
         points.push(end);
       });
