@@ -210,8 +210,11 @@ const char kScriptBody[] = R"js((function () {
     // Rx(pitch) * Ry(yaw)
     return [[cy, 0, sy], [sp * sy, cp, -sp * cy], [-cp * sy, sp, cp * cy]];
   }
+  // The [yaw, pitch] that turn the view to be seen from the corner.
+  function cornerAngles(c) { return [Math.atan2(-c[0], c[2]), Math.atan(c[1] / Math.SQRT2)]; }
   function cornerRotation(corner) {
-    return rotation(Math.atan2(-corner[0], corner[2]), Math.atan(corner[1] / Math.SQRT2));
+    var angles = cornerAngles(corner);
+    return rotation(angles[0], angles[1]);
   }
   function apply(R, v) {
     return [R[0][0] * v[0] + R[0][1] * v[1] + R[0][2] * v[2],
@@ -504,8 +507,9 @@ const char kScriptBody[] = R"js((function () {
 
   // The view to turn starts from the corner that the assembly's steps are seen from.
   function turnToStepsCorner() {
-    state.yaw = Math.atan2(-current.corner[0], current.corner[2]);
-    state.pitch = Math.atan(current.corner[1] / Math.SQRT2);
+    var angles = cornerAngles(current.corner);
+    state.yaw = angles[0];
+    state.pitch = angles[1];
   }
 
   function open(n) {
