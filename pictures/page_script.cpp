@@ -235,8 +235,8 @@ const char kScriptBody[] = R"js((function () {
   // them. look.hidden[copy] leaves a copy out; look.through also draws the faces where two copies
   // meet, translucent, so that pieces hidden behind others show. The frame is the sphere around
   // the box and the cubes drawn, the same for every turn, or with fit the drawing's own box; the
-  // cubes stay where they are on the canvas when others are pulled. Returns the number of faces
-  // drawn.
+  // cubes not pulled keep their coordinates; the frame grows to hold the pulled ones. Returns the
+  // number of faces drawn.
   function drawCells(svg, a, shown, highlight, R, explode, unit, fit, look, way) {
     look = look || {};
     var hidden = look.hidden || {}, through = !!look.through;
