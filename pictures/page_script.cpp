@@ -118,9 +118,8 @@ const char kScriptBody[] = R"js((function () {
   }
 
   // One assembly from its record (n from 1): the way it stands, the corner all its steps are seen
-  // from, its order (fromApart: the build of its disassembly) and its cells, both as the file has
-  // them and standing; and the floor it stands on, the target's footprint, which places every
-  // corner at (x, 0, z) + at.
+  // from, its order (fromApart: the build of its disassembly) and its cells standing; and the
+  // floor it stands on, the target's footprint, which places every corner at (x, 0, z) + at.
   function readAssembly(n) {
     var r = records.substr((n - 1) * recordLength, recordLength);
     var stand = decode(r, 0), s = stand % 6, box = data.box, a = {
@@ -136,7 +135,7 @@ const char kScriptBody[] = R"js((function () {
         var f = FROM[s][k], v = file[f[0]];
         p.push(f[1] > 0 ? v : box[f[0]] - 1 - v);
       }
-      a.cells.push({file: file, p: p, copy: decode(r, 2 + M + t)});
+      a.cells.push({p: p, copy: decode(r, 2 + M + t)});
     }
     // The copies it holds come first in its order; a cell left empty holds M.
     var held = {};
@@ -805,8 +804,7 @@ const char kApartScript[] =
             cells: a.cells.map(function (c) {
               if (c.copy >= M) return c;
               var s = standing(places[c.copy]);
-              return {file: c.file, copy: c.copy,
-                      p: c.p.map(function (v, k) { return v + s[k] - low[k]; })};
+              return {copy: c.copy, p: c.p.map(function (v, k) { return v + s[k] - low[k]; })};
             })};
   }
   function frameOf(low, high, place, list) {
