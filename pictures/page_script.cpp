@@ -232,13 +232,14 @@ const char kScriptBody[] = R"js((function () {
   // pulled apart as far as explode (0 to 1) takes it, over the floor of its footprint with its
   // front edge marked, and the way (points of the standing assembly, or null) as an arrow over
   // them. look.hidden[copy] leaves a copy out; look.through also draws the faces where two copies
-  // meet, translucent, so that pieces hidden behind others show. The frame is the sphere around
+  // meet, translucent, so that pieces hidden behind others show; look.moving[copy] outlines a
+  // copy as moving. The frame is the sphere around
   // the box and the cubes drawn, the same for every turn, or with fit the drawing's own box; the
   // cubes not pulled keep their coordinates; the frame grows to hold the pulled ones. Returns the
   // number of faces drawn.
   function drawCells(svg, a, shown, highlight, R, explode, unit, fit, look, way) {
     look = look || {};
-    var hidden = look.hidden || {}, through = !!look.through;
+    var hidden = look.hidden || {}, through = !!look.through, moving = look.moving || {};
     var shift = {}, near = [0, 0, 0], far = a.box.slice();
     var centre = [a.box[0] / 2, a.box[1] / 2, a.box[2] / 2];
     function drawn(c) { return shown[c.copy] && !hidden[c.copy]; }
@@ -262,14 +263,15 @@ const char kScriptBody[] = R"js((function () {
     if (fromAbove) parts.push(floor.svg);
     faces.forEach(function (f) {
       var copy = data.copies[f.copy], strong = f.copy === highlight;
+      var heavy = strong || moving[f.copy];
       var light = 0.62 + 0.38 * Math.max(0, f.normal[0] * LIGHT[0] + f.normal[1] * LIGHT[1] +
                                              f.normal[2] * LIGHT[2]);
       var text = f.points.map(track).join(" ");
       parts.push("<polygon points=\"" + text + "\" fill=\"" + shade(copy[2], light) +
                  (through ? "\" fill-opacity=\"0.3" : "") +
-                 "\" stroke=\"" + (strong ? "#000" : "#222") + "\" stroke-width=\"" +
-                 (strong ? 3 : 0.8) + "\" stroke-linejoin=\"round\" data-copy=\"" + copy[0] +
-                 "\"/>");
+                 "\" stroke=\"" + (heavy ? "#000" : "#222") + "\" stroke-width=\"" +
+                 (heavy ? 3 : 0.8) + "\" stroke-linejoin=\"round\" data-copy=\"" + copy[0] +
+                 (moving[f.copy] ? "\" class=\"moving" : "") + "\"/>");
       if (f.numbered) {
         var size = 0.36 * unit;
         parts.push("<text x=\"" + f.centre[0].toFixed(1) + "\" y=\"" + f.centre[1].toFixed(1) +
@@ -935,18 +937,11 @@ const char kApartScript[] =
     var a = current, low = [0, 0, 0], high = [0, 0, 0], all = [];
     for (var c = 0; c < M; c++) all.push(c);
     apart.places.forEach(function (place) { frameOf(low, high, place, all); });
-    var table = document.getElementById("turntable"), moving = {};
-    drawCells(table, movedAssembly(places, low, high), shownUpTo(a, a.used), -1,
-              rotation(state.yaw, state.pitch), state.explode, 40, false, state);
-    if (outlined >= 0) {
-      apart.moves[outlined].copies.forEach(function (c) { moving[data.copies[c][0]] = 1; });
-    }
-    table.querySelectorAll("polygon").forEach(function (polygon) {
-      if (!moving[polygon.getAttribute("data-copy")]) return;
-      polygon.setAttribute("stroke", "#000");
-      polygon.setAttribute("stroke-width", "3");
-      polygon.setAttribute("class", "moving");
-    });
+    var look = {hidden: state.hidden, through: state.through, moving: {}};
+    if (outlined >= 0) apart.moves[outlined].copies.forEach(function (c) { look.moving[c] = true; });
+    drawCells(document.getElementById("turntable"), movedAssembly(places, low, high),
+              shownUpTo(a, a.used), -1, rotation(state.yaw, state.pitch), state.explode, 40, false,
+              look);
   }
 
   function showApartStep() {
