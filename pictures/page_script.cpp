@@ -499,6 +499,11 @@ const char kScriptBody[] = R"js((function () {
     var highlight = steps > 0 && steps < N ? a.order[steps - 1] : -1;
     drawCells(document.getElementById("turntable"), stepAssembly(a, steps), shownUpTo(a, steps),
               highlight, rotation(state.yaw, state.pitch), state.explode, 40, false, state);
+    showStepText(a, steps);
+  }
+  // What the view shows after the given steps, beside the step slider and as its value's text.
+  function showStepText(a, steps) {
+    var N = a.used;
     var text = steps === N ? "all " + N + " pieces in" : steps === 0 ? "nothing placed yet" :
         "step " + steps + " of " + N + ": " + data.copies[a.order[steps - 1]][1] +
         stepWay(a, steps);
@@ -994,9 +999,7 @@ const char kApartScript[] =
     if (k > 0 && state.step < current.used) {  // the pieces taken apart are all of them
       state.step = current.used;
       document.getElementById("step").value = state.step;
-      document.getElementById("step-text").textContent = "all " + current.used + " pieces in";
-      document.getElementById("step").setAttribute("aria-valuetext", "all " + current.used +
-                                                   " pieces in");
+      showStepText(current, state.step);
     }
     if (animated && k > 0 && window.requestAnimationFrame) {
       shownStep = -1;
