@@ -99,6 +99,14 @@ const char kScriptBody[] = R"js((function () {
   var CORNERS = [[1, 1, 1], [-1, 1, 1], [1, 1, -1], [-1, 1, -1]];
   var DIRECTIONS = [[1, 0, 0], [-1, 0, 0], [0, 1, 0], [0, -1, 0], [0, 0, 1], [0, 0, -1]];
   var LIGHT = normalise([0.35, 0.8, 0.5]);
+  // As kArrowFrom and the others in solution_page.cpp: the floor's marker in cube units from its
+  // edge, the arrow from ARROW_FROM to ARROW_TO and ARROW_HALF to each side, the word at
+  // EDGE_WORD_AT; the word's size and half extent in pixels.
+  var ARROW_FROM = 0.15, ARROW_TO = 0.5, ARROW_HALF = 0.25, EDGE_WORD_AT = 0.95;
+  var EDGE_WORD_SIZE = 13, EDGE_WORD_HALF_WIDTH = 18, EDGE_WORD_HALF_HEIGHT = 9;
+  // As appendWay in solution_page.cpp: the way's arrowhead HEAD cube units long, its tip HEAD_TIP
+  // of that beyond the way's end, HEAD_HALF of it to each side.
+  var HEAD = 0.4, HEAD_TIP = 0.3, HEAD_HALF = 0.5;
   var GAP = 1;  // cubes between pieces pulled apart
   var data, records, M, T, W, recordLength, state, current;
 
@@ -230,7 +238,7 @@ const char kScriptBody[] = R"js((function () {
 
   // Draws the shown copies of a standing assembly into the svg element, rotated by R, each copy
   // pulled apart as far as explode (0 to 1) takes it, over the floor of its footprint with its
-  // front edge marked, and the way (points of the standing assembly, or null) as an arrow over
+  // edge nearer the viewer marked front or back, and the way (points of the standing assembly, or null) as an arrow over
   // them. look.hidden[copy] leaves a copy out; look.through also draws the faces where two copies
   // meet, translucent, so that pieces hidden behind others show; look.moving[copy] outlines a
   // copy as moving. The frame is the sphere around
@@ -343,11 +351,13 @@ const char kScriptBody[] = R"js((function () {
     });
     var line = ends.map(pointText).join(" ");
     var tip = ends[ends.length - 1], back = ends[ends.length - 2], dx = tip[0] - back[0];
-    var dy = tip[1] - back[1], length = Math.hypot(dx, dy) || 1, head = 0.4 * unit;
+    var dy = tip[1] - back[1], length = Math.hypot(dx, dy) || 1, head = HEAD * unit;
     var ux = dx / length, uy = dy / length;
-    var arrow = [[tip[0] + ux * head * 0.3, tip[1] + uy * head * 0.3],
-                 [tip[0] - ux * head - uy * head * 0.5, tip[1] - uy * head + ux * head * 0.5],
-                 [tip[0] - ux * head + uy * head * 0.5, tip[1] - uy * head - ux * head * 0.5]];
+    var arrow = [[tip[0] + ux * head * HEAD_TIP, tip[1] + uy * head * HEAD_TIP],
+                 [tip[0] - ux * head - uy * head * HEAD_HALF,
+                  tip[1] - uy * head + ux * head * HEAD_HALF],
+                 [tip[0] - ux * head + uy * head * HEAD_HALF,
+                  tip[1] - uy * head - ux * head * HEAD_HALF]];
     return "<polyline class=\"way\" points=\"" + line + "\" fill=\"none\" " +
            "stroke=\"#fff\" stroke-width=\"6\" stroke-linejoin=\"round\" " +
            "stroke-linecap=\"round\"/><polyline points=\"" + line + "\" fill=\"none\" " +
@@ -411,19 +421,20 @@ const char kScriptBody[] = R"js((function () {
     function marker(along, out) {
       return point(middle + along, front ? floor.box[2] + out : -out);
     }
-    var arrow = [marker(0, 0.5), marker(-0.25, 0.15), marker(0.25, 0.15)].map(track).join(" ");
-    var word = marker(0, 0.95);
-    track([word[0] - 18, word[1] - 9]);
-    track([word[0] + 18, word[1] + 9]);
+    var arrow = [marker(0, ARROW_TO), marker(-ARROW_HALF, ARROW_FROM),
+                 marker(ARROW_HALF, ARROW_FROM)].map(track).join(" ");
+    var word = marker(0, EDGE_WORD_AT);
+    track([word[0] - EDGE_WORD_HALF_WIDTH, word[1] - EDGE_WORD_HALF_HEIGHT]);
+    track([word[0] + EDGE_WORD_HALF_WIDTH, word[1] + EDGE_WORD_HALF_HEIGHT]);
     return {
       svg: "<path class=\"floor\" d=\"" + path + "\" fill=\"" + (fromAbove ? "#ececec" : "none") +
            "\" stroke=\"#888\" stroke-width=\"1.2\" stroke-linejoin=\"round\"" +
            (fromAbove ? "" : " stroke-dasharray=\"4 3\"") + "/><polygon points=\"" + arrow +
            "\" fill=\"#555\"/><text class=\"edge\" x=\"" + word[0].toFixed(1) + "\" y=\"" +
-           word[1].toFixed(1) + "\" font-size=\"13\" text-anchor=\"middle\" dy=\"0.35em\" " +
+           word[1].toFixed(1) + "\" font-size=\"" + EDGE_WORD_SIZE + "\" text-anchor=\"middle\" dy=\"0.35em\" " +
            "fill=\"#333\" stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\">" +
            (front ? "front" : "back") + "</text>",
-      reach: Math.hypot(word[0], word[1]) + 18
+      reach: Math.hypot(word[0], word[1]) + EDGE_WORD_HALF_WIDTH
     };
   }
 
@@ -729,8 +740,7 @@ const char kApartScript[] =
   // them.
   var FILE_AXIS = {x: 0, z: 1, y: 2}, AXIS_NAME = "xzy", apart = null;
 
-  function copyOf(v) { return v.slice(); }
-  function copies(place) { return place.map(copyOf); }
+  function copies(place) { return place.map(function (v) { return v.slice(); }); }
 
   // data.apart[n - 1]: "LEVEL MOVE ...", each MOVE the copies (indices, with commas), the sign,
   // the file's axis and the steps or "o" for out; "-" when it does not come apart; "?WHY" when
@@ -814,7 +824,8 @@ const char kApartScript[] =
               return {copy: c.copy, p: c.p.map(function (v, k) { return v + s[k] - low[k]; })};
             })};
   }
-  function frameOf(low, high, place, list) {
+  // Widens the frame [low, high] of offsets to hold each listed copy at its place.
+  function widenFrame(low, high, place, list) {
     list.forEach(function (copy) {
       var s = standing(place[copy]);
       for (var k = 0; k < 3; k++) {
@@ -843,7 +854,7 @@ const char kApartScript[] =
           });
           build.places.push(copies(place));
           build.ways.push(way);
-          frameOf(low, high, place, a.order.slice(0, k + 1));
+          widenFrame(low, high, place, a.order.slice(0, k + 1));
         });
         apart.build = build;
         a.dirs = {};
@@ -858,6 +869,7 @@ const char kApartScript[] =
     };
   })(arrange);
 
+  // True when the assembly is the opened one, built as its disassembly backwards.
   function built(a) { return a === current && apart && apart.build; }
   stepAssembly = (function (stepLowered) {
     return function (a, k) {
@@ -866,7 +878,7 @@ const char kApartScript[] =
     };
   })(stepAssembly);
 
-  // 1 when step k only lowers its copy straight in from above.
+  // True when step k only lowers its copy straight in from above.
   function loweredIn(a, k) {
     var undone = apart.steps[k - 1], move = apart.moves[undone[0]];
     return undone.length === 1 && move.steps === "o" && move.copies.length === 1 &&
@@ -941,7 +953,7 @@ const char kApartScript[] =
   function drawApart(places, outlined) {
     var a = current, low = [0, 0, 0], high = [0, 0, 0], all = [];
     for (var c = 0; c < M; c++) all.push(c);
-    apart.places.forEach(function (place) { frameOf(low, high, place, all); });
+    apart.places.forEach(function (place) { widenFrame(low, high, place, all); });
     var look = {hidden: state.hidden, through: state.through, moving: {}};
     if (outlined >= 0) apart.moves[outlined].copies.forEach(function (c) { look.moving[c] = true; });
     drawCells(document.getElementById("turntable"), movedAssembly(places, low, high),
