@@ -238,13 +238,13 @@ const char kScriptBody[] = R"js((function () {
 
   // Draws the shown copies of a standing assembly into the svg element, rotated by R, each copy
   // pulled apart as far as explode (0 to 1) takes it, over the floor of its footprint with its
-  // edge nearer the viewer marked front or back, and the way (points of the standing assembly, or null) as an arrow over
-  // them. look.hidden[copy] leaves a copy out; look.through also draws the faces where two copies
-  // meet, translucent, so that pieces hidden behind others show; look.moving[copy] outlines a
-  // copy as moving. The frame is the sphere around
-  // the box and the cubes drawn, the same for every turn, or with fit the drawing's own box; the
-  // cubes not pulled keep their coordinates; the frame grows to hold the pulled ones. Returns the
-  // number of faces drawn.
+  // edge nearer the viewer marked front or back, and the way (points of the standing assembly,
+  // or null) as an arrow over them. look.hidden[copy] leaves a copy out; look.through also draws
+  // the faces where two copies meet, translucent, so that pieces hidden behind others show;
+  // look.moving[copy] outlines a copy as moving. The frame is the sphere around the box and the
+  // cubes drawn, the same for every turn, or with fit the drawing's own box; the cubes not pulled
+  // keep their coordinates; the frame grows to hold the pulled ones. Returns the number of faces
+  // drawn.
   function drawCells(svg, a, shown, highlight, R, explode, unit, fit, look, way) {
     look = look || {};
     var hidden = look.hidden || {}, through = !!look.through, moving = look.moving || {};
@@ -431,7 +431,8 @@ const char kScriptBody[] = R"js((function () {
            "\" stroke=\"#888\" stroke-width=\"1.2\" stroke-linejoin=\"round\"" +
            (fromAbove ? "" : " stroke-dasharray=\"4 3\"") + "/><polygon points=\"" + arrow +
            "\" fill=\"#555\"/><text class=\"edge\" x=\"" + word[0].toFixed(1) + "\" y=\"" +
-           word[1].toFixed(1) + "\" font-size=\"" + EDGE_WORD_SIZE + "\" text-anchor=\"middle\" dy=\"0.35em\" " +
+           word[1].toFixed(1) + "\" font-size=\"" + EDGE_WORD_SIZE + "\" text-anchor=\"middle\" " +
+           "dy=\"0.35em\" " +
            "fill=\"#333\" stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\">" +
            (front ? "front" : "back") + "</text>",
       reach: Math.hypot(word[0], word[1]) + EDGE_WORD_HALF_WIDTH
@@ -630,7 +631,8 @@ const char kScriptBody[] = R"js((function () {
       table.addEventListener(type, function () { drag = null; });
     });
     table.addEventListener("keydown", function (e) {
-      var keys = {ArrowLeft: [-0.2, 0], ArrowRight: [0.2, 0], ArrowUp: [0, -0.2], ArrowDown: [0, 0.2]};
+      var keys = {ArrowLeft: [-0.2, 0], ArrowRight: [0.2, 0], ArrowUp: [0, -0.2],
+                  ArrowDown: [0, 0.2]};
       if (keys[e.key]) {
         turn(keys[e.key][0], keys[e.key][1]);
         e.preventDefault();
@@ -649,8 +651,12 @@ const char kScriptBody[] = R"js((function () {
   function bindSteps() {
     var step = document.getElementById("step"), explode = document.getElementById("explode");
     step.addEventListener("input", function () { setStep(Number(step.value)); });
-    document.getElementById("step-back").addEventListener("click", function () { setStep(state.step - 1); });
-    document.getElementById("step-on").addEventListener("click", function () { setStep(state.step + 1); });
+    document.getElementById("step-back").addEventListener("click", function () {
+      setStep(state.step - 1);
+    });
+    document.getElementById("step-on").addEventListener("click", function () {
+      setStep(state.step + 1);
+    });
     explode.addEventListener("input", function () {
       state.explode = Number(explode.value) / 100;
       explode.setAttribute("aria-valuetext", explode.value === "0" ? "together" :
@@ -715,7 +721,9 @@ const char kScriptBody[] = R"js((function () {
     T = data.target.length / 3;
     W = M > 64 ? 2 : 1;
     recordLength = (2 + M + T) * W;
-    if (records.length !== recordLength * data.count) throw new Error("the assembly records are damaged");
+    if (records.length !== recordLength * data.count) {
+      throw new Error("the assembly records are damaged");
+    }
     var viewer = document.getElementById("viewer");
     if (viewer && data.count > 0) {
       viewer.hidden = false;
@@ -955,7 +963,9 @@ const char kApartScript[] =
     for (var c = 0; c < M; c++) all.push(c);
     apart.places.forEach(function (place) { widenFrame(low, high, place, all); });
     var look = {hidden: state.hidden, through: state.through, moving: {}};
-    if (outlined >= 0) apart.moves[outlined].copies.forEach(function (c) { look.moving[c] = true; });
+    if (outlined >= 0) {
+      apart.moves[outlined].copies.forEach(function (c) { look.moving[c] = true; });
+    }
     drawCells(document.getElementById("turntable"), movedAssembly(places, low, high),
               shownUpTo(a, a.used), -1, rotation(state.yaw, state.pitch), state.explode, 40, false,
               look);
