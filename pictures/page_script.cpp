@@ -207,9 +207,10 @@ const char kScriptBody[] = R"js((function () {
     return a.lowerable ? "<p>With the puzzle " + esc(data.stand[a.stand]) + ", place the pieces " +
         "in this order: each one is lowered straight down into its place and rests on the " +
         "table or on the pieces already there. The new piece has the heavy outline." :
-        "<p class=\"notice\">The pieces interlock: no side lets every piece be lowered in. " +
-        "Shown is the bottom-first order, " + esc(data.stand[a.stand]) + "; some pieces must " +
-        "be slid in from the side.";
+        "<p class=\"notice\">On whichever side the puzzle stands, some piece cannot be " +
+        "lowered straight down into its place: the pieces interlock. Shown instead is the " +
+        "bottom-first order, " + esc(data.stand[a.stand]) + " (pieces by their lowest cube); " +
+        "some must be slid in from the side.";
   }
 
   function rotation(yaw, pitch) {
@@ -949,7 +950,7 @@ const char kApartScript[] =
     return function (a) {
       if (!built(a)) return buildTextLowered(a);
       return "<p>With the puzzle " + esc(data.stand[a.stand]) + ", place the pieces in this " +
-          "order, the disassembly played backwards. A piece that is not simply lowered " +
+          "order, the disassembly above played backwards. A piece that is not simply lowered " +
           "straight down into its place is shown the way it goes in, with the moves of the " +
           "pieces already there that follow (x the columns, y the rows, z the layers of the " +
           "file). The new piece has the heavy outline and the arrow.";

@@ -969,8 +969,9 @@ TEST_F(BrowserTest, theDisassemblyPlaysForwardAndBack) {
   EXPECT_EQ(probe["afterbuild"], "put_together");
   EXPECT_EQ(probe["buildstep"], "3/3") << "the pieces taken apart are all of them";
   EXPECT_EQ(probe["buildtext"].rfind("With_the_puzzle_", 0), 0u) << probe["buildtext"];
-  EXPECT_NE(probe["buildtext"].find("place_the_pieces_in_this_order,_the_disassembly_played_back"),
-            std::string::npos)
+  EXPECT_NE(
+      probe["buildtext"].find("place_the_pieces_in_this_order,_the_disassembly_above_played_back"),
+      std::string::npos)
       << probe["buildtext"];
   EXPECT_EQ(probe["caption1"], "1._piece_3__cube_");
   EXPECT_EQ(probe["caption2"], "2._piece_1__case_:_in_along_-x,_then_piece_3__cube__-z_1");
