@@ -36,8 +36,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Functions the probes share: a layer table's text (its caption, then each cell's class and text
-// row by row), whether an element is laid out, how many of a selector's are, and the print style
-// sheet's rules made to apply on screen.
+// row by row), whether an element is laid out, how many of a selector's are, the records handed
+// to the test (into the body, and to the host page of a frame), and the print style sheet's rules
+// made to apply on screen.
 constexpr const char* kProbeTools = R"(<script>
 function layerText(root) {
   return Array.prototype.map.call(root.querySelectorAll("table.layer"), function (t) {
@@ -52,6 +53,10 @@ function laidOut(element) { return element && element.getClientRects().length > 
 function countLaidOut(doc, selector) {
   return Array.prototype.filter.call(doc.querySelectorAll(selector), laidOut).length;
 }
+function probeDone(out) {
+  document.body.setAttribute("data-probe", out.join(" "));
+  parent.postMessage(out.join(" "), "*");
+}
 function printOnScreen(doc) {
   Array.prototype.forEach.call(doc.styleSheets, function (sheet) {
     Array.prototype.forEach.call(sheet.cssRules, function (rule) {
@@ -61,6 +66,11 @@ function printOnScreen(doc) {
 }
 </script>
 )";
+
+// The shared tools and a probe, put at the end of the page's body, after the page's own script.
+void withProbe(std::string* page, const std::string& probe) {
+  page->insert(page->rfind("</body>"), std::string(kProbeTools) + probe);
+}
 
 // Runs after the page's script: records what it drew, then turns, steps and pulls apart the view,
 // recording whether each changed the drawing, which pieces the pull moves and what the sliders
@@ -178,8 +188,7 @@ window.addEventListener("load", function () {
     put("opened", document.getElementById("assembly-number").value);
   }
   put("errorsafter", document.getElementById("script-errors").textContent.length);
-  document.body.setAttribute("data-probe", out.join(" "));
-  parent.postMessage(out.join(" "), "*");
+  probeDone(out);
 });
 </script>
 )";
@@ -261,8 +270,7 @@ window.addEventListener("load", function () {
     put("ready", document.body.getAttribute("data-ready"));
     put("scroll", document.documentElement.scrollWidth);
     put("viewport", window.innerWidth);
-    document.body.setAttribute("data-probe", out.join(" "));
-    parent.postMessage(out.join(" "), "*");
+    probeDone(out);
   }
 });
 </script>
@@ -320,8 +328,7 @@ window.addEventListener("load", function () {
   through.dispatchEvent(new Event("change"));
   put("through", t.querySelectorAll("polygon[fill-opacity]").length > opaque ? 1 : 0);
   put("errors", document.getElementById("script-errors").textContent.length);
-  document.body.setAttribute("data-probe", out.join(" "));
-  parent.postMessage(out.join(" "), "*");
+  probeDone(out);
 });
 </script>
 )";
@@ -338,8 +345,7 @@ window.addEventListener("load", function () {
                                  layerText(section) ? 1 : 0));
   });
   out.push("errors=" + document.getElementById("script-errors").textContent.length);
-  document.body.setAttribute("data-probe", out.join(" "));
-  parent.postMessage(out.join(" "), "*");
+  probeDone(out);
 });
 </script>
 )";
@@ -376,8 +382,7 @@ window.addEventListener("load", function () {
   put("oneheading", document.querySelector("#detail h3").textContent);
   put("printed", printed.join(","));
   put("errors", document.getElementById("script-errors").textContent.length);
-  document.body.setAttribute("data-probe", out.join(" "));
-  parent.postMessage(out.join(" "), "*");
+  probeDone(out);
 });
 </script>
 )";
@@ -408,8 +413,7 @@ window.addEventListener("load", function () {
     actions[k]();
     if (k + 1 < actions.length) return setTimeout(function () { run(k + 1); }, 300);
     out.push("errors=" + document.getElementById("script-errors").textContent.length);
-    document.body.setAttribute("data-probe", out.join(" "));
-    parent.postMessage(out.join(" "), "*");
+    probeDone(out);
   })(0);
 });
 </script>
@@ -606,8 +610,7 @@ std::string pieceStateProbe(const std::vector<int>& hidden, bool through) {
             "  var r = document.getElementById(\"turntable\").getBoundingClientRect();\n"
             "  var box = \"box=\" + [r.left, r.top + window.scrollY, r.width, r.height]"
             ".map(Math.round).join(\",\");\n"
-            "  document.body.setAttribute(\"data-probe\", box);\n"
-            "  parent.postMessage(box, \"*\");\n});\n</script>\n";
+            "  probeDone([box]);\n});\n</script>\n";
   return script;
 }
 
@@ -665,7 +668,7 @@ TEST_F(BrowserTest, theScriptDrawsAndDrivesTheViewWithoutErrors) {
   for (const PageCase& c : pageCases()) {
     const Section section = readSection(c.text);
     std::string page = buildSolutionPage(section, "solutions.txt");
-    page.insert(page.rfind("</body>"), std::string(kProbeTools) + kProbe);
+    withProbe(&page, kProbe);
     for (int width : {1280, 360}) {
       Browser browser = show(writePage("probed.html", page), width, 900);
       EXPECT_EQ(consoleMessages(browser.log), "") << c.name << " at " << width;
@@ -708,7 +711,7 @@ TEST_F(BrowserTest, theScriptDrawsAndDrivesTheViewWithoutErrors) {
 TEST_F(BrowserTest, theScriptReadsTheRecordsOfMoreThan64Copies) {
   const Section section = readSection(manyCopiesSection(2));
   std::string page = buildSolutionPage(section, "solutions.txt");
-  page.insert(page.rfind("</body>"), std::string(kProbeTools) + kProbe);
+  withProbe(&page, kProbe);
   Browser browser = show(writePage("probed.html", page), 1280, 900);
   EXPECT_EQ(consoleMessages(browser.log), "");
   std::map<std::string, std::string> probe = probeResults(browser.dom);
@@ -741,14 +744,13 @@ TEST_F(BrowserTest, aScriptThatFailsLeavesTheDrawingsWithoutIt) {
   std::string page = buildSolutionPage(readSection(goldenSection()), "solutions.txt");
   const size_t records = page.find("id=\"assemblies\">") + 16;
   page.erase(records, 1);
-  page.insert(page.rfind("</body>"),
-              std::string(kProbeTools) +
-                  "<script>window.addEventListener(\"load\", function () {\n"
-                  "  var out = \"errors=\" + document.getElementById(\"script-errors\")"
-                  ".textContent.length + \" static=\" + countLaidOut(document, "
-                  "\".needs-no-script\");\n"
-                  "  document.body.setAttribute(\"data-probe\", out);\n"
-                  "  parent.postMessage(out, \"*\");\n});\n</script>\n");
+  withProbe(&page, R"(<script>
+window.addEventListener("load", function () {
+  probeDone(["errors=" + document.getElementById("script-errors").textContent.length,
+             "static=" + countLaidOut(document, ".needs-no-script")]);
+});
+</script>
+)");
   Browser browser = show(writePage("probed.html", page), 1280, 900);
   std::map<std::string, std::string> probe = probeResults(browser.dom);
   ASSERT_FALSE(probe.empty()) << "the probe did not run";
@@ -798,7 +800,7 @@ TEST_F(BrowserTest, withScriptingOffTheAssembliesUpToTheLimitAreDrawn) {
 // own; after printing, the opened one again.
 TEST_F(BrowserTest, withScriptingPrintingPrintsTheOpenedAssemblyOrAll) {
   std::string page = buildSolutionPage(manyAssemblies(kLayerAssemblies + 20), "solutions.txt");
-  page.insert(page.rfind("</body>"), std::string(kProbeTools) + kPrintProbe);
+  withProbe(&page, kPrintProbe);
   for (int width : {1280, 360}) {
     const std::string where = "at " + std::to_string(width);
     Browser browser = show(writePage("probed.html", page), width, 900);
@@ -857,7 +859,7 @@ TEST_F(BrowserTest, theScriptsLayersAreTheStaticOnesOnEverySide) {
        {PageCase{"built-in", goldenSection()}, PageCase{"void", voidPuzzleSection()},
         PageCase{"corner", cornerPuzzleSection()}}) {
     std::string page = buildSolutionPage(readSection(c.text), "solutions.txt");
-    page.insert(page.rfind("</body>"), std::string(kProbeTools) + kTablesProbe);
+    withProbe(&page, kTablesProbe);
     std::map<std::string, std::string> probe =
         probeResults(show(writePage("probed.html", page), 1280, 900).dom);
     ASSERT_FALSE(probe.empty()) << c.name << ": the probe did not run";
@@ -876,7 +878,7 @@ TEST_F(BrowserTest, screenshotsAtDesktopAndPhoneWidthsShowTheDrawings) {
     for (int width : {1280, 360}) {
       const int height = 3000;
       std::string probed = page;
-      probed.insert(probed.rfind("</body>"), std::string(kProbeTools) + kProbe);
+      withProbe(&probed, kProbe);
       std::map<std::string, std::string> probe =
           probeResults(show(writePage("probed.html", probed), width, height).dom);
       int box[4] = {0, 0, 0, 0};
@@ -912,13 +914,13 @@ TEST_F(BrowserTest, screenshotsShowAPieceInsideOthersOnlyWhenSeenThrough) {
   const int width = 1280, height = 1600, kCage = 0, kCube = 1;
   auto shot = [&](const std::vector<int>& hidden, bool through) {
     std::string probed = page;
-    probed.insert(probed.rfind("</body>"), pieceStateProbe(hidden, through));
+    withProbe(&probed, pieceStateProbe(hidden, through));
     const std::string path = (dir_.path() / "shot.png").string();
     show(writePage("probed.html", probed), width, height, path);
     return readPng(path);
   };
   std::string probed = page;
-  probed.insert(probed.rfind("</body>"), pieceStateProbe({}, false));
+  withProbe(&probed, pieceStateProbe({}, false));
   std::map<std::string, std::string> probe =
       probeResults(show(writePage("probed.html", probed), width, height).dom);
   int box[4] = {0, 0, 0, 0};
@@ -944,7 +946,7 @@ TEST_F(BrowserTest, screenshotsShowAPieceInsideOthersOnlyWhenSeenThrough) {
 TEST_F(BrowserTest, theDisassemblyPlaysForwardAndBack) {
   const Section lock = readSection(lockPuzzleSection());
   std::string page = buildSolutionPage(lock, "solutions.txt");
-  page.insert(page.rfind("</body>"), kApartProbe);
+  withProbe(&page, kApartProbe);
   const fs::path probed = writePage("probed.html", page);
   Browser browser = show(probed, 1280, 900);
   EXPECT_EQ(consoleMessages(browser.log), "");
@@ -992,7 +994,7 @@ TEST_F(BrowserTest, theDisassemblyPlaysForwardAndBack) {
   const std::map<std::string, std::string> plain = probeResults(
       show(writePage("plain.html", [&] {
              std::string p = buildSolutionPage(lock, "solutions.txt");
-             p.insert(p.rfind("</body>"), std::string(kProbeTools) + kProbe);
+             withProbe(&p, kProbe);
              return p;
            }()),
            1280, 2000)
@@ -1005,7 +1007,7 @@ TEST_F(BrowserTest, theDisassemblyPlaysForwardAndBack) {
   }
 
   std::string cage = buildSolutionPage(readSection(cagePuzzleSection()), "solutions.txt");
-  cage.insert(cage.rfind("</body>"), kApartProbe);
+  withProbe(&cage, kApartProbe);
   probe = probeResults(show(writePage("cage.html", cage), 1280, 900).dom);
   ASSERT_FALSE(probe.empty()) << "the probe did not run";
   EXPECT_EQ(probe["level"], "Does_not_come_apart.");
@@ -1022,7 +1024,7 @@ TEST_F(BrowserTest, theViewKeepsItsBearingsAndHidesOrSeesThroughPieces) {
   for (const PageCase& c : pageCases()) {
     const Section section = readSection(c.text);
     std::string page = buildSolutionPage(section, "solutions.txt");
-    page.insert(page.rfind("</body>"), kViewProbe);
+    withProbe(&page, kViewProbe);
     Browser browser = show(writePage("probed.html", page), 1280, 900);
     EXPECT_EQ(consoleMessages(browser.log), "") << c.name;
     std::map<std::string, std::string> probe = probeResults(browser.dom);
@@ -1061,7 +1063,7 @@ TEST_F(BrowserTest, theAddressFollowsTheOpenAssemblyThroughTheHistory) {
   const Section section = readSection(goldenSection());
   ASSERT_EQ(section.assemblyCount(), 2);
   std::string page = buildSolutionPage(section, "solutions.txt");
-  page.insert(page.rfind("</body>"), kAddressProbe);
+  withProbe(&page, kAddressProbe);
   Browser browser = show(writePage("probed.html", page), 1280, 900, "", true, "#open-2");
   EXPECT_EQ(consoleMessages(browser.log), "");
   std::map<std::string, std::string> probe = probeResults(browser.dom);
