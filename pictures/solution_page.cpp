@@ -328,6 +328,12 @@ CopyGrid standingTarget(const Section& s, UpDirection up) {
   return standOnTable(grid, up);
 }
 
+// The loops of the target's footprint as it stands.
+std::vector<FloorLoop> targetFloor(const Section& s, UpDirection up) {
+  const CopyGrid target = standingTarget(s, up);
+  return floorLoops(footprintOf(target), target.box.x, target.box.z);
+}
+
 // The floor's marker on its edge nearer the viewer, the front (z = box.z) or the back (z = 0): an
 // arrow pointing out of the middle of the edge and the word "front" or "back" beyond it, in cube
 // units from the edge; the word's half extent in pixels.
@@ -592,8 +598,7 @@ void appendSteps(std::string* page, const Section& s, const CopyGrid& grid,
                  const CopyGrid& standing, const AssemblyPlan& plan, const std::string& stand,
                  int assembly) {
   const CornerView view = kUpperCorners[assemblyView(standing, plan.order, plan.used)];
-  const std::vector<FloorLoop> floor = floorLoops(
-      footprintOf(standingTarget(s, kUpChoices[plan.up_choice])), standing.box.x, standing.box.z);
+  const std::vector<FloorLoop> floor = targetFloor(s, kUpChoices[plan.up_choice]);
   const std::vector<ApartMove>* moves =
       plan.from_apart ? &s.apart[static_cast<size_t>(assembly - 1)].moves : nullptr;
   ApartSteps built;
@@ -853,10 +858,8 @@ std::string jsonString(const std::string& text) {
 void appendFloorData(std::string* page, const Section& s) {
   appendf(page, "],\"floor\":[");
   for (int i = 0; i < 6; ++i) {
-    const CopyGrid target = standingTarget(s, kUpChoices[i]);
     appendf(page, "%s[", i ? "," : "");
-    const std::vector<FloorLoop> loops =
-        floorLoops(footprintOf(target), target.box.x, target.box.z);
+    const std::vector<FloorLoop> loops = targetFloor(s, kUpChoices[i]);
     for (size_t l = 0; l < loops.size(); ++l) {
       appendf(page, "%s[", l ? "," : "");
       for (size_t k = 0; k < loops[l].size(); ++k) {
