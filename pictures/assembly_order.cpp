@@ -215,14 +215,14 @@ AssemblyPlan planAssembly(const CopyGrid& grid, int copies) {
   return plan;
 }
 
-int buildFromDisassembly(const std::vector<ApartMove>& moves, const std::vector<int>& order,
-                         int used, ApartBuild* build) {
+bool buildFromDisassembly(const std::vector<ApartMove>& moves, const std::vector<int>& order,
+                          int used, ApartBuild* build) {
   *build = {};
   const int copies = order.empty() ? 0 : *std::max_element(order.begin(), order.end()) + 1;
   DisassemblyReader reader(moves, copies, build);
-  if (reader.buildPart({order.begin(), order.begin() + used}) && reader.readAll()) return 1;
+  if (reader.buildPart({order.begin(), order.begin() + used}) && reader.readAll()) return true;
   *build = {};
-  return 0;
+  return false;
 }
 
 int moveDistance(const ApartMove& move, const Box& box) {
@@ -258,7 +258,7 @@ AssemblyPlan planBuild(const CopyGrid& grid, int copies, const AssemblyApart* ap
   if (!buildFromDisassembly(apart->moves, plan.order, plan.used, &build)) return plan;
   plan.up_choice = upChoiceOfRemovals(apart->moves, plan.up_choice);
   std::copy(build.order.begin(), build.order.end(), plan.order.begin());
-  plan.from_apart = 1;
+  plan.from_apart = true;
   plan.step_moves = std::move(build.step_moves);
   return plan;
 }

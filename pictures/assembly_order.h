@@ -47,7 +47,7 @@ struct AssemblyPlan {
   // 1: planAssembly found a lowering order on some side; 0: none (then, unless from_apart, order
   // is bottom first with y up)
   int lowerable;
-  int from_apart = 0;  // 1: order is the build of the disassembly (ApartBuild), on up_choice
+  bool from_apart = false;  // order is the build of the disassembly (ApartBuild), on up_choice
   std::vector<std::vector<int>> step_moves;  // then its step_moves
 };
 
@@ -61,10 +61,10 @@ CopyGrid standOnTable(const CopyGrid& grid, UpDirection up);
 AssemblyPlan planAssembly(const CopyGrid& grid, int copies);
 
 // Builds the copies `order` begins with (`used` of them) from the moves that take them apart,
-// placing pieces that stay together in that order. Returns 0, with the build empty, when the
+// placing pieces that stay together in that order. Returns false, with the build empty, when the
 // moves do not take exactly those copies apart, part by part, as the disassembly does.
-int buildFromDisassembly(const std::vector<ApartMove>& moves, const std::vector<int>& order,
-                         int used, ApartBuild* build);
+bool buildFromDisassembly(const std::vector<ApartMove>& moves, const std::vector<int>& order,
+                          int used, ApartBuild* build);
 
 // How far a move takes its copies: a move `out` by the box's extent along its axis and one more.
 int moveDistance(const ApartMove& move, const Box& box);
